@@ -1,0 +1,1 @@
+#include "qt_test_support.h"
