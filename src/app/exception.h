@@ -1,8 +1,8 @@
 #pragma once
 // The one exception hierarchy of the program. Every failure carries a fixed
 // English message; callers that must tell failures apart catch a subclass.
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 class Exception : public std::exception {

@@ -22,4 +22,6 @@ TLogger& TLog::GetLogger(const QString& name) {
   return *it->second;
 }
 
-TLogger& TLog::GetLogger() { return GetLogger(QStringLiteral("Global")); }
+TLogger& TLog::GetLogger() {
+  return GetLogger(QStringLiteral("Global"));
+}

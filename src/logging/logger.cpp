@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-void TLogger::AddAppender(TLogAppender* appender) { FAppenders.push_back(appender); }
+void TLogger::AddAppender(TLogAppender* appender) {
+  FAppenders.push_back(appender);
+}
 
 void TLogger::RemoveAppender(TLogAppender* appender) {
   FAppenders.erase(std::remove(FAppenders.begin(), FAppenders.end(), appender), FAppenders.end());

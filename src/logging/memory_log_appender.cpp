@@ -12,9 +12,13 @@ void TMemoryLogAppender::Append(const QString& text) {
   if (FMaxLength != 0) CheckSize();
 }
 
-QString TMemoryLogAppender::GetText() const { return FLines.join(kLineBreak); }
+QString TMemoryLogAppender::GetText() const {
+  return FLines.join(kLineBreak);
+}
 
-void TMemoryLogAppender::Clear() { FLines.clear(); }
+void TMemoryLogAppender::Clear() {
+  FLines.clear();
+}
 
 void TMemoryLogAppender::CheckSize() {
   if (FAddCount < 1000) {

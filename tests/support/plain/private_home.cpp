@@ -36,6 +36,8 @@ void UsePrivateHome() {
   std::atexit(RemoveHome);
 }
 
-const std::string& PrivateHome() { return HomeStorage(); }
+const std::string& PrivateHome() {
+  return HomeStorage();
+}
 
 }  // namespace testsupport

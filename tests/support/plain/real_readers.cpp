@@ -32,9 +32,9 @@ std::string RunCommand(const std::string& command) {
 }
 
 std::string ReadWorkbookJson(const std::string& path) {
-  return RunCommand("/usr/bin/python3 " + Quote(std::string(TARVELO_TEST_SUPPORT_DIR) +
-                                                "/read_workbook.py") +
-                    " " + Quote(path));
+  return RunCommand("/usr/bin/python3 " +
+                    Quote(std::string(TARVELO_TEST_SUPPORT_DIR) + "/read_workbook.py") + " " +
+                    Quote(path));
 }
 
 }  // namespace testsupport
