@@ -1,0 +1,36 @@
+#pragma once
+// The row sink contract. The row loop calls BeforeWork once before the first
+// row of an output, then per row BeginRecord, SetValue for every column and
+// Write, and AfterWork once after the last row. SetValue and Write may raise for
+// a value or a row the sink cannot take; the loop counts that row as rejected.
+// Values arrive as text; the sink must not keep references to them.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TTableStruct;
+
+class TDataWriter {
+ public:
+  virtual ~TDataWriter() = default;
+
+  // The destination column names; its size is the writer's column count.
+  virtual const QStringList& GetColumns() const = 0;
+  virtual void BeforeWork() {}
+  virtual void AfterWork() {}
+  virtual void BeginRecord() {}
+  // Zero-based column.
+  virtual void SetValue(int column, const QString& text) {}
+  virtual void Write() {}
+  // One line naming the destination.
+  virtual QString GetDestText() const { return {}; }
+  virtual bool NeedInitBySourceTableStruct() const { return true; }
+  // Receives the source columns and their types before the first row.
+  virtual void InitBySourceTableStruct(const TTableStruct& tableStruct) {}
+  virtual bool NeedSourceSample() const { return false; }
+  // Receives up to 10 sample rows (sessions with several items only).
+  virtual void ReadSourceSample(const QList<QStringList>& sampleRows) {}
+
+  // "DataWriter class " + class name + CRLF + " Desc: " + GetDestText.
+  QString GetDescription() const;
+};

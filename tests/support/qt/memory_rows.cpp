@@ -1,0 +1,104 @@
+#include "memory_rows.h"
+
+#include "app/exception.h"
+#include "db/table_struct.h"
+
+namespace testsupport {
+
+TMemReader::TMemReader(QStringList columns, QList<QStringList> rows) {
+  SetData(std::move(columns), std::move(rows));
+}
+
+void TMemReader::SetData(QStringList columns, QList<QStringList> rows) {
+  FColumns = std::move(columns);
+  FRows = std::move(rows);
+}
+
+void TMemReader::Open() {
+  ++OpenCount;
+  if (!FOpenError.isEmpty()) throw Exception(FOpenError);
+  FOpen = true;
+  FRecNo = 1;
+}
+
+void TMemReader::Close() {
+  ++CloseCount;
+  FOpen = false;
+}
+
+void TMemReader::OpenFirst(int rowLimit) {
+  OpenFirstLimits.append(rowLimit);
+  Open();
+}
+
+void TMemReader::GotoIndex(int rowNumber) {
+  GotoIndexCalls.append(rowNumber);
+  while (FRecNo < rowNumber) Next();
+}
+
+bool TMemReader::HasNext() {
+  return FOpen && FRecNo >= 1 && FRecNo <= FRows.size();
+}
+
+void TMemReader::Next() {
+  ++FRecNo;
+}
+
+QString TMemReader::GetColumnName(int column) const {
+  return FColumns.at(column);
+}
+
+void TMemReader::GetValue(int column, QString& out) {
+  out = FRows.at(FRecNo - 1).value(column);
+}
+
+void TMemReader::GetFilteredValue(int column, QString& out) {
+  if (FRecNo == FFailRow && column == FFailColumn) throw Exception(QStringLiteral("cannot read"));
+  GetValue(column, out);
+}
+
+int TMemReader::GetRecordCount() const {
+  return FReportedCount == -2 ? int(FRows.size()) : FReportedCount;
+}
+
+int TMemReader::GetColumnCount() const {
+  return int(FColumns.size());
+}
+
+void TMemWriter::BeforeWork() {
+  Calls.append(QStringLiteral("BeforeWork"));
+}
+
+void TMemWriter::AfterWork() {
+  Calls.append(QStringLiteral("AfterWork"));
+}
+
+void TMemWriter::BeginRecord() {
+  FCurrent.clear();
+}
+
+void TMemWriter::SetValue(int column, const QString& text) {
+  if (RejectValue && RejectValue(column, text))
+    throw Exception(QStringLiteral("bad value: ") + text);
+  while (FCurrent.size() <= column) FCurrent.append(QString());
+  FCurrent[column] = text;
+}
+
+void TMemWriter::Write() {
+  if (RejectRow && RejectRow(FCurrent)) throw Exception(QStringLiteral("bad row"));
+  Rows.append(FCurrent);
+}
+
+void TMemWriter::InitBySourceTableStruct(const TTableStruct& tableStruct) {
+  Calls.append(QStringLiteral("Init"));
+  StructColumns = tableStruct.GetSelectedColumns().isEmpty() ? tableStruct.GetColumnNames()
+                                                             : tableStruct.GetSelectedColumns();
+  if (FColumns.isEmpty()) FColumns = StructColumns;
+}
+
+void TMemWriter::ReadSourceSample(const QList<QStringList>& sampleRows) {
+  Calls.append(QStringLiteral("Sample"));
+  Samples.append(sampleRows);
+}
+
+}  // namespace testsupport
