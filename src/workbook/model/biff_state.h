@@ -1,0 +1,12 @@
+#pragma once
+// Opaque holder of the xls record state a workbook carries while its version is
+// xvExcel97. The workbook owns it; only the xls reader and writer know the
+// concrete type and downcast to it.
+namespace workbook {
+
+class TBiffState {
+ public:
+  virtual ~TBiffState() = default;
+};
+
+}  // namespace workbook

@@ -1,0 +1,91 @@
+#pragma once
+// Shared-string table of a workbook (TXc12DataSST).
+//
+// Entries are addressed by position. Each has a 32-bit reference count (one
+// per cell that refers to it), a length of at most 65535 characters and its
+// characters, kept as 8-bit characters when every character is below 256 and
+// as 16-bit characters otherwise. A hash index finds the entry of a text; an
+// entry whose last reference is released is freed and its position reused by
+// the next new text, so positions of live entries never move.
+//
+// The records live in large pages (no allocation per entry); the table keeps
+// about 17 bytes per entry besides the characters.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace workbook {
+
+// The characters of one entry; valid until the table changes.
+struct TSSTText {
+  const uint8_t* Data = nullptr;  // Length bytes, or Length 16-bit units (native order, unaligned)
+  uint32_t Length = 0;
+  bool Wide = false;
+
+  char16_t At(uint32_t i) const {
+    if (!Wide) return Data[i];
+    char16_t c;
+    __builtin_memcpy(&c, Data + 2 * i, 2);
+    return c;
+  }
+  std::u16string ToU16() const;
+};
+
+class TXc12DataSST {
+ public:
+  static constexpr uint32_t kMaxLength = 65535;
+
+  TXc12DataSST();
+  ~TXc12DataSST();
+  TXc12DataSST(const TXc12DataSST&) = delete;
+  TXc12DataSST& operator=(const TXc12DataSST&) = delete;
+
+  // While set (workbook version xvExcel2007), Add puts "_x005F" in front of
+  // every "_x" + four characters + "_" so that such literal text survives the
+  // xlsx escape; the escaped form is what the entry holds.
+  void SetEscapeOnAdd(bool escape) { FEscapeOnAdd = escape; }
+  bool EscapeOnAdd() const { return FEscapeOnAdd; }
+
+  // Finds or creates the entry of text and adds one reference to it. A text
+  // longer than kMaxLength (after escaping) raises WorkbookError; callers cut
+  // texts before they get here.
+  uint32_t Add(std::u16string_view text);
+  // Appends an entry for text without deduplication and without a reference,
+  // as a reader loading a table from a file does; cells then AddRef it.
+  uint32_t Append(std::u16string_view text);
+  void AddRef(uint32_t position);
+  // Drops one reference; at zero the entry is freed.
+  void Release(uint32_t position);
+
+  // Entries including freed positions; the writers write them all (freed ones
+  // as empty texts) so that positions stay aligned with the cells.
+  uint32_t Count() const { return FCount; }
+  uint32_t FreedCount() const { return static_cast<uint32_t>(FFree.size()); }
+  bool IsFreed(uint32_t position) const;
+  uint32_t RefCount(uint32_t position) const;
+  TSSTText Text(uint32_t position) const;
+  // Position of the entry holding exactly text (already escaped), or -1.
+  int64_t Find(std::u16string_view text) const;
+
+  void Clear();
+  size_t MemoryBytes() const;
+
+ private:
+  struct TPages;
+  struct TIndex;
+
+  uint32_t AddUnescaped(std::u16string_view text, bool dedupe, bool addRef);
+  uint32_t NewEntry(std::u16string_view text);
+  uint8_t* Record(uint32_t position) const;
+  uint32_t EntryRecordSize(uint32_t position) const;
+
+  bool FEscapeOnAdd = false;
+  uint32_t FCount = 0;
+  std::unique_ptr<TPages> FPages;
+  std::unique_ptr<TIndex> FIndex;
+  std::vector<uint32_t> FFree;
+};
+
+}  // namespace workbook

@@ -1,0 +1,26 @@
+#pragma once
+// TXLSWriteXLSX: writes a workbook as an xlsx package (Office Open XML
+// spreadsheet in a ZIP container). Exists only for one write; the workbook
+// prepares itself (dimensions, time stamps) before it creates the writer.
+#include <string>
+
+namespace workbook {
+
+class TXLSWorkbook;
+class ZipWriter;
+
+class TXLSWriteXLSX {
+ public:
+  explicit TXLSWriteXLSX(const TXLSWorkbook& workbook) : FWorkbook(workbook) {}
+
+  // Writes the package to path through a temporary file in the same folder
+  // that replaces path only when complete.
+  void WriteFile(const std::string& path);
+  // Writes the parts of the package, in package order, into zip.
+  void WritePackage(ZipWriter& zip);
+
+ private:
+  const TXLSWorkbook& FWorkbook;
+};
+
+}  // namespace workbook
