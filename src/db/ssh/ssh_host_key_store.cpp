@@ -1,0 +1,50 @@
+#include "db/ssh/ssh_host_key_store.h"
+
+#include <libssh/libssh.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "app/exception.h"
+
+TSSHHostKeyStore::TSSHHostKeyStore(QString fileName) : FFileName(std::move(fileName)) {}
+
+QString TSSHHostKeyStore::DefaultFileName() {
+  // The program's data folder (GetAppDataFolder("Tarvelo") once the application
+  // frame offers it): created on demand when a key is first remembered.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/Tarvelo/ssh_known_hosts");
+}
+
+void TSSHHostKeyStore::AttachTo(ssh_session_struct* session) const {
+  const QByteArray file = QFile::encodeName(FFileName);
+  ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, file.constData());
+  ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, file.constData());
+}
+
+THostKeyState TSSHHostKeyStore::Check(ssh_session_struct* session) const {
+  switch (ssh_session_is_known_server(session)) {
+    case SSH_KNOWN_HOSTS_OK:
+      return THostKeyState::Known;
+    case SSH_KNOWN_HOSTS_CHANGED:
+    case SSH_KNOWN_HOSTS_OTHER:
+      return THostKeyState::Changed;
+    case SSH_KNOWN_HOSTS_UNKNOWN:
+    case SSH_KNOWN_HOSTS_NOT_FOUND:
+      return THostKeyState::Unknown;
+    case SSH_KNOWN_HOSTS_ERROR:
+      break;
+  }
+  throw Exception(QStringLiteral("Can not read the SSH known hosts file \"%1\": %2")
+                      .arg(FFileName, QString::fromLocal8Bit(ssh_get_error(session))));
+}
+
+void TSSHHostKeyStore::Remember(ssh_session_struct* session) const {
+  const QString folder = QFileInfo(FFileName).absolutePath();
+  if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Cannot create \"%1\"").arg(folder));
+  if (ssh_session_update_known_hosts(session) != SSH_OK)
+    throw Exception(QStringLiteral("Can not write the SSH known hosts file \"%1\": %2")
+                        .arg(FFileName, QString::fromLocal8Bit(ssh_get_error(session))));
+}
