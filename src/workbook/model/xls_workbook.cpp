@@ -1,0 +1,141 @@
+#include "workbook/model/xls_workbook.h"
+
+#include <string>
+
+#include "workbook/model/text_util.h"
+#include "workbook/workbook_error.h"
+#include "workbook/xlsx/xlsx_writer.h"
+
+namespace workbook {
+namespace {
+
+// 2000-12-31 23:59:59 UTC: a creation time not later than the year 2000 is
+// taken for one that was never set.
+constexpr std::time_t kEndOf2000 = 978307199;
+
+}  // namespace
+
+TXLSWorkbook::TXLSWorkbook() : FSST(std::make_unique<TXc12DataSST>()) {
+  ResetToEmpty();
+}
+
+TXLSWorkbook::~TXLSWorkbook() = default;
+
+void TXLSWorkbook::ResetToEmpty() {
+  Clear();
+  FSheets.push_back(std::make_unique<TXLSWorksheet>(*this, u"Sheet1"));
+  Reindex();
+}
+
+void TXLSWorkbook::Clear() {
+  FSheets.clear();
+  FSST->Clear();
+  FSST->SetEscapeOnAdd(true);
+  FStyleSheet.SetDefaults();
+  FSettings = TXLSWorkbookSettings{};
+  FProperties = TXLSDocumentProperties{};
+  FBiff.reset();
+}
+
+void TXLSWorkbook::SetVersion(TExcelVersion version) {
+  if (version == Version()) return;
+  if (version == xvExcel2007) {
+    FBiff.reset();
+    FSST->SetEscapeOnAdd(true);
+    return;
+  }
+  if (SheetCount() > 1 || (SheetCount() == 1 && !FSheets[0]->Cells().IsEmpty()))
+    FErrors.Add(xwVersionClearsData, "Changing the version to Excel 97 clears the workbook");
+  ResetToEmpty();
+  FSST->SetEscapeOnAdd(false);
+  // TODO(wbxls): load the built-in empty xls workbook here; it attaches the
+  // BIFF state (SetBiffState) and its style records, leaving one sheet "Sheet1".
+}
+
+void TXLSWorkbook::SetBiffState(std::unique_ptr<TBiffState> state) {
+  FBiff = std::move(state);
+  FSST->SetEscapeOnAdd(!FBiff);
+}
+
+TXLSWorksheet& TXLSWorkbook::Sheet(int index) {
+  if (index < 0 || index >= SheetCount())
+    throw WorkbookError("List index out of bounds (" + std::to_string(index) + ")");
+  return *FSheets[index];
+}
+
+const TXLSWorksheet& TXLSWorkbook::Sheet(int index) const {
+  return const_cast<TXLSWorkbook*>(this)->Sheet(index);
+}
+
+TXLSWorksheet* TXLSWorkbook::SheetByName(std::u16string_view name) {
+  for (auto& sheet : FSheets)
+    if (SameTextIgnoreCase(sheet->Name(), name)) return sheet.get();
+  return nullptr;
+}
+
+std::u16string TXLSWorkbook::GenerateSheetName() const {
+  const int count = SheetCount();
+  for (int attempt = 0; attempt < 1001; ++attempt) {
+    const std::string digits = std::to_string(count + attempt);
+    std::u16string name = u"Sheet" + std::u16string(digits.begin(), digits.end());
+    if (!const_cast<TXLSWorkbook*>(this)->SheetByName(name)) return name;
+  }
+  throw WorkbookError("Can not create unique worksheet name");
+}
+
+void TXLSWorkbook::InsertSheets(int index, int count) {
+  if (count < 1 || index < 0) return;
+  if (index > SheetCount()) index = SheetCount();
+  for (int i = 0; i < count; ++i) {
+    auto sheet = std::make_unique<TXLSWorksheet>(*this, GenerateSheetName());
+    FSheets.insert(FSheets.begin() + index + i, std::move(sheet));
+  }
+  Reindex();
+}
+
+void TXLSWorkbook::DeleteSheets(int index, int count) {
+  if (index < 0 || index >= SheetCount() || count < 1) return;
+  const int end = std::min(SheetCount(), index + count);
+  for (int i = index; i < end; ++i) {
+    // The sheet's texts no longer refer to their shared strings.
+    FSheets[i]->Cells().ForEachRow([&](const TRowView& row) {
+      TRowReader reader = row.Cells();
+      TCell cell;
+      while (reader.Next(cell))
+        if (cell.Kind() == TCellKind::Text) FSST->Release(cell.SSTIndex());
+    });
+  }
+  FSheets.erase(FSheets.begin() + index, FSheets.begin() + end);
+  Reindex();
+}
+
+TXLSWorksheet& TXLSWorkbook::AddSheet(std::u16string_view name) {
+  FSheets.push_back(std::make_unique<TXLSWorksheet>(
+      *this, std::u16string(name.substr(0, CutLength(name, TXLSWorksheet::kMaxNameLength)))));
+  Reindex();
+  return *FSheets.back();
+}
+
+void TXLSWorkbook::Reindex() {
+  for (size_t i = 0; i < FSheets.size(); ++i) FSheets[i]->FIndex = static_cast<int>(i);
+}
+
+void TXLSWorkbook::WriteFile() {
+  for (auto& sheet : FSheets) sheet->CalculateDimensionForWrite();
+  if (FBiff) {
+    // TODO(wbxls): the xls writer writes Filename from the BIFF state here.
+    throw WorkbookError("Writing xls files is not available");
+  }
+  const std::time_t now = std::time(nullptr);
+  if (FProperties.Created <= kEndOf2000) FProperties.Created = now;
+  FProperties.Modified = now;
+  TXLSWriteXLSX(*this).WriteFile(FFilename);
+}
+
+size_t TXLSWorkbook::MemoryBytes() const {
+  size_t bytes = FSST->MemoryBytes();
+  for (const auto& sheet : FSheets) bytes += sheet->Cells().MemoryBytes();
+  return bytes;
+}
+
+}  // namespace workbook

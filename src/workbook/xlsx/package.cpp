@@ -1,0 +1,96 @@
+#include "workbook/xlsx/package.h"
+
+#include "workbook/model/safe_file.h"
+#include "workbook/xlsx/app_properties_part.h"
+#include "workbook/xlsx/content_types_part.h"
+#include "workbook/xlsx/core_properties_part.h"
+#include "workbook/xlsx/ooxml_names.h"
+#include "workbook/xlsx/relationships_part.h"
+#include "workbook/xlsx/shared_strings_part.h"
+#include "workbook/xlsx/sheet_writer.h"
+#include "workbook/xlsx/styles_part.h"
+#include "workbook/xlsx/theme_part.h"
+#include "workbook/xlsx/workbook_part.h"
+#include "workbook/xlsx/xlsx_writer.h"
+#include "workbook/xlsx/xml_writer.h"
+#include "workbook/zip/zip_writer.h"
+
+namespace workbook {
+namespace {
+
+const std::string kCore = "docProps/core.xml";
+const std::string kApp = "docProps/app.xml";
+const std::string kWorkbook = "xl/workbook.xml";
+const std::string kStyles = "xl/styles.xml";
+const std::string kSharedStrings = "xl/sharedStrings.xml";
+const std::string kTheme = "xl/theme/theme1.xml";
+
+// Streams one part through an XmlWriter into its ZIP entry.
+template <class F>
+void Entry(ZipWriter& zip, const std::string& name, F&& write) {
+  zip.BeginEntry(name);
+  XmlWriter xml([&zip](const char* data, size_t size) { zip.Write(data, size); });
+  write(xml);
+  xml.Flush();
+  zip.EndEntry();
+}
+
+}  // namespace
+
+TXlsxPackagePlan PlanPackage(const TXLSWorkbook& workbook) {
+  TXlsxPackagePlan plan;
+  TOpcPackage& p = plan.Package;
+  p.AddPart(kCore, ooxml::kCtCoreProperties);
+  p.AddRelationship("", kCore, ooxml::kRelCoreProperties);
+  p.AddPart(kWorkbook, ooxml::kCtWorkbook);
+  p.AddRelationship("", kWorkbook, ooxml::kRelOfficeDocument);
+  p.AddPart(kApp, ooxml::kCtExtendedProperties);
+  p.AddRelationship("", kApp, ooxml::kRelExtendedProperties);
+  p.AddPart(kStyles, ooxml::kCtStyles);
+  p.AddRelationship(kWorkbook, kStyles, ooxml::kRelStyles);
+  for (int i = 0; i < workbook.SheetCount(); ++i) {
+    const std::string name = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+    p.AddPart(name, ooxml::kCtWorksheet);
+    plan.SheetParts.push_back(name);
+    plan.SheetRelationships.push_back(p.AddRelationship(kWorkbook, name, ooxml::kRelWorksheet));
+  }
+  plan.HasSharedStrings = workbook.SST().Count() > 0;
+  if (plan.HasSharedStrings) {
+    p.AddPart(kSharedStrings, ooxml::kCtSharedStrings);
+    p.AddRelationship(kWorkbook, kSharedStrings, ooxml::kRelSharedStrings);
+  }
+  p.AddPart(kTheme, ooxml::kCtTheme);
+  p.AddRelationship(kWorkbook, kTheme, ooxml::kRelTheme);
+  return plan;
+}
+
+void WritePackageParts(ZipWriter& zip, const TXLSWorkbook& workbook, const TXlsxPackagePlan& plan) {
+  Entry(zip, kCore, [&](XmlWriter& xml) { WriteCoreProperties(xml, workbook.Properties()); });
+  Entry(zip, kApp, [&](XmlWriter& xml) { WriteAppProperties(xml, workbook); });
+  Entry(zip, kStyles, [&](XmlWriter& xml) { WriteStyles(xml, workbook.StyleSheet()); });
+  for (int i = 0; i < workbook.SheetCount(); ++i)
+    Entry(zip, plan.SheetParts[i], [&](XmlWriter& xml) { WriteSheet(xml, workbook.Sheet(i)); });
+  if (plan.HasSharedStrings)
+    Entry(zip, kSharedStrings, [&](XmlWriter& xml) { WriteSharedStrings(xml, workbook.SST()); });
+  Entry(zip, kWorkbook,
+        [&](XmlWriter& xml) { WriteWorkbookPart(xml, workbook, plan.SheetRelationships); });
+  Entry(zip, kTheme, [&](XmlWriter& xml) { WriteTheme(xml); });
+  Entry(zip, "[Content_Types].xml", [&](XmlWriter& xml) { WriteContentTypes(xml, plan.Package); });
+  for (const std::string& source : {std::string(), kWorkbook})
+    Entry(zip, TOpcPackage::RelationshipsPartName(source),
+          [&](XmlWriter& xml) { WriteRelationships(xml, plan.Package.Relationships(source)); });
+}
+
+void TXLSWriteXLSX::WritePackage(ZipWriter& zip) {
+  WritePackageParts(zip, FWorkbook, PlanPackage(FWorkbook));
+  zip.Finish();
+}
+
+void TXLSWriteXLSX::WriteFile(const std::string& path) {
+  SafeFile file(path);
+  ZipWriter zip(file);
+  WritePackage(zip);
+  file.Commit();
+}
+
+}  // namespace workbook

@@ -1,0 +1,72 @@
+#include "workbook/xlsx/workbook_part.h"
+
+#include "workbook/xlsx/ooxml_names.h"
+
+namespace workbook {
+namespace {
+
+void WriteView(XmlWriter& xml, const TXLSWorkbookView& view) {
+  xml.Start("workbookView");
+  xml.Attribute("xWindow", view.XWindow);
+  xml.Attribute("yWindow", view.YWindow);
+  xml.Attribute("windowWidth", view.WindowWidth);
+  xml.Attribute("windowHeight", view.WindowHeight);
+  if (view.TabRatio != 600) xml.Attribute("tabRatio", view.TabRatio);
+  if (view.FirstSheet != 0) xml.Attribute("firstSheet", view.FirstSheet);
+  if (view.ActiveTab != 0) xml.Attribute("activeTab", view.ActiveTab);
+  xml.CloseEmpty();
+}
+
+}  // namespace
+
+void WriteWorkbookPart(XmlWriter& xml, const TXLSWorkbook& workbook,
+                       const std::vector<std::string>& sheetRelationshipIds) {
+  const TXLSWorkbookSettings& settings = workbook.Settings();
+  xml.Declaration();
+  xml.Start("workbook");
+  xml.Attribute("xmlns", ooxml::kNsMain);
+  xml.Attribute("xmlns:r", ooxml::kNsRelationships);
+  xml.CloseStart();
+
+  xml.Start("fileVersion");
+  xml.Attribute("appName", settings.AppName);
+  xml.Attribute("lastEdited", settings.LastEdited);
+  xml.Attribute("lowestEdited", settings.LowestEdited);
+  xml.Attribute("rupBuild", settings.RupBuild);
+  xml.CloseEmpty();
+
+  xml.Start("workbookPr");
+  if (settings.Date1904) xml.Attribute("date1904", 1);
+  xml.Attribute("defaultThemeVersion", settings.DefaultThemeVersion);
+  xml.CloseEmpty();
+
+  if (!settings.Views.empty()) {
+    xml.Start("bookViews");
+    xml.CloseStart();
+    for (const TXLSWorkbookView& view : settings.Views) WriteView(xml, view);
+    xml.End("bookViews");
+  }
+
+  if (workbook.SheetCount() > 0) {
+    xml.Start("sheets");
+    xml.CloseStart();
+    for (int i = 0; i < workbook.SheetCount(); ++i) {
+      const TXLSWorksheet& sheet = workbook.Sheet(i);
+      xml.Start("sheet");
+      xml.Attribute("name", std::u16string_view(sheet.Name()));
+      xml.Attribute("sheetId", i + 1);
+      if (sheet.State == TSheetState::Hidden) xml.Attribute("state", "hidden");
+      if (sheet.State == TSheetState::VeryHidden) xml.Attribute("state", "veryHidden");
+      xml.Attribute("r:id", sheetRelationshipIds.at(i));
+      xml.CloseEmpty();
+    }
+    xml.End("sheets");
+  }
+
+  xml.Start("calcPr");
+  xml.Attribute("calcId", settings.CalcId);
+  xml.CloseEmpty();
+  xml.End("workbook");
+}
+
+}  // namespace workbook
