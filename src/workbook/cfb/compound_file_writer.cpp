@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "workbook/cfb/cfb_format.h"
-#include "workbook/cfb/file_replace.h"
 #include "workbook/cfb/little_endian.h"
+#include "workbook/model/safe_file.h"
 #include "workbook/workbook_error.h"
 
 namespace workbook {
@@ -293,7 +293,10 @@ std::vector<uint8_t> BuildCompoundFile(const TCompoundEntry& root) {
 }
 
 void WriteCompoundFile(const std::string& path, const TCompoundEntry& root) {
-  ReplaceFileContents(path, BuildCompoundFile(root));
+  const std::vector<uint8_t> bytes = BuildCompoundFile(root);
+  SafeFile file(path);
+  file.Write(bytes.data(), bytes.size());
+  file.Commit();
 }
 
 }  // namespace workbook

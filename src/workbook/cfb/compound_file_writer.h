@@ -16,7 +16,8 @@ namespace workbook {
 
 std::vector<uint8_t> BuildCompoundFile(const TCompoundEntry& root);
 
-// Builds the file and puts it in place of `path` (see ReplaceFileContents).
+// Builds the file and puts it in place of `path` through a SafeFile: a
+// failure leaves a former file at `path` untouched.
 void WriteCompoundFile(const std::string& path, const TCompoundEntry& root);
 
 }  // namespace workbook

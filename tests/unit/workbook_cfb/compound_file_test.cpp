@@ -241,7 +241,7 @@ TEST(CompoundFileWriter, RefusesNamesTheFormatCannotHold) {
   EXPECT_THROW(BuildCompoundFile(root), WorkbookError);
 }
 
-TEST(FileReplace, ReplacesTheTargetAndLeavesNoTemporaryFile) {
+TEST(CompoundFileWriter, ReplacesTheTargetAndLeavesNoTemporaryFile) {
   const fs::path path = TempPath("replace/target.xls");
   fs::create_directories(path.parent_path());
   { std::ofstream(path) << "old contents"; }
