@@ -1,0 +1,70 @@
+#pragma once
+// TDBConnection: one database connection of a provider ("SQL Server",
+// "SQLite"). Settings (server, port, database, user name, password and the
+// provider option "Authentication") are plain values until Connect, which hands
+// them to the provider and opens the driver connection. There is never a login
+// prompt. A failed Connect raises EDBError with the driver's text.
+//
+// The provider object is either handed in (SetProvider, not owned: the logon
+// service keeps it) or, when none was, created by name at the first Connect.
+// Queries, scripts and metadata requests run on the open connection; the
+// connection must outlive them.
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+class TDBProvider;
+
+class TDBConnection {
+ public:
+  TDBConnection();
+  ~TDBConnection();
+  TDBConnection(const TDBConnection&) = delete;
+  TDBConnection& operator=(const TDBConnection&) = delete;
+
+  const QString& GetProviderName() const { return FProviderName; }
+  void SetProviderName(const QString& name) { FProviderName = name; }
+  void SetProvider(TDBProvider* provider) { FProvider = provider; }
+  // The provider of this connection, created from the provider name when none
+  // was handed in ("Can not find class type: ..." when the name is unknown).
+  TDBProvider& GetProvider();
+
+  const QString& GetServer() const { return FServer; }
+  void SetServer(const QString& server) { FServer = server; }
+  int GetPort() const { return FPort; }
+  void SetPort(int port) { FPort = port; }
+  const QString& GetDatabase() const { return FDatabase; }
+  void SetDatabase(const QString& database) { FDatabase = database; }
+  const QString& GetUsername() const { return FUsername; }
+  void SetUsername(const QString& username) { FUsername = username; }
+  const QString& GetPassword() const { return FPassword; }
+  void SetPassword(const QString& password) { FPassword = password; }
+
+  // Provider options by name ("Authentication" = "auServer" or "auWindows").
+  QString GetSpecificOption(const QString& name) const { return FSpecificOptions.value(name); }
+  void SetSpecificOption(const QString& name, const QString& value) {
+    FSpecificOptions.insert(name, value);
+  }
+
+  void Connect();
+  void Open() { Connect(); }
+  void Disconnect();
+  void Close() { Disconnect(); }
+  bool IsConnected() const;
+
+  // The open driver connection, for the contract classes of src/db only.
+  QSqlDatabase GetSqlDatabase() const;
+
+ private:
+  QString FConnectionName;
+  QString FProviderName;
+  TDBProvider* FProvider = nullptr;
+  std::unique_ptr<TDBProvider> FOwnProvider;
+  QString FServer;
+  int FPort = 0;
+  QString FDatabase;
+  QString FUsername;
+  QString FPassword;
+  QHash<QString, QString> FSpecificOptions;
+};

@@ -1,0 +1,7 @@
+#include "db/db_provider.h"
+
+QString TDBProvider::GetCountSql(const QString& sql) const {
+  QString inner = sql.trimmed();
+  while (inner.endsWith(QLatin1Char(';'))) inner = inner.chopped(1).trimmed();
+  return QStringLiteral("select count(*) from (") + inner + QStringLiteral("\n) tarvelo_count");
+}

@@ -1,0 +1,54 @@
+#pragma once
+// TDBProvider: what one kind of database server needs from the Qt SQL layer —
+// the driver, how connection settings become a driver connection, how a script
+// is cut into statements, the field type of a result column, and the statements
+// behind record counts and metadata. One provider object exists per kind
+// ("SQL Server", "SQLite"); connections with that provider name use it.
+//
+// Only src/db sees Qt SQL; everything else works with TDBConnection, TDBQuery,
+// TDBScript and TDBMetaData.
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "app/object.h"
+#include "db/field_type.h"
+
+class TDBConnection;
+
+// Restrictions of a metadata request, by the names the dictionary uses:
+// "TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE" ("TABLE" or "VIEW").
+struct TMetaDataRestrictions {
+  QString Catalog;
+  QString Schema;
+  QString Table;
+  QString TableType;
+};
+
+// A statement with its positional ("?") parameter values.
+struct TBoundSql {
+  QString Sql;
+  QVariantList Params;
+};
+
+class TDBProvider : public TObject {
+ public:
+  // "SQL Server", "SQLite".
+  virtual QString GetProviderName() const = 0;
+  // The Qt SQL driver: "QODBC", "QSQLITE".
+  virtual QString GetDriverName() const = 0;
+  // Puts the connection's settings into the driver connection before it opens.
+  virtual void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const = 0;
+  // Cuts a script into the statements (or batches) sent one after another.
+  virtual QStringList SplitScript(const QString& script) const = 0;
+  // The field type of result column `column` of an active query.
+  virtual TFieldType GetFieldType(const QSqlQuery& query, int column) const = 0;
+  // The statement that counts the rows `sql` returns without fetching them.
+  virtual QString GetCountSql(const QString& sql) const;
+  // The statement behind a metadata kind ("Tables", "Columns", "Indexes",
+  // "IndexColumns"); its result columns carry the names TDBMetaData documents.
+  virtual TBoundSql GetMetaDataSql(const QString& kind,
+                                   const TMetaDataRestrictions& restrictions) const = 0;
+};

@@ -1,0 +1,211 @@
+#include "db/db_query.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include "db/db_connection.h"
+#include "db/db_error.h"
+#include "db/db_provider.h"
+#include "db/field_value_text.h"
+
+namespace {
+
+QString ErrorText(const QSqlError& error) {
+  return error.text().trimmed();
+}
+
+}  // namespace
+
+TDBQuery::TDBQuery(TDBConnection* connection) : FConnection(connection) {}
+
+TDBQuery::~TDBQuery() {
+  Close();
+}
+
+void TDBQuery::SetConnection(TDBConnection* connection) {
+  Close();
+  FConnection = connection;
+}
+
+void TDBQuery::SetFetchRows(int rows) {
+  if (rows < 1 || rows > 65535)
+    throw EDBError(QStringLiteral("Invalid FetchRows value: %1").arg(rows));
+  FFetchRows = rows;
+}
+
+QString TDBQuery::GetSpecificOption(const QString& name) const {
+  const int index = FOptionNames.indexOf(name);
+  return index >= 0 ? FOptionValues.at(index) : QString();
+}
+
+void TDBQuery::SetSpecificOption(const QString& name, const QString& value) {
+  const int index = FOptionNames.indexOf(name);
+  if (index >= 0) {
+    FOptionValues[index] = value;
+  } else {
+    FOptionNames.append(name);
+    FOptionValues.append(value);
+  }
+}
+
+QSqlQuery TDBQuery::NewSqlQuery() const {
+  if (!FConnection) throw EDBError(QStringLiteral("Connection is not defined"));
+  if (!FConnection->IsConnected()) throw EDBError(QStringLiteral("Connection is not opened"));
+  QSqlQuery query(FConnection->GetSqlDatabase());
+  query.setForwardOnly(FUniDirectional);
+  // Exact decimals: the driver's digits, not a double's approximation.
+  query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  return query;
+}
+
+void TDBQuery::BindParams(QSqlQuery& query, const QString& sql) const {
+  if (!query.prepare(sql)) throw EDBError(ErrorText(query.lastError()));
+  for (const QVariant& value : FParams) query.addBindValue(value);
+}
+
+void TDBQuery::CountOnServer() {
+  FServerCount.reset();
+  FCountError.clear();
+  QSqlQuery count = NewSqlQuery();
+  count.setForwardOnly(true);
+  const QString sql = FConnection->GetProvider().GetCountSql(FSql);
+  bool ok = false;
+  if (FParams.isEmpty()) {
+    ok = count.exec(sql);
+  } else if (count.prepare(sql)) {
+    for (const QVariant& value : FParams) count.addBindValue(value);
+    ok = count.exec();
+  }
+  if (ok && count.next()) {
+    FServerCount = count.value(0).toInt();
+  } else {
+    FCountError = ErrorText(count.lastError());
+    if (FCountError.isEmpty()) FCountError = QStringLiteral("Record count is not available");
+  }
+}
+
+void TDBQuery::Execute() {
+  Close();
+  if (FQueryRecCount) CountOnServer();
+  FQuery = NewSqlQuery();
+  bool ok;
+  if (FParams.isEmpty()) {
+    ok = FQuery.exec(FSql);
+  } else {
+    BindParams(FQuery, FSql);
+    ok = FQuery.exec();
+  }
+  if (!ok) {
+    const QString text = ErrorText(FQuery.lastError());
+    FQuery = QSqlQuery();
+    throw EDBError(text);
+  }
+  if (!FQuery.isSelect()) {
+    FQuery.finish();
+    FQuery = QSqlQuery();
+    return;
+  }
+  FActive = true;
+  ReadFieldInfo();
+  FRecNo = 0;
+  FRowsRead = 0;
+  Fetch();
+}
+
+void TDBQuery::ReadFieldInfo() {
+  const QSqlRecord record = FQuery.record();
+  FFieldNames.clear();
+  FFieldTypes.clear();
+  TDBProvider& provider = FConnection->GetProvider();
+  for (int i = 0; i < record.count(); ++i) {
+    FFieldNames.append(record.fieldName(i));
+    FFieldTypes.push_back(provider.GetFieldType(FQuery, i));
+  }
+}
+
+void TDBQuery::Fetch() {
+  if (FQuery.next()) {
+    FEof = false;
+    ++FRecNo;
+    ++FRowsRead;
+    return;
+  }
+  FEof = true;
+  const QSqlError error = FQuery.lastError();
+  if (error.isValid()) throw EDBError(ErrorText(error));
+}
+
+void TDBQuery::Next() {
+  if (!FActive || FEof) return;
+  Fetch();
+}
+
+void TDBQuery::Close() {
+  if (FActive || FQuery.isActive()) FQuery.finish();
+  FQuery = QSqlQuery();
+  FActive = false;
+  FEof = true;
+  FRecNo = 0;
+  FRowsRead = 0;
+  FServerCount.reset();
+  FCountError.clear();
+  FFieldNames.clear();
+  FFieldTypes.clear();
+}
+
+int TDBQuery::RecordCount() const {
+  if (!FActive) return 0;
+  if (!FQueryRecCount) return FRowsRead;
+  if (!FServerCount) throw EDBError(FCountError);
+  return *FServerCount;
+}
+
+int TDBQuery::FieldIndex(const QString& name) const {
+  for (int i = 0; i < FFieldNames.size(); ++i)
+    if (FFieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QVariant TDBQuery::FieldValue(int index) const {
+  if (!FActive || FEof) return QVariant();
+  return FQuery.value(index);
+}
+
+bool TDBQuery::IsNull(int index) const {
+  if (!FActive || FEof) return true;
+  return FQuery.isNull(index);
+}
+
+void TDBQuery::GetFieldText(int index, QString& out) const {
+  FieldValueText(FieldValue(index), FieldDataType(index), out);
+}
+
+QString TDBQuery::FieldText(int index) const {
+  QString text;
+  GetFieldText(index, text);
+  return text;
+}
+
+QString TDBQuery::FieldTextByName(const QString& name) const {
+  const int index = FieldIndex(name);
+  if (index < 0) throw EDBError(QStringLiteral("Field '") + name + QStringLiteral("' not found"));
+  return FieldText(index);
+}
+
+void TDBQuery::TakeResult(TDBQuery& other) {
+  Close();
+  FSql = other.FSql;
+  FParams = other.FParams;
+  FQuery = std::move(other.FQuery);
+  FActive = other.FActive;
+  FEof = other.FEof;
+  FRecNo = other.FRecNo;
+  FRowsRead = other.FRowsRead;
+  FServerCount = other.FServerCount;
+  FCountError = other.FCountError;
+  FFieldNames = other.FFieldNames;
+  FFieldTypes = other.FFieldTypes;
+  other.FQuery = QSqlQuery();
+  other.FActive = false;
+  other.Close();
+}

@@ -1,0 +1,107 @@
+#pragma once
+// TDBQuery: one statement on a TDBConnection and, when it returns rows, its
+// open result, walked forward row by row.
+//
+// Settings: the statement text with positional ("?") parameters, forward-only
+// reading (on by default: rows are fetched as they are read, so memory does not
+// grow with the row count), the rows fetched at a time (1 to 65535, kept for the
+// driver), and whether RecordCount asks the server (a count statement run before
+// the statement itself) or counts the rows read so far.
+//
+// Execute runs the statement; a result stays open on its first row. Failures
+// raise EDBError with the driver's text. Values are read by position; their
+// text follows FieldValueText. The connection must outlive the query.
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+#include <vector>
+
+#include "db/field_type.h"
+
+class TDBConnection;
+
+class TDBQuery {
+ public:
+  explicit TDBQuery(TDBConnection* connection = nullptr);
+  ~TDBQuery();
+  TDBQuery(const TDBQuery&) = delete;
+  TDBQuery& operator=(const TDBQuery&) = delete;
+
+  TDBConnection* GetConnection() const { return FConnection; }
+  void SetConnection(TDBConnection* connection);
+
+  const QString& GetSql() const { return FSql; }
+  void SetSql(const QString& sql) { FSql = sql; }
+  void AddParam(const QVariant& value) { FParams.append(value); }
+  void ClearParams() { FParams.clear(); }
+
+  bool GetUniDirectional() const { return FUniDirectional; }
+  void SetUniDirectional(bool value) { FUniDirectional = value; }
+  int GetFetchRows() const { return FFetchRows; }
+  // Raises EDBError for a value outside 1..65535.
+  void SetFetchRows(int rows);
+  bool GetQueryRecCount() const { return FQueryRecCount; }
+  void SetQueryRecCount(bool value) { FQueryRecCount = value; }
+  // Provider options kept with the query ("FetchAll" = "False": fetch as read).
+  QString GetSpecificOption(const QString& name) const;
+  void SetSpecificOption(const QString& name, const QString& value);
+
+  void Execute();
+  void Open() { Execute(); }
+  void Close();
+  bool IsActive() const { return FActive; }
+  bool Eof() const { return !FActive || FEof; }
+  void Next();
+  // One-based number of the current row; 0 when closed.
+  int RecNo() const { return FActive ? FRecNo : 0; }
+  // Rows of the open result (see the header comment); raises EDBError when the
+  // server could not count them.
+  int RecordCount() const;
+
+  int FieldCount() const { return int(FFieldNames.size()); }
+  QString FieldName(int index) const { return FFieldNames.at(index); }
+  const QStringList& FieldNames() const { return FFieldNames; }
+  TFieldType FieldDataType(int index) const { return FFieldTypes.at(size_t(index)); }
+  // Position of a field, letter case ignored; -1 when absent.
+  int FieldIndex(const QString& name) const;
+  QVariant FieldValue(int index) const;
+  bool IsNull(int index) const;
+  // The value text of field `index` of the current row, written into `out`.
+  void GetFieldText(int index, QString& out) const;
+  QString FieldText(int index) const;
+  // Raises "Field '" + name + "' not found" for an unknown name.
+  QString FieldTextByName(const QString& name) const;
+
+  // Takes over the open result of another query (a script hands the result of
+  // its row-returning statement to its data set this way).
+  void TakeResult(TDBQuery& other);
+
+ private:
+  QSqlQuery NewSqlQuery() const;
+  void BindParams(QSqlQuery& query, const QString& sql) const;
+  void CountOnServer();
+  void ReadFieldInfo();
+  void Fetch();
+
+  TDBConnection* FConnection = nullptr;
+  QString FSql;
+  QVariantList FParams;
+  bool FUniDirectional = true;
+  int FFetchRows = 50;
+  bool FQueryRecCount = false;
+  QStringList FOptionNames;
+  QStringList FOptionValues;
+
+  QSqlQuery FQuery;
+  bool FActive = false;
+  bool FEof = true;
+  int FRecNo = 0;
+  int FRowsRead = 0;
+  std::optional<int> FServerCount;
+  QString FCountError;
+  QStringList FFieldNames;
+  std::vector<TFieldType> FFieldTypes;
+};

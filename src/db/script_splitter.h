@@ -1,0 +1,18 @@
+#pragma once
+// Cutting SQL scripts into the pieces sent to the server one after another.
+#include <QString>
+#include <QStringList>
+
+// SQLite: statements end where SQLite's own completeness rule (sqlite3_complete)
+// says so, which respects semicolons inside strings, comments and trigger
+// bodies. A trailing piece without ";" is a statement too. Pieces holding only
+// blanks and comments are dropped; the others are trimmed.
+QStringList SplitSqliteScript(const QString& script);
+
+// SQL Server: batches separated by lines holding only GO (any letter case,
+// blanks around it allowed). Each batch is sent whole; blank batches are dropped.
+QStringList SplitGoBatches(const QString& script);
+
+// True when the text holds nothing but blanks, ";" and comments ("--" to the
+// end of the line, "/* ... */").
+bool IsBlankSql(const QString& text);

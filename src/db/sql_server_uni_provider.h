@@ -1,0 +1,19 @@
+#pragma once
+// TSQLServerUniProvider: the provider "SQL Server" — Qt's QODBC driver with the
+// ODBC driver named in config.ini (FreeTDS by default). Scripts are cut into
+// batches at lines holding only GO; each batch goes to the server as one request.
+#include "db/db_provider.h"
+
+class TSQLServerUniProvider : public TDBProvider {
+ public:
+  QString GetProviderName() const override { return QStringLiteral("SQL Server"); }
+  QString GetDriverName() const override { return QStringLiteral("QODBC"); }
+  void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const override;
+  QStringList SplitScript(const QString& script) const override;
+  TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
+  TBoundSql GetMetaDataSql(const QString& kind,
+                           const TMetaDataRestrictions& restrictions) const override;
+};
+
+// The field type of an ODBC column from its SQL type code and decimal digits.
+TFieldType OdbcSqlTypeToFieldType(int sqlType, int decimalDigits);

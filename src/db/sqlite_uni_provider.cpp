@@ -1,0 +1,123 @@
+#include "db/sqlite_uni_provider.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QUrl>
+
+#include "db/db_connection.h"
+#include "db/script_splitter.h"
+
+namespace {
+
+sqlite3_stmt* StatementOf(const QSqlQuery& query) {
+  const QSqlResult* result = query.result();
+  if (!result) return nullptr;
+  const QVariant handle = result->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+  return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+// An expression column has no declared type: take the kind of its value.
+TFieldType FieldTypeOfValueKind(const QSqlField& field) {
+  switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      return ftLargeint;
+    case QMetaType::Double:
+      return ftFloat;
+    case QMetaType::QByteArray:
+      return ftBlob;
+    case QMetaType::Bool:
+      return ftBoolean;
+    default:
+      return ftWideString;
+  }
+}
+
+}  // namespace
+
+TFieldType SqliteDeclTypeToFieldType(const QString& declType) {
+  const QString t = declType.trimmed().toUpper();
+  if (t.isEmpty()) return ftUnknown;
+  auto has = [&t](const char* word) { return t.contains(QLatin1String(word)); };
+  if (has("BOOL")) return ftBoolean;
+  if (has("DATETIME") || has("TIMESTAMP")) return ftDateTime;
+  if (has("DATE")) return ftDate;
+  if (has("TIME")) return ftTime;
+  if (has("BIGINT") || t == QLatin1String("INTEGER")) return ftLargeint;
+  if (has("SMALLINT") || has("TINYINT")) return ftSmallint;
+  if (has("INT")) return ftInteger;
+  if (has("CLOB")) return ftWideMemo;
+  if (has("CHAR") || has("TEXT") || has("STRING")) return ftWideString;
+  if (has("BLOB")) return ftBlob;
+  if (has("BINARY")) return ftVarBytes;
+  if (has("REAL") || has("FLOA") || has("DOUB")) return ftFloat;
+  if (has("MONEY")) return ftCurrency;
+  if (has("DEC") || has("NUMERIC")) return ftBCD;
+  return ftWideString;
+}
+
+void TSQLiteUniProvider::PrepareDatabase(QSqlDatabase& database,
+                                         const TDBConnection& connection) const {
+  // A URI with mode=rw opens an existing file for reading and writing and never
+  // creates one.
+  const QString path = QFileInfo(connection.GetDatabase()).absoluteFilePath();
+  database.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?mode=rw"));
+  database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+}
+
+QStringList TSQLiteUniProvider::SplitScript(const QString& script) const {
+  return SplitSqliteScript(script);
+}
+
+TFieldType TSQLiteUniProvider::GetFieldType(const QSqlQuery& query, int column) const {
+  if (sqlite3_stmt* statement = StatementOf(query)) {
+    const char* declared = sqlite3_column_decltype(statement, column);
+    const TFieldType type = SqliteDeclTypeToFieldType(QString::fromUtf8(declared));
+    if (type != ftUnknown) return type;
+  }
+  return FieldTypeOfValueKind(query.record().field(column));
+}
+
+TBoundSql TSQLiteUniProvider::GetMetaDataSql(const QString& kind,
+                                             const TMetaDataRestrictions& r) const {
+  // One database per file and no schemas: catalog and schema restrictions do not apply.
+  TBoundSql bound;
+  if (kind == QLatin1String("Tables")) {
+    bound.Sql = QStringLiteral(
+        "select name as TABLE_NAME from sqlite_master where type in ('table','view') "
+        "and name not like 'sqlite\\_%' escape '\\'");
+    if (!r.TableType.isEmpty()) {
+      bound.Sql += QStringLiteral(" and type = ?");
+      bound.Params.append(r.TableType.toLower());
+    }
+    if (!r.Table.isEmpty()) {
+      bound.Sql += QStringLiteral(" and name = ?");
+      bound.Params.append(r.Table);
+    }
+    bound.Sql += QStringLiteral(" order by name");
+  } else if (kind == QLatin1String("Columns")) {
+    bound.Sql = QStringLiteral(
+        "select name as COLUMN_NAME, type as DATA_TYPE, null as DATA_PRECISION, "
+        "null as DATA_SCALE, null as DATA_LENGTH, "
+        "case when \"notnull\" then 0 else 1 end as NULLABLE, dflt_value as DEFAULT_VALUE "
+        "from pragma_table_info(?) order by cid");
+    bound.Params.append(r.Table);
+  } else if (kind == QLatin1String("Indexes")) {
+    bound.Sql = QStringLiteral(
+        "select name as INDEX_NAME, \"unique\" as \"UNIQUE\" from pragma_index_list(?) "
+        "order by seq");
+    bound.Params.append(r.Table);
+  } else if (kind == QLatin1String("IndexColumns")) {
+    bound.Sql = QStringLiteral(
+        "select il.name as INDEX_NAME, ii.name as COLUMN_NAME from pragma_index_list(?) il "
+        "join pragma_index_info(il.name) ii order by il.seq, ii.seqno");
+    bound.Params.append(r.Table);
+  }
+  return bound;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// TSQLiteUniProvider: the provider "SQLite" — Qt's QSQLITE driver; the
+// connection's database is the file path. Only an existing file is opened (a
+// mistyped path fails like an unreachable server instead of creating an empty
+// database). Scripts are cut with SQLite's own completeness rule. Field types
+// come from the declared column types of the result.
+#include "db/db_provider.h"
+
+class TSQLiteUniProvider : public TDBProvider {
+ public:
+  QString GetProviderName() const override { return QStringLiteral("SQLite"); }
+  QString GetDriverName() const override { return QStringLiteral("QSQLITE"); }
+  void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const override;
+  QStringList SplitScript(const QString& script) const override;
+  TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
+  TBoundSql GetMetaDataSql(const QString& kind,
+                           const TMetaDataRestrictions& restrictions) const override;
+};
+
+// The field type of a declared SQLite column type ("varchar(20)", "datetime",
+// "BIGINT"); ftUnknown for an empty declaration (an expression column).
+TFieldType SqliteDeclTypeToFieldType(const QString& declType);
