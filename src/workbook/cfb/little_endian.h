@@ -34,6 +34,12 @@ inline void Set64(uint8_t* p, uint64_t v) {
   for (int i = 0; i < 8; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
+inline void SetF64(uint8_t* p, double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, 8);
+  Set64(p, bits);
+}
+
 inline void Put8(std::vector<uint8_t>& out, uint8_t v) {
   out.push_back(v);
 }

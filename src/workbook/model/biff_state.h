@@ -9,4 +9,11 @@ class TBiffState {
   virtual ~TBiffState() = default;
 };
 
+// The same for one worksheet: the records of a sheet read from an xls file,
+// kept for writing it back. The worksheet owns it.
+class TBiffSheetState {
+ public:
+  virtual ~TBiffSheetState() = default;
+};
+
 }  // namespace workbook

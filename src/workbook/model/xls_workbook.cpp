@@ -4,6 +4,8 @@
 
 #include "workbook/model/text_util.h"
 #include "workbook/workbook_error.h"
+#include "workbook/xls/empty_workbook.h"
+#include "workbook/xls/xls_writer.h"
 #include "workbook/xlsx/xlsx_writer.h"
 
 namespace workbook {
@@ -48,8 +50,7 @@ void TXLSWorkbook::SetVersion(TExcelVersion version) {
     FErrors.Add(xwVersionClearsData, "Changing the version to Excel 97 clears the workbook");
   ResetToEmpty();
   FSST->SetEscapeOnAdd(false);
-  // TODO(wbxls): load the built-in empty xls workbook here; it attaches the
-  // BIFF state (SetBiffState) and its style records, leaving one sheet "Sheet1".
+  LoadEmptyXlsWorkbook(*this);
 }
 
 void TXLSWorkbook::SetBiffState(std::unique_ptr<TBiffState> state) {
@@ -123,8 +124,8 @@ void TXLSWorkbook::Reindex() {
 void TXLSWorkbook::WriteFile() {
   for (auto& sheet : FSheets) sheet->CalculateDimensionForWrite();
   if (FBiff) {
-    // TODO(wbxls): the xls writer writes Filename from the BIFF state here.
-    throw WorkbookError("Writing xls files is not available");
+    TXLSWriteXLS(*this).WriteFile(FFilename);
+    return;
   }
   const std::time_t now = std::time(nullptr);
   if (FProperties.Created <= kEndOf2000) FProperties.Created = now;

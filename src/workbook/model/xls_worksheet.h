@@ -4,10 +4,12 @@
 // creates and owns its sheets; a sheet refers back to the workbook for the
 // shared-string table and the warning collector.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "workbook/model/biff_state.h"
 #include "workbook/model/xls_cell_mmu.h"
 #include "workbook/model/xls_dimension.h"
 
@@ -89,6 +91,8 @@ class TXLSWorksheet {
   int BaseColWidth = 8;
   double DefaultColWidth = 0;  // 0: not set
   std::vector<TXLSColumnInfo> Columns;
+  // xls records of a sheet read from a file; null for sheets the program creates.
+  std::unique_ptr<TBiffSheetState> BiffSheet;
 
  private:
   friend class TXLSWorkbook;
