@@ -13,7 +13,7 @@ import threading
 
 import sql_functions
 from tds_types import COLLATION_NAME, SYSTEM_TYPE_IDS, TdsTypeError, TypeSpec, to_bytes
-from tsql_text import SqlSyntaxError, matching_paren, read_name_chain, split_top, tokenize
+from tsql_text import SqlSyntaxError, matching_paren, split_top, tokenize
 
 DEFAULT_VERSION = (
     "Microsoft SQL Server 2019 (RTM) - 15.0.2000.5 (X64) \n"

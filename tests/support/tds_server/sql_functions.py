@@ -11,7 +11,8 @@ import struct
 import threading
 import uuid
 
-from tds_types import (DECIMAL_CONTEXT, MAX, TdsTypeError, TypeSpec, format_temporal, parse_temporal, to_bytes,
+from tds_types import (DECIMAL_CONTEXT, MAX, TdsTypeError, TypeSpec, format_temporal,
+                       parse_temporal, to_bytes,
                        to_decimal, to_float, to_int, to_text, to_uuid)
 
 _state = threading.local()

@@ -150,20 +150,24 @@ class ResponseSink:
         return self.cancelled
 
     def result(self, columns, rows):
+        """Sends a result set; the number of rows sent, or None when an error or an
+        attention stopped it."""
         self._flush_pending()
         self.writer.write(tk.colmetadata(columns))
         mode = self.session.server.null_encoding
-        for n, values in enumerate(rows):
+        sent = 0
+        for values in rows:
             nbc = mode == "nbcrow" or (mode == "auto" and None in values)
             try:
                 data = tk.row(columns, values, nbc)
             except TdsTypeError as e:
-                self.error(e.number, e.state, e.klass, e.message, 1, count=n)
-                return False
+                self.error(e.number, e.state, e.klass, e.message, 1, count=sent)
+                return None
             self.writer.write(data)
+            sent += 1
             if self._check_attention():
-                return False
-        return not self._check_attention()
+                return None
+        return None if self._check_attention() else sent
 
     def done(self, cmd, count, counted=True):
         self._flush_pending()

@@ -5,7 +5,7 @@ A TypeSpec is one SQL Server type with its length, precision or scale
   * the texts INFORMATION_SCHEMA and sys.columns report for it,
   * its TYPE_INFO bytes for COLMETADATA and RETURNVALUE tokens,
   * how a value (as SQLite hands it over) is written into a ROW token,
-  * how a value in an RPC parameter is read back (decode_typed_value).
+  * how a value in an RPC parameter is read back (read_typed_value).
 
 Values arrive from SQLite as int, float, str, bytes or None; dates and times
 are ISO texts, decimals are numbers or texts, GUIDs are texts.
@@ -381,7 +381,8 @@ class TypeSpec:
         elif n == "datetimeoffset":
             days, ticks, offset = parse_temporal(value, n)
             # The wire carries UTC plus the offset in minutes.
-            total = days * 86400 * _TICKS_PER_SECOND + ticks - (offset or 0) * 60 * _TICKS_PER_SECOND
+            minute = 60 * _TICKS_PER_SECOND
+            total = days * 1440 * minute + ticks - (offset or 0) * minute
             days, ticks = divmod(total, 86400 * _TICKS_PER_SECOND)
             tb, carry = _scaled_time_bytes(ticks, self.scale)
             data = tb + _date_bytes(days + carry) + struct.pack("<h", offset or 0)

@@ -6,8 +6,9 @@ ODBC driver, which sends prepared statements as RPCs)."""
 import json
 import os
 import signal
+import socket
+import struct
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -149,12 +150,12 @@ class LifecycleTest(unittest.TestCase):
             os.unlink(f.name)
 
 
-def tsql(port, script, user=USER, password=PASSWORD, database=None):
+def tsql(port, script, user=USER, password=PASSWORD, database=None, tds_version="7.4"):
     args = ["tsql", "-H", "127.0.0.1", "-p", str(port), "-U", user, "-P", password,
             "-o", "q", "-t", "|"]
     if database:
         args += ["-D", database]
-    env = dict(os.environ, TDSVER="7.4")
+    env = dict(os.environ, TDSVER=tds_version)
     p = subprocess.run(args, input=script.encode(), capture_output=True, env=env, timeout=60)
     return p.stdout.decode(), p.stderr.decode()
 
@@ -265,7 +266,8 @@ class IsqlTest(unittest.TestCase):
 
     def run_isql(self, *statements):
         out, err = isql(self.server.port, statements, self.dir.name)
-        return [line for line in out.splitlines() if line and not line.startswith("SQLRowCount")], err
+        lines = [line for line in out.splitlines() if line and not line.startswith("SQLRowCount")]
+        return lines, err
 
     def test_temporal_types_and_wide_decimal(self):
         lines, err = self.run_isql(
@@ -305,6 +307,149 @@ class IsqlTest(unittest.TestCase):
         text = "\n".join(lines) + err
         self.assertIn("[S0022][FreeTDS][SQL Server]Invalid column name 'Nope'.", text)
         self.assertIn("[S0002][FreeTDS][SQL Server]Invalid object name 'sales.Nothing'.", text)
+
+
+class RawClient:
+    """Just enough of a TDS client to do what FreeTDS's tools never do on demand:
+    stop reading in the middle of a result and send an ATTENTION."""
+
+    def __init__(self, port, version=0x74000004):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+        self.send(0x12, b"\x01\x00\x06\x00\x01\xff\x02")  # ENCRYPTION: not supported
+        self.read_message()
+        self.send(0x10, self.login7(version))
+        self.login_reply = self.read_message()
+
+    @staticmethod
+    def login7(version):
+        def obfuscate(b):
+            return bytes((((x << 4) & 0xF0) | (x >> 4)) ^ 0xA5 for x in b)
+        fields = ["host", USER, PASSWORD, "raw", "server", "", "raw", "", "shop"]
+        offset = 94
+        table, data = b"", b""
+        for k, text in enumerate(fields):
+            value = text.encode("utf-16-le")
+            if k == 2:
+                value = obfuscate(value)
+            table += struct.pack("<HH", offset + len(data), len(text))
+            data += value
+            if k == 8:
+                table += b"\x00" * 6  # client id
+        table += struct.pack("<HHHHHHI", offset + len(data), 0, offset + len(data), 0,
+                             offset + len(data), 0, 0)
+        fixed = struct.pack("<IIIIII4Bii", 94 + len(data), version, 4096, 7, 1, 0,
+                            0xE0, 0x03, 0, 0, 0, 0x409)
+        return fixed + table + data
+
+    def send(self, kind, payload):
+        self.sock.sendall(struct.pack(">BBHHBB", kind, 1, len(payload) + 8, 0, 1, 0) + payload)
+
+    def batch(self, sql):
+        headers = struct.pack("<IIHQI", 22, 18, 2, 0, 1)
+        self.send(0x01, headers + sql.encode("utf-16-le"))
+
+    def read_packet(self):
+        header = self._recv(8)
+        return header[1], self._recv(struct.unpack(">H", header[2:4])[0] - 8)
+
+    def read_message(self):
+        out = b""
+        while True:
+            status, payload = self.read_packet()
+            out += payload
+            if status & 1:
+                return out
+
+    def _recv(self, n):
+        data = b""
+        while len(data) < n:
+            chunk = self.sock.recv(n - len(data))
+            if not chunk:
+                raise EOFError()
+            data += chunk
+        return data
+
+    def close(self):
+        self.sock.close()
+
+
+def parse_int_varchar_rows(data):
+    """Walks COLMETADATA and ROW tokens of a result whose columns are int not null
+    (INT4) and varchar not null; returns the rows and the bytes after the last row."""
+    assert data[0] == 0x81
+    count = struct.unpack("<H", data[1:3])[0]
+    pos, kinds = 3, []
+    for _ in range(count):
+        pos += 6  # user type, flags
+        kind = data[pos]
+        kinds.append(kind)
+        pos += 1 if kind == 0x38 else 8  # INT4, or BIGVARCHR with length and collation
+        pos += 1 + 2 * data[pos]  # column name
+    rows = []
+    while data[pos] == 0xD1:
+        pos += 1
+        row = []
+        for kind in kinds:
+            if kind == 0x38:
+                row.append(struct.unpack("<i", data[pos:pos + 4])[0])
+                pos += 4
+            else:
+                n = struct.unpack("<H", data[pos:pos + 2])[0]
+                row.append(data[pos + 2:pos + 2 + n].decode("cp1252"))
+                pos += 2 + n
+        rows.append(row)
+    return rows, data[pos:]
+
+
+class RawProtocolTest(unittest.TestCase):
+    def setUp(self):
+        self.server = Server()
+
+    def tearDown(self):
+        self.server.stop()
+
+    def test_attention_stops_a_streaming_result_at_a_token_boundary(self):
+        client = RawClient(self.server.port)
+        try:
+            # About 1.5 million rows, far more than the socket buffers hold.
+            client.batch("select a.N, a.Label, b.Label from dbo.Numbers a "
+                         "cross join (select top 300 Label from dbo.Numbers) b")
+            _, first = client.read_packet()
+            client.send(0x06, b"")
+            rest = client.read_message()
+            self.assertLess(len(rest), 20_000_000)
+            rows, tail = parse_int_varchar_rows(first + rest)
+            self.assertGreater(len(rows), 0)
+            self.assertEqual(rows[-1][1], "row %d" % rows[-1][0])
+            self.assertEqual(tail, struct.pack("<BHHQ", 0xFD, 0x20, 0, 0))
+            client.batch("select 41 + 1")
+            reply = client.read_message()
+            self.assertIn(struct.pack("<i", 42), reply)
+            self.assertEqual(reply[-13:-8], struct.pack("<BHH", 0xFD, 0x10, 0xC1))
+        finally:
+            client.close()
+        self.assertEqual([e["kind"] for e in self.server.entries()][-3:],
+                         ["batch", "attention", "batch"])
+
+    def test_attention_after_a_complete_reply_is_acknowledged_alone(self):
+        client = RawClient(self.server.port)
+        try:
+            client.batch("select 1")
+            client.read_message()
+            client.send(0x06, b"")
+            self.assertEqual(client.read_message(), struct.pack("<BHHQ", 0xFD, 0x20, 0, 0))
+        finally:
+            client.close()
+
+    def test_tds_versions_before_7_3_are_refused(self):
+        client = RawClient(self.server.port, version=0x71000001)
+        try:
+            self.assertIn("The test server speaks TDS 7.3 and 7.4 only.".encode("utf-16-le"),
+                          client.login_reply)
+        finally:
+            client.close()
+        out, err = tsql(self.server.port, "select @@spid\ngo\n", tds_version="7.3")
+        self.assertRegex(out, r"\n5\d\n", out + err)
 
 
 if __name__ == "__main__":

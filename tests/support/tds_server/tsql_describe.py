@@ -6,7 +6,7 @@ the common functions.  Columns it cannot type are typed later from their values.
 
 from tds_types import MAX, TypeSpec
 from tsql_text import matching_paren, read_name_chain, split_top
-from tsql_translate import NOT_ALIAS, _type_text, _view_tokens
+from tsql_translate import NOT_ALIAS, _type_text
 
 SELECT_LIST_END = {"from", "into", "where", "group", "having", "order", "union", "except",
                    "intersect", "option", "for"}
@@ -147,7 +147,8 @@ class Describer:
                         depth += 1
                     elif u.is_op(")"):
                         depth -= 1
-                    elif depth == 0 and (u.is_op(",") or u.kind == "word" and u.lower in JOIN_WORDS):
+                    elif depth == 0 and (u.is_op(",") or
+                                         u.kind == "word" and u.lower in JOIN_WORDS):
                         break
                     i += 1
                 continue
@@ -242,11 +243,13 @@ class Describer:
                 name = "varchar" if t.kind == "str" else "nvarchar"
                 limit = 8000 if t.kind == "str" else 4000
                 n = len(t.value)
-                return None, TypeSpec(name, MAX if n > limit else max(n, 1)), False, False, [], False
+                spec = TypeSpec(name, MAX if n > limit else max(n, 1))
+                return None, spec, False, False, [], False
             if t.kind == "num":
                 return None, _number_type(t.text), False, False, [], False
             if t.kind == "hex":
-                return None, TypeSpec("varbinary", max(1, (len(t.value) + 1) // 2)), False, False, [], False
+                spec = TypeSpec("varbinary", max(1, (len(t.value) + 1) // 2))
+                return None, spec, False, False, [], False
             if t.is_word("null"):
                 return None, TypeSpec("int"), True, False, [], False
             if t.kind == "word" and t.lower in ("current_timestamp", "current_user", "system_user"):

@@ -9,7 +9,7 @@ Server continues after (constraint violations, RAISERROR).
 import sqlite3
 
 import sql_functions
-from catalog import CatalogError, parse_create_table, quote
+from catalog import CatalogError, Index, parse_create_table
 from tds_types import MAX, TdsTypeError, TypeSpec, describe_value_type, to_text
 from tsql_describe import Describer, ResultColumn, SELECT_LIST_END, _find_depth0
 from tsql_text import (SqlSyntaxError, Token, matching_paren, read_name_chain, split_statements,
@@ -18,6 +18,8 @@ from tsql_translate import Translator, UnsupportedStatement, _type_text
 
 CMD_SELECT, CMD_INSERT, CMD_DELETE, CMD_UPDATE = 0xC1, 0xC3, 0xC4, 0xC5
 CMD_NONE = 0x00
+
+_CHUNK = 500  # rows fetched from SQLite at a time
 
 # Errors after which SQL Server goes on with the next statement of the batch.
 STATEMENT_LEVEL_ERRORS = {515, 2627, 2601, 8152, 50000}
@@ -69,8 +71,7 @@ class BatchRunner:
     def _run_statement(self, st):
         self._statement = st
         try:
-            self._dispatch(st)
-            return True
+            return self._dispatch(st) is not False
         except (CatalogError, TdsTypeError) as e:
             self._error(e.number, e.state, e.klass, e.message, st.line)
             return e.number in STATEMENT_LEVEL_ERRORS and e.number != 50000
@@ -204,14 +205,35 @@ class BatchRunner:
             described = self._describer().describe_statement(toks)
         except Exception:  # typing is best effort; values decide what it misses
             described = None
-        with self.catalog.lock:
+        lock = self.catalog.lock
+        with lock:
             cur = self.catalog.conn.execute(tr.sql, params)
             names = [d[0] for d in cur.description] if cur.description else []
-            rows = cur.fetchall()
-        columns = finish_columns(described, names, rows)
-        self.session.rowcount = len(rows)
-        if self.sink.result(columns, rows):
-            self.sink.done(CMD_SELECT, len(rows), not self.session.nocount)
+            typed = described is not None and len(described) == len(names) and all(
+                c.type is not None for c in described)
+            # Fully typed results stream in chunks; the others are typed from all values.
+            first = cur.fetchmany(_CHUNK) if typed else cur.fetchall()
+        columns = finish_columns(described, names, first)
+
+        def rows():
+            yield from first
+            while typed:
+                with lock:
+                    chunk = cur.fetchmany(_CHUNK)
+                if not chunk:
+                    return
+                yield from chunk
+
+        try:
+            sent = self.sink.result(columns, rows())
+        finally:
+            with lock:
+                cur.close()
+        if sent is None:
+            return False  # the sink reported an error, or the client cancelled
+        self.session.rowcount = sent
+        self.sink.done(CMD_SELECT, sent, not self.session.nocount)
+        return True
 
     def _evaluate(self, toks, start, end):
         """Value of a scalar expression (first column of the first row)."""
@@ -316,8 +338,8 @@ class BatchRunner:
         if first == "truncate":
             if len(toks) < 3 or not toks[1].is_word("table"):
                 raise SqlSyntaxError(toks[-1].text)
-            toks = [Token("word", "delete", "delete", 0, 0), Token("word", "from", "from", 0, 0)] + \
-                toks[2:]
+            toks = [Token("word", "delete", "delete", 0, 0),
+                    Token("word", "from", "from", 0, 0)] + toks[2:]
             first = "delete"
         tr = Translator(self.catalog, toks).translate()
         params = self._params(tr)
@@ -375,7 +397,6 @@ class BatchRunner:
             columns, pk, uniques, pk_name, end = parse_create_table(toks, k)
             if end != len(toks):
                 raise SqlSyntaxError(toks[end].text)
-            from catalog import Index
             obj = self.catalog.create_table(schema, parts[-1], columns, pk, pk_name,
                                             refresh=False)
             for names in uniques:
@@ -401,7 +422,6 @@ class BatchRunner:
         raise UnsupportedStatement("CREATE %s" % toks[1].text.upper())
 
     def _create_index(self, toks):
-        from catalog import Index
         i, unique = 1, False
         while toks[i].is_word("unique", "clustered", "nonclustered"):
             unique = unique or toks[i].is_word("unique")
@@ -471,7 +491,8 @@ def _printf(template, args):
 def finish_columns(described, names, rows):
     """Completes the described columns with what the rows show: names from SQLite
     when the description failed, types of untyped columns from the values, and
-    nullability when a not-null column holds a NULL."""
+    nullability when a not-null column holds a NULL (rows may be the first chunk
+    only: a typed result never needs more)."""
     if described is None or len(described) != len(names):
         described = [ResultColumn(n, None) for n in names]
     for k, c in enumerate(described):

@@ -137,13 +137,13 @@ class Translator:
                     out.append(RENAMED_FUNCTIONS[low])
                     i += 1
                     continue
-                if low in SESSION_FUNCTIONS and (
-                        nxt is not None and nxt.is_op("(") and i + 2 < end and toks[i + 2].is_op(")")
-                        or low in ("current_user", "system_user")):
+                called = nxt is not None and nxt.is_op("(") and i + 2 < end and \
+                    toks[i + 2].is_op(")")
+                if low in SESSION_FUNCTIONS and (called or low in ("current_user", "system_user")):
                     name = SESSION_FUNCTIONS[low]
                     self.result.sysvars.add(name)
                     out.append("@__sys_" + name)
-                    i += 3 if nxt is not None and nxt.is_op("(") else 1
+                    i += 3 if called else 1
                     continue
                 if low == "current_timestamp":
                     out.append("tds_getdate()")
@@ -155,11 +155,21 @@ class Translator:
                 continue
             if t.is_op(",") and f.in_from:
                 f.expect_table = True
+            if t.is_op("+") and self._next_to_string(i, start, end):
+                out.append("||")  # T-SQL concatenates strings with +
+                i += 1
+                continue
             out.append(self._token_text(t))
             i += 1
         if stack[-1].top is not None:
             out.append("LIMIT " + stack[-1].top)
         return " ".join(out)
+
+    def _next_to_string(self, i, start, end):
+        toks = self.tokens
+        before = toks[i - 1] if i > start else None
+        after = toks[i + 1] if i + 1 < end else None
+        return any(t is not None and t.kind in ("str", "nstr") for t in (before, after))
 
     def _token_text(self, t):
         if t.kind == "ident":
