@@ -13,7 +13,10 @@
 namespace workbook {
 
 inline constexpr char16_t kSummaryInformationName[] = u"\x05SummaryInformation";
-inline constexpr char16_t kDocumentSummaryInformationName[] = u"\x05DocumentSummaryInformation";
+// (split: a hex escape would swallow the "D")
+inline constexpr char16_t kDocumentSummaryInformationName[] =
+    u"\x05"
+    u"DocumentSummaryInformation";
 
 std::vector<uint8_t> BuildSummaryInformation();
 std::vector<uint8_t> BuildDocumentSummaryInformation();
