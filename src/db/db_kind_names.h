@@ -1,0 +1,18 @@
+#pragma once
+// Names of database kinds and of their kind-specific classes.
+//
+// NormalizeDBKind: the lower-cased name is searched for "postgres", "sql server",
+// "mysql", "sqlite", "dbf" (in that order); the first found gives "Postgres",
+// "MsSql", "Mysql", "Sqlite", "DBF"; otherwise the name comes back unchanged.
+// So the kind "MsSql" and the provider name "SQL Server" both give "MsSql".
+//
+// DBKindToProviderName: "MsSql" → "SQL Server", "Mysql" → "MySQL",
+// "Postgres" → "PostgreSQL", "Sqlite" → "SQLite"; other kinds unchanged.
+//
+// QualifiedClassName(name, suffix): with k = NormalizeDBKind(name), the
+// registry name "U" + k + suffix + ".T" + k + suffix ("UMsSqlDBHelper.TMsSqlDBHelper").
+#include <QString>
+
+QString NormalizeDBKind(const QString& name);
+QString DBKindToProviderName(const QString& kind);
+QString QualifiedClassName(const QString& name, const QString& suffix);

@@ -1,0 +1,83 @@
+#include "db/db_logon_option.h"
+
+#include <QSettings>
+
+#include "db/db_connection.h"
+#include "db/ssh/ssh_connection.h"
+#include "engine/session/ini_file.h"
+
+namespace {
+
+QString KindWord(const QString& dbType) {
+  if (dbType == QLatin1String("PostgreSQL")) return QStringLiteral("Postgres");
+  if (dbType == QLatin1String("SQL Server")) return QStringLiteral("SqlServer");
+  if (dbType == QLatin1String("SQLite")) return QStringLiteral("Sqlite");
+  return dbType;
+}
+
+QString BoolText(bool value) {
+  return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+}  // namespace
+
+QString TDBLogonOption::GetRegistryKey() const {
+  return QStringLiteral("Software\\Corvanta\\") + KindWord(GetDBType()) + QStringLiteral("List");
+}
+
+QString TDBLogonOption::GetDebugText() const {
+  return QStringLiteral("DBType: %1, UseSSH: %2, UseUnicode: %3")
+      .arg(GetDBType(), FUseSSH ? QStringLiteral("-1") : QStringLiteral("0"), FUseUnicode);
+}
+
+void TDBLogonOption::ReadFromConnections(const TDBConnection& connection,
+                                         const TSSHConnection& tunnel) {
+  FUseSSH = tunnel.IsActive();
+  FSSHOption.ReadFrom(tunnel);
+  ReadFromConnection(connection);
+}
+
+void TDBLogonOption::ApplyToConnections(TDBConnection& connection, TSSHConnection& tunnel) const {
+  FSSHOption.ApplyTo(tunnel);
+  ApplyToConnection(connection);
+}
+
+QString TDBLogonOption::GetConnectionDescription(const TDBConnection& connection) const {
+  QString text;
+  if (!connection.GetUsername().isEmpty()) text += connection.GetUsername() + QLatin1Char('@');
+  if (!connection.GetServer().isEmpty()) text += connection.GetServer() + QLatin1Char(':');
+  if (connection.GetPort() > 0) text += QString::number(connection.GetPort()) + QLatin1Char(':');
+  if (!connection.GetDatabase().isEmpty()) text += connection.GetDatabase();
+  if (text.endsWith(QLatin1Char(':'))) text.chop(1);
+  return text;
+}
+
+void TDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
+  TLogonOption::LoadFromRegistryEntry(entry);
+  const QVariant unicode = entry.value(QStringLiteral("UseUnicode"));
+  FUseUnicode = unicode.isValid() ? BoolText(unicode.toBool()) : QStringLiteral("0");
+  FUseSSH = entry.value(QStringLiteral("UseSSH"), false).toBool();
+  if (FUseSSH) FSSHOption.LoadFromRegistry(entry);
+}
+
+void TDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
+  TLogonOption::SaveToRegistryEntry(entry);
+  entry.setValue(QStringLiteral("UseUnicode"), TextToBool(FUseUnicode));
+  entry.setValue(QStringLiteral("UseSSH"), FUseSSH);
+  if (FUseSSH) FSSHOption.SaveToRegistry(entry);
+}
+
+void TDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
+  TLogonOption::LoadFromIni(ini, section);
+  FUseUnicode = BoolText(ini.ReadBool(section, QStringLiteral("UseUnicode"), false));
+  FUseSSH = ini.ReadBool(section, QStringLiteral("UseSSH"), false);
+  if (FUseSSH) FSSHOption.LoadFromIni(ini, section);
+}
+
+void TDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {
+  TLogonOption::SaveToIni(ini, section);
+  ini.WriteBool(section, QStringLiteral("UseUnicode"), TextToBool(FUseUnicode));
+  ini.WriteBool(section, QStringLiteral("UseSSH"), FUseSSH);
+  ini.WriteString(section, QStringLiteral("DBType"), GetDBType());
+  if (FUseSSH) FSSHOption.SaveToIni(ini, section);
+}

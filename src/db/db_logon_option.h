@@ -1,0 +1,32 @@
+#pragma once
+// TDBLogonOption: connection settings of a database kind — adds whether the
+// tunnel is used, its settings (owned), and the persisted-only "UseUnicode"
+// text. The recent-connections list is "Software\Corvanta\" + the kind word +
+// "List" (SqlServerList, SqliteList, PostgresList).
+//
+// Kinds derive from it (TMsSqlDBLogonOption, TSqliteDBLogonOption) and are
+// created by name through the database object factory.
+#include "db/logon_option.h"
+#include "db/ssh_connection_option.h"
+
+class TDBLogonOption : public TLogonOption {
+ public:
+  QString FUseUnicode = QStringLiteral("False");
+  bool FUseSSH = false;
+  TSSHConnectionOption FSSHOption;
+
+  QString GetRegistryKey() const override;
+  // "DBType: %s, UseSSH: %s, UseUnicode: %s" (UseSSH as "-1" or "0").
+  QString GetDebugText() const override;
+  void ReadFromConnections(const TDBConnection& connection, const TSSHConnection& tunnel) override;
+  void ApplyToConnections(TDBConnection& connection, TSSHConnection& tunnel) const override;
+  // user name + "@", server + ":", port + ":" (when above 0), database — each
+  // part only when set; a trailing ":" is dropped.
+  QString GetConnectionDescription(const TDBConnection& connection) const override;
+
+ protected:
+  void LoadFromRegistryEntry(QSettings& entry) override;
+  void SaveToRegistryEntry(QSettings& entry) const override;
+  void LoadFromIni(const TIniFile& ini, const QString& section) override;
+  void SaveToIni(TIniFile& ini, const QString& section) const override;
+};

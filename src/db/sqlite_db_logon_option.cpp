@@ -1,0 +1,53 @@
+#include "db/sqlite_db_logon_option.h"
+
+#include <QSettings>
+
+#include "db/db_connection.h"
+#include "engine/session/ini_file.h"
+
+bool TSqliteDBLogonOption::Validate() {
+  if (!FDatabase.isEmpty()) return true;
+  FLastError = QStringLiteral("Please choose Database.");
+  return false;
+}
+
+void TSqliteDBLogonOption::LoadFromParams(const QStringList& params) {
+  FDatabase =
+      ParamValueOrAlias(params, QStringLiteral("sqlite_database"), QStringLiteral("database"));
+}
+
+QString TSqliteDBLogonOption::GetCmdLineParams() const {
+  return CmdLineParam(QStringLiteral("sqlite_database"), FDatabase);
+}
+
+void TSqliteDBLogonOption::ReadFromConnection(const TDBConnection& connection) {
+  FDatabase = connection.GetDatabase();
+}
+
+void TSqliteDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
+  connection.SetServer(QString());
+  connection.SetPort(0);
+  connection.SetUsername(QString());
+  connection.SetPassword(QString());
+  connection.SetDatabase(FDatabase);
+}
+
+void TSqliteDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
+  TDBLogonOption::LoadFromRegistryEntry(entry);
+  FDatabase = entry.value(QStringLiteral("Database")).toString();
+}
+
+void TSqliteDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
+  TDBLogonOption::SaveToRegistryEntry(entry);
+  entry.setValue(QStringLiteral("Database"), FDatabase);
+}
+
+void TSqliteDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
+  TDBLogonOption::LoadFromIni(ini, section);
+  FDatabase = ini.ReadString(section, QStringLiteral("Database"), QString());
+}
+
+void TSqliteDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {
+  TDBLogonOption::SaveToIni(ini, section);
+  ini.WriteString(section, QStringLiteral("Database"), FDatabase);
+}
