@@ -3,8 +3,8 @@
 Handles PRELOGIN (encryption not supported, so the whole session runs in the
 clear), LOGIN7 against the configured logins, SQL batches, the RPC procedures
 FreeTDS uses for parameterised statements (sp_executesql, sp_prepare,
-sp_prepexec, sp_execute, sp_unprepare), transaction-manager requests and
-ATTENTION.  An attention that arrives while rows are streaming stops the rows at
+sp_prepexec, sp_execute, sp_unprepare) and for scrollable statements (the
+sp_cursor* family, tds_cursors.py), transaction-manager requests and ATTENTION.  An attention that arrives while rows are streaming stops the rows at
 a token boundary and is acknowledged with DONE(ATTN); one that arrives after the
 response is acknowledged on its own.
 """
@@ -13,6 +13,7 @@ import select
 import struct
 
 import tds_tokens as tk
+from tds_cursors import Capture, CursorProcs, is_single_select
 from tds_types import Reader, TdsTypeError, TypeSpec, read_type_info, read_typed_value
 from tsql_engine import BatchRunner, SessionState, Variable
 from tsql_text import SqlSyntaxError, split_top, tokenize
@@ -229,6 +230,7 @@ class Session:
         self.state = None  # SessionState once logged in
         self.prepared = {}
         self.next_handle = 1
+        self.cursor_procs = CursorProcs(self)
 
     def log(self, kind, **fields):
         self.server.statement_log.write(self.spid, kind, **fields)
@@ -392,7 +394,8 @@ class Session:
         low = proc.lower().split(".")[-1]
         handler = {"sp_executesql": self._sp_executesql, "sp_prepare": self._sp_prepare,
                    "sp_prepexec": self._sp_prepexec, "sp_execute": self._sp_execute,
-                   "sp_unprepare": self._sp_unprepare}.get(low)
+                   "sp_unprepare": self._sp_unprepare,
+                   **self.cursor_procs.handlers()}.get(low)
         if handler is None:
             self.log("rpc", proc=proc, params=[_param_log(p) for p in params])
             self._rpc_failure(proc, 2812, "Could not find stored procedure '%s'." % proc, 62)
@@ -438,7 +441,24 @@ class Session:
         handle = self._new_handle(sql, decl)
         self.log("rpc", proc=proc, text=sql, handle=handle, params=[])
         sink = ResponseSink(self, rpc=True)
+        columns = self._describe_prepared(sql, decl)
+        if columns:
+            # Clients ask for the result's columns before they execute (SQLNumResultCols).
+            sink.writer.write(tk.colmetadata(columns))
         sink.finish([tk.returnvalue(0, params[0].name, TypeSpec("int"), handle)])
+
+    def _describe_prepared(self, sql, decl):
+        """Columns a prepared select will return: it runs with its parameters NULL
+        (selects only; nothing that could change data runs here)."""
+        if not is_single_select(sql):
+            return None
+        capture = Capture(_NullSink())
+        try:
+            variables = _bind(decl, [])
+        except (SqlSyntaxError, ValueError):
+            return None
+        BatchRunner(self.server.catalog, self.state, capture, variables).run(sql)
+        return capture.results[0][0] if capture.results else None
 
     def _sp_prepexec(self, proc, params):
         if len(params) < 3:
@@ -464,6 +484,20 @@ class Session:
         self.prepared.pop(handle, None)
         sink = ResponseSink(self, rpc=True)
         sink.finish()
+
+
+class _NullSink:
+    """Swallows what a describe-only run reports."""
+    cancelled = False
+
+    def error(self, *args, **kwargs):
+        pass
+
+    def info(self, *args):
+        pass
+
+    def env_database(self, *args):
+        pass
 
 
 def _bind(decl, values):

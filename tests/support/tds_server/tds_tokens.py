@@ -61,6 +61,11 @@ def colmetadata(columns):
     return bytes(out)
 
 
+def no_metadata():
+    """COLMETADATA without columns: what precedes the rows of a cursor fetch."""
+    return struct.pack("<BH", COLMETADATA, 0xFFFF)
+
+
 def row(columns, values, nbc):
     """ROW, or NBCROW (null bitmap, then only the values that are not NULL)."""
     if not nbc:

@@ -152,13 +152,8 @@ class BatchRunner:
             raise CatalogError(int(number), to_text(message), int(state), 16)
         if first == "use":
             return self._use(toks)
-        if first in ("exec", "execute"):
-            k = 1
-            if k + 1 < len(toks) and toks[k].kind == "var" and toks[k + 1].is_op("="):
-                k += 2
-            parts, _ = read_name_chain(toks, k)
-            name = ".".join(parts or [toks[k].text if k < len(toks) else ""])
-            raise CatalogError(2812, "Could not find stored procedure '%s'." % name, 62, 16)
+        if first in ("exec", "execute") or st.first.startswith("sp_"):
+            return self._exec(toks, 1 if first in ("exec", "execute") else 0)
         if first == "create":
             return self._create(toks)
         if first == "drop":
@@ -352,6 +347,25 @@ class BatchRunner:
         cmd = {"insert": CMD_INSERT, "update": CMD_UPDATE, "delete": CMD_DELETE}[first]
         self.sink.done(cmd, count, not self.session.nocount)
 
+    def _exec(self, toks, k):
+        """EXEC of a procedure; the server knows only sp_datatype_info, which
+        QODBC asks for when it connects."""
+        if k + 1 < len(toks) and toks[k].kind == "var" and toks[k + 1].is_op("="):
+            k += 2
+        parts, end = read_name_chain(toks, k)
+        name = ".".join(parts or [toks[k].text if k < len(toks) else ""])
+        if parts and parts[-1].lower() in ("sp_datatype_info", "sp_datatype_info_100"):
+            args = [self._evaluate(toks, s, e) for s, e in split_top(toks, end, len(toks))
+                    if s < e and not toks[s].kind == "var"]
+            wanted = int(args[0]) if args and args[0] is not None else None
+            columns, rows = datatype_info(wanted)
+            sent = self.sink.result(columns, rows)
+            if sent is None:
+                return False
+            self.sink.done(CMD_SELECT, sent, not self.session.nocount)
+            return True
+        raise CatalogError(2812, "Could not find stored procedure '%s'." % name, 62, 16)
+
     def _raiserror(self, toks, line):
         if len(toks) < 2 or not toks[1].is_op("("):
             raise SqlSyntaxError("raiserror")
@@ -464,6 +478,62 @@ class BatchRunner:
             if obj is None and if_exists:
                 continue
             self.catalog.drop(schema, parts[-1], kind)
+
+
+# ODBC type information as sp_datatype_info gives it: name, ODBC 3 type, ODBC 2
+# type, column size, literal prefix/suffix, minimum/maximum scale, radix.
+_TYPE_INFO = [
+    ("bit", -7, -7, 1, None, None, 0, 0, None), ("tinyint", -6, -6, 3, None, None, 0, 0, 10),
+    ("bigint", -5, -5, 19, None, None, 0, 0, 10), ("image", -4, -4, 2147483647, "0x", None,
+                                                    None, None, None),
+    ("varbinary", -3, -3, 8000, "0x", None, None, None, None),
+    ("binary", -2, -2, 8000, "0x", None, None, None, None),
+    ("text", -1, -1, 2147483647, "'", "'", None, None, None),
+    ("ntext", -10, -10, 1073741823, "N'", "'", None, None, None),
+    ("uniqueidentifier", -11, -11, 36, "'", "'", None, None, None),
+    ("char", 1, 1, 8000, "'", "'", None, None, None),
+    ("nchar", -8, -8, 4000, "N'", "'", None, None, None),
+    ("numeric", 2, 2, 38, None, None, 0, 38, 10), ("decimal", 3, 3, 38, None, None, 0, 38, 10),
+    ("money", 3, 3, 19, "$", None, 4, 4, 10), ("smallmoney", 3, 3, 10, "$", None, 4, 4, 10),
+    ("int", 4, 4, 10, None, None, 0, 0, 10), ("smallint", 5, 5, 5, None, None, 0, 0, 10),
+    ("float", 6, 6, 53, None, None, None, None, 2), ("real", 7, 7, 24, None, None, None, None, 2),
+    ("varchar", 12, 12, 8000, "'", "'", None, None, None),
+    ("nvarchar", -9, -9, 4000, "N'", "'", None, None, None),
+    ("date", 91, 9, 10, "'", "'", None, None, None),
+    ("datetime", 93, 11, 23, "'", "'", 3, 3, None),
+    ("smalldatetime", 93, 11, 16, "'", "'", 0, 0, None),
+    ("datetime2", 93, 11, 27, "'", "'", 0, 7, None),
+]
+
+
+def datatype_info(wanted):
+    """Result of sp_datatype_info[_100] for one ODBC type (2 or 3 numbering), or all."""
+    names = ["TYPE_NAME sysname", "DATA_TYPE smallint", "PRECISION int",
+             "LITERAL_PREFIX varchar(32)", "LITERAL_SUFFIX varchar(32)",
+             "CREATE_PARAMS varchar(32)", "NULLABLE smallint", "CASE_SENSITIVE smallint",
+             "SEARCHABLE smallint", "UNSIGNED_ATTRIBUTE smallint", "MONEY smallint",
+             "AUTO_INCREMENT smallint", "LOCAL_TYPE_NAME sysname", "MINIMUM_SCALE smallint",
+             "MAXIMUM_SCALE smallint", "SQL_DATA_TYPE smallint", "SQL_DATETIME_SUB smallint",
+             "NUM_PREC_RADIX int", "INTERVAL_PRECISION smallint", "USERTYPE smallint"]
+    columns = []
+    for text in names:
+        name, type_text = text.split(" ", 1)
+        columns.append(ResultColumn(name, TypeSpec.parse(type_text), True))
+    rows = []
+    for name, odbc3, odbc2, size, prefix, suffix, min_scale, max_scale, radix in _TYPE_INFO:
+        if wanted is not None and wanted not in (odbc3, odbc2):
+            continue
+        code = wanted if wanted is not None else odbc3
+        params = ("precision,scale" if name in ("decimal", "numeric") else
+                  "max length" if name in ("char", "varchar", "nchar", "nvarchar", "binary",
+                                           "varbinary") else None)
+        datetime_sub = 3 if code in (93, 11) else 1 if code in (91, 9) else None
+        sql_type = 9 if datetime_sub else code
+        rows.append((name, code, size, prefix, suffix, params, 1, 0, 3,
+                     None if radix is None or name == "bit" else 0, 1 if name.endswith(
+                         "money") else 0, None if radix is None else 0, name, min_scale,
+                     max_scale, sql_type, datetime_sub, radix, None, 0))
+    return columns, rows
 
 
 def _printf(template, args):
