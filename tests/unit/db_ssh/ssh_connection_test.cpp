@@ -4,10 +4,12 @@
 #include <sys/socket.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -344,6 +346,30 @@ TEST_F(SshTunnelTest, RefusedDestinationEndsThatConnectionOnlyAndIsLogged) {
   EXPECT_TRUE(tunnel->IsActive());
   EXPECT_TRUE(global.Text().contains(QStringLiteral("[error]\tSSH tunnel: the server refused")))
       << global.Text().toStdString();
+}
+
+TEST_F(SshTunnelTest, LostSessionMakesTheTunnelInactiveAndItCanBeOpenedAgain) {
+  TrustServer();
+  TCapturedLog global(QStringLiteral("Global"));
+  auto tunnel = MakeTunnel();
+  tunnel->Open();
+  TClient client(tunnel->LocalPort());
+  ASSERT_GE(client.Socket(), 0);
+  ExpectEcho(tunnel->LocalPort());
+
+  FServer.KillSessions();
+  EXPECT_TRUE(client.WaitForEnd()) << "the client was not told the session is gone";
+  QElapsedTimer timer;
+  timer.start();
+  while (tunnel->IsActive() && timer.elapsed() < 10000) QThread::msleep(20);
+  EXPECT_FALSE(tunnel->IsActive());
+  EXPECT_TRUE(global.Text().contains(
+      QStringLiteral("SSH tunnel: the connection to the SSH server was lost")))
+      << global.Text().toStdString();
+
+  tunnel->Open();
+  EXPECT_TRUE(tunnel->IsActive());
+  ExpectEcho(tunnel->LocalPort());
 }
 
 TEST(SshTunnelWithoutServer, UnreachableServerFailsWithItsAddress) {

@@ -2,6 +2,7 @@
 
 #include <netinet/in.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -133,6 +134,29 @@ void TSshTestServer::Stop() {
     FProcess.kill();
     FProcess.waitForFinished(5000);
   }
+}
+
+namespace {
+
+// The parent of a process, from /proc/<pid>/stat ("pid (name) state ppid ...").
+qint64 ParentOf(const QString& pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray text = stat.readAll();
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  return fields.size() > 1 ? fields[1].toLongLong() : -1;
+}
+
+}  // namespace
+
+void TSshTestServer::KillSessions() {
+  const QStringList pids =
+      QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+  QList<qint64> tree{FProcess.processId()};
+  for (qsizetype i = 0; i < tree.size(); ++i)
+    for (const QString& pid : pids)
+      if (ParentOf(pid) == tree[i]) tree.append(pid.toLongLong());
+  for (qsizetype i = 1; i < tree.size(); ++i) ::kill(pid_t(tree[i]), SIGKILL);
 }
 
 QString TSshTestServer::KnownHostsLine(const QString& publicLine) const {

@@ -37,6 +37,9 @@ class TSshTestServer {
   // Empty on success, else why the server cannot run.
   QString Start(const QString& keyType = QStringLiteral("ed25519"), int keyBits = 0);
   void Stop();
+  // Kills the processes serving the open SSH sessions (the children of this
+  // server), as if the network had dropped them; the server goes on listening.
+  void KillSessions();
 
   int Port() const { return FPort; }
   const TKeyFile& HostKey() const { return FHostKey; }
