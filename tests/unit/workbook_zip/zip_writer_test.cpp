@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "private_home.h"
+#include "real_readers.h"
+#include "workbook/model/safe_file.h"
+#include "workbook/workbook_error.h"
+#include "workbook/zip/zip_writer.h"
+
+using namespace workbook;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+uint32_t U32(const std::string& b, size_t at) {
+  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
+         static_cast<uint8_t>(b[at + 2]) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+}
+uint16_t U16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+}
+
+std::string Inflate(const std::string& data, size_t size) {
+  std::string out(size, '\0');
+  z_stream s{};
+  inflateInit2(&s, -15);
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  s.avail_in = static_cast<uInt>(data.size());
+  s.next_out = reinterpret_cast<Bytef*>(out.data());
+  s.avail_out = static_cast<uInt>(out.size());
+  const int result = inflate(&s, Z_FINISH);
+  inflateEnd(&s);
+  EXPECT_EQ(result, Z_STREAM_END);
+  return out;
+}
+
+fs::path WriteArchive(const char* name, const std::function<void(ZipWriter&)>& fill) {
+  const fs::path path = fs::path(testsupport::PrivateHome()) / name;
+  SafeFile file(path.string());
+  // 2021-03-04 05:06:08 local time
+  std::tm t{};
+  t.tm_year = 121;
+  t.tm_mon = 2;
+  t.tm_mday = 4;
+  t.tm_hour = 5;
+  t.tm_min = 6;
+  t.tm_sec = 8;
+  t.tm_isdst = -1;
+  ZipWriter zip(file, std::mktime(&t));
+  fill(zip);
+  zip.Finish();
+  file.Commit();
+  return path;
+}
+
+}  // namespace
+
+// Walks the archive as a reader that trusts only the local headers would,
+// then checks the central directory against them.
+TEST(ZipWriter, LocalHeadersCarryCrcAndSizesAndTheDirectoryMatches) {
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>\r";
+  const fs::path path = WriteArchive("layout.zip", [&](ZipWriter& zip) {
+    zip.AddEntry("docProps/core.xml", "hello hello hello");
+    zip.BeginEntry("xl/big.xml");
+    for (size_t at = 0; at < big.size(); at += 65536) zip.Write(big.substr(at, 65536));
+    zip.EndEntry();
+    zip.AddEntry("empty.xml", "");
+  });
+  const std::string bytes = ReadAll(path);
+  const struct {
+    std::string Name;
+    std::string Data;
+  } expected[] = {
+      {"docProps/core.xml", "hello hello hello"}, {"xl/big.xml", big}, {"empty.xml", ""}};
+
+  size_t at = 0;
+  std::vector<size_t> offsets;
+  for (const auto& e : expected) {
+    offsets.push_back(at);
+    ASSERT_EQ(U32(bytes, at), 0x04034B50u);
+    EXPECT_EQ(U16(bytes, at + 4), 20);  // version needed
+    EXPECT_EQ(U16(bytes, at + 6), 0);   // flags: no data descriptor, no UTF-8 flag
+    const uint16_t method = U16(bytes, at + 8);
+    EXPECT_EQ(U16(bytes, at + 10), 5 << 11 | 6 << 5 | 4);  // 05:06:08
+    EXPECT_EQ(U16(bytes, at + 12), 41 << 9 | 3 << 5 | 4);  // 2021-03-04
+    const uint32_t crc = U32(bytes, at + 14);
+    const uint32_t compressed = U32(bytes, at + 18);
+    const uint32_t size = U32(bytes, at + 22);
+    EXPECT_EQ(U16(bytes, at + 26), e.Name.size());
+    EXPECT_EQ(U16(bytes, at + 28), 0);
+    EXPECT_EQ(bytes.substr(at + 30, e.Name.size()), e.Name);
+    EXPECT_EQ(size, e.Data.size());
+    EXPECT_EQ(crc, crc32(0, reinterpret_cast<const Bytef*>(e.Data.data()), e.Data.size()));
+    const std::string data = bytes.substr(at + 30 + e.Name.size(), compressed);
+    if (e.Data.empty()) {
+      EXPECT_EQ(method, 0);
+      EXPECT_EQ(compressed, 0u);
+    } else {
+      EXPECT_EQ(method, 8);
+      EXPECT_EQ(Inflate(data, size), e.Data);
+    }
+    at += 30 + e.Name.size() + compressed;
+  }
+  EXPECT_LT(U32(bytes, 18 + offsets[1]), big.size() / 5);  // level 1 still packs XML well
+
+  const size_t directory = at;
+  for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(U32(bytes, at), 0x02014B50u);
+    EXPECT_EQ(U16(bytes, at + 4), 20);
+    EXPECT_EQ(U16(bytes, at + 6), 20);
+    EXPECT_EQ(bytes.substr(at + 8, 20), bytes.substr(offsets[i] + 6, 20));  // flags .. name length
+    EXPECT_EQ(U16(bytes, at + 30), 0);                                      // extra
+    EXPECT_EQ(U16(bytes, at + 32), 0);                                      // comment
+    EXPECT_EQ(U16(bytes, at + 34), 0);                                      // disk
+    EXPECT_EQ(U16(bytes, at + 36), 0);                                      // internal attributes
+    EXPECT_EQ(U32(bytes, at + 38), 0x20u);
+    EXPECT_EQ(U32(bytes, at + 42), offsets[i]);
+    EXPECT_EQ(bytes.substr(at + 46, expected[i].Name.size()), expected[i].Name);
+    at += 46 + expected[i].Name.size();
+  }
+  ASSERT_EQ(U32(bytes, at), 0x06054B50u);
+  EXPECT_EQ(U16(bytes, at + 8), 3);
+  EXPECT_EQ(U16(bytes, at + 10), 3);
+  EXPECT_EQ(U32(bytes, at + 12), at - directory);
+  EXPECT_EQ(U32(bytes, at + 16), directory);
+  EXPECT_EQ(U16(bytes, at + 20), 0);
+  EXPECT_EQ(bytes.size(), at + 22);
+
+  // Python's zipfile checks every CRC.
+  EXPECT_EQ(testsupport::RunCommand("/usr/bin/python3 -c \"import zipfile,sys; "
+                                    "print(zipfile.ZipFile(sys.argv[1]).testzip())\" '" +
+                                    path.string() + "'"),
+            "None\n");
+}
+
+TEST(ZipWriter, DuplicateNamesAreRefusedIgnoringCase) {
+  const fs::path path = fs::path(testsupport::PrivateHome()) / "duplicate.zip";
+  SafeFile file(path.string());
+  ZipWriter zip(file);
+  zip.AddEntry("xl/Workbook.xml", "a");
+  try {
+    zip.BeginEntry("XL/workbook.xml");
+    FAIL();
+  } catch (const WorkbookError& e) {
+    EXPECT_STREQ(e.what(), "Duplicate file \"XL/workbook.xml\" in Zip");
+  }
+}
