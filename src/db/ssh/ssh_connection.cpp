@@ -80,9 +80,9 @@ void TSSHConnection::ConnectSession() {
   const QByteArray user = FUserName.toUtf8();
   const unsigned int port = static_cast<unsigned int>(FPort);
   const long timeout = kTimeoutSeconds;
-  const int noConfig = 0;
+  const bool processConfig = false;
   // The tunnel uses only the settings it was given: no ~/.ssh/config.
-  ssh_options_set(FSession, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+  ssh_options_set(FSession, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
   ssh_options_set(FSession, SSH_OPTIONS_HOST, host.constData());
   ssh_options_set(FSession, SSH_OPTIONS_PORT, &port);
   ssh_options_set(FSession, SSH_OPTIONS_USER, user.constData());
