@@ -1,23 +1,38 @@
 #include "db/db_class_registration.h"
 
 #include "app/rtti_util.h"
+#include "db/db_kind_names.h"
 #include "db/db_provider_factory.h"
+#include "db/ms_sql_db_dictionary.h"
+#include "db/ms_sql_db_helper.h"
+#include "db/ms_sql_db_logon_option.h"
 #include "db/sql_server_uni_provider.h"
+#include "db/sqlite_db_dictionary.h"
+#include "db/sqlite_db_helper.h"
+#include "db/sqlite_db_logon_option.h"
 #include "db/sqlite_uni_provider.h"
 
 namespace {
 
 template <class T>
-void KeepProvider(const QString& providerName) {
-  TRttiUtil::KeepClass<T>(ProviderClassName(providerName));
+void KeepKindClass(const QString& kind, const char* role) {
+  TRttiUtil::KeepClass<T>(QualifiedClassName(kind, QLatin1String(role)));
 }
 
 void RegisterMsSqlDBClasses() {
-  KeepProvider<TSQLServerUniProvider>(QStringLiteral("SQL Server"));
+  const QString kind = QStringLiteral("MsSql");
+  TRttiUtil::KeepClass<TSQLServerUniProvider>(ProviderClassName(QStringLiteral("SQL Server")));
+  KeepKindClass<TMsSqlDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TMsSqlDBHelper>(kind, "DBHelper");
+  KeepKindClass<TMsSqlDBDictionary>(kind, "DBDictionary");
 }
 
 void RegisterSqliteDBClasses() {
-  KeepProvider<TSQLiteUniProvider>(QStringLiteral("SQLite"));
+  const QString kind = QStringLiteral("Sqlite");
+  TRttiUtil::KeepClass<TSQLiteUniProvider>(ProviderClassName(QStringLiteral("SQLite")));
+  KeepKindClass<TSqliteDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TSqliteDBHelper>(kind, "DBHelper");
+  KeepKindClass<TSqliteDBDictionary>(kind, "DBDictionary");
 }
 
 }  // namespace

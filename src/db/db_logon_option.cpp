@@ -43,6 +43,10 @@ void TDBLogonOption::ApplyToConnections(TDBConnection& connection, TSSHConnectio
 }
 
 QString TDBLogonOption::GetConnectionDescription(const TDBConnection& connection) const {
+  return DescribeConnection(connection);
+}
+
+QString DescribeConnection(const TDBConnection& connection) {
   QString text;
   if (!connection.GetUsername().isEmpty()) text += connection.GetUsername() + QLatin1Char('@');
   if (!connection.GetServer().isEmpty()) text += connection.GetServer() + QLatin1Char(':');

@@ -9,6 +9,10 @@
 #include "db/logon_option.h"
 #include "db/ssh_connection_option.h"
 
+// user name + "@", server + ":", port + ":" (when above 0), database — each part
+// only when set; a trailing ":" is dropped ("sa@srv:1433:db", "srv:db", "srv").
+QString DescribeConnection(const TDBConnection& connection);
+
 class TDBLogonOption : public TLogonOption {
  public:
   QString FUseUnicode = QStringLiteral("False");
@@ -20,8 +24,7 @@ class TDBLogonOption : public TLogonOption {
   QString GetDebugText() const override;
   void ReadFromConnections(const TDBConnection& connection, const TSSHConnection& tunnel) override;
   void ApplyToConnections(TDBConnection& connection, TSSHConnection& tunnel) const override;
-  // user name + "@", server + ":", port + ":" (when above 0), database — each
-  // part only when set; a trailing ":" is dropped.
+  // DescribeConnection of the connection.
   QString GetConnectionDescription(const TDBConnection& connection) const override;
 
  protected:
