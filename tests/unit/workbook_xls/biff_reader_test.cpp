@@ -110,6 +110,53 @@ TEST(BiffReader, PeerWorkbooksKeepSheetsAndValuesThroughARewrite) {
   EXPECT_GE(checked, 25);
 }
 
+TEST(BiffReader, SheetStatesChartSheetsAndOtherProgramsSeeTheRewrite) {
+  // Hidden and very hidden sheets keep their state; a chart sheet stays in place.
+  TXLSWorkbook wb;
+  ReadBiffFile(wb, Peer("phpss_visibility.xls").string());
+  wb.SetFilename(TempPath("visibility.xls").string());
+  wb.WriteFile();
+  EXPECT_EQ(Python("import sys, xlrd\n"
+                   "b = xlrd.open_workbook(sys.argv[1])\n"
+                   "print([(s.name, s.visibility) for s in b.sheets()])\n",
+                   wb.Filename()),
+            "[('Sheet1', 0), ('Sheet2', 1), ('Sheet3', 0), ('Sheet4', 2)]\n");
+
+  TXLSWorkbook charts;
+  ReadBiffFile(charts, Peer("phpss_chartsheet.xls").string());
+  ASSERT_EQ(charts.SheetCount(), 2);
+  EXPECT_EQ(charts.Sheet(1).Name(), u"Chart1");
+  charts.SetFilename(TempPath("chartsheet.xls").string());
+  charts.WriteFile();
+  TXLSWorkbook again;
+  ReadBiffFile(again, charts.Filename());
+  ASSERT_EQ(again.SheetCount(), 2);
+  EXPECT_EQ(again.Sheet(1).Name(), u"Chart1");
+  EXPECT_EQ(BiffOf(again.Sheet(1))->SheetType, 2);
+
+  // LibreOffice reads the rewritten multi-sheet workbook like the original.
+  const fs::path out = TempPath("lo_peer");
+  fs::create_directories(out);
+  for (const fs::path& file :
+       {Peer("xlrd_namesdemo.xls"), Peer("edr_Test_num_double_date_bool_string.xls")}) {
+    TXLSWorkbook peer;
+    ReadBiffFile(peer, file.string());
+    peer.SetFilename((out / ("rewritten_" + file.filename().string())).string());
+    peer.WriteFile();
+    auto csv = [&](const fs::path& f) {
+      testsupport::RunCommand("cd '" + out.string() +
+                              "' && timeout 300 libreoffice --headless --convert-to " +
+                              "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '" +
+                              out.string() + "' '" + f.string() + "'");
+      const auto bytes = ReadAll(out / (f.stem().string() + ".csv"));
+      return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string original = csv(file);
+    EXPECT_FALSE(original.empty());
+    EXPECT_EQ(csv(peer.Filename()), original) << file;
+  }
+}
+
 // ---- damaged and hostile files -------------------------------------------
 
 namespace {
