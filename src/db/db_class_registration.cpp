@@ -1,6 +1,7 @@
 #include "db/db_class_registration.h"
 
 #include "app/rtti_util.h"
+#include "db/date_format_parser.h"
 #include "db/db_kind_names.h"
 #include "db/db_provider_factory.h"
 #include "db/ms_sql_db_dictionary.h"
@@ -25,6 +26,7 @@ void RegisterMsSqlDBClasses() {
   KeepKindClass<TMsSqlDBLogonOption>(kind, "DBLogonOption");
   KeepKindClass<TMsSqlDBHelper>(kind, "DBHelper");
   KeepKindClass<TMsSqlDBDictionary>(kind, "DBDictionary");
+  KeepKindClass<TMsSqlDateFormatParser>(kind, "DateFormatParser");
 }
 
 void RegisterSqliteDBClasses() {
@@ -33,6 +35,8 @@ void RegisterSqliteDBClasses() {
   KeepKindClass<TSqliteDBLogonOption>(kind, "DBLogonOption");
   KeepKindClass<TSqliteDBHelper>(kind, "DBHelper");
   KeepKindClass<TSqliteDBDictionary>(kind, "DBDictionary");
+  // SQLite takes the format names as they are.
+  KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "db/table_struct.h"
 
+TTableStruct::TTableStruct() : FDateFormatParser(std::make_unique<TDateFormatParser>()) {}
+
+TTableStruct::~TTableStruct() = default;
+
 void TTableStruct::Clear() {
   FColumnNames.clear();
   FDBFieldTypes.Clear();
@@ -15,6 +19,8 @@ void TTableStruct::Clear() {
 }
 
 void TTableStruct::SetDBType(const QString& kind) {
+  if (kind == FDBType) return;
+  FDateFormatParser = NewDateFormatParser(kind);
   FDBType = kind;
 }
 

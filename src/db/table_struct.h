@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "db/date_format_parser.h"
 #include "db/field_type.h"
 #include "db/name_value_list.h"
 
@@ -18,8 +21,8 @@ class TTableStruct {
  public:
   using TFieldTypeMap = QHash<QString, TFieldType>;
 
-  TTableStruct() = default;
-  virtual ~TTableStruct() = default;
+  TTableStruct();
+  virtual ~TTableStruct();
   TTableStruct(const TTableStruct&) = delete;
   TTableStruct& operator=(const TTableStruct&) = delete;
 
@@ -28,7 +31,10 @@ class TTableStruct {
   virtual void Clear();
 
   const QString& GetDBType() const { return FDBType; }
+  // A different kind also replaces the date format parser by the kind's own
+  // (a plain parser for an empty kind).
   virtual void SetDBType(const QString& kind);
+  const TDateFormatParser& GetDateFormatParser() const { return *FDateFormatParser; }
 
   const QString& GetSchema() const { return FSchema; }
   void SetSchema(const QString& schema) { FSchema = schema; }
@@ -91,4 +97,5 @@ class TTableStruct {
   QStringList FNumericColumns;
   QString FWriteMode = QStringLiteral("Replace");
   QString FKeyColumn;
+  std::unique_ptr<TDateFormatParser> FDateFormatParser;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/db_class_registration.h"
 #include "db/table_struct.h"
 
 TEST(TableStruct, AddColumnFillsNamesSelectionAndTypes) {
@@ -24,6 +25,7 @@ TEST(TableStruct, FieldTypeNamesFollowTheSelectionOrder) {
 }
 
 TEST(TableStruct, ClearEmptiesEverythingButTheKindAndResetsWriteMode) {
+  RegisterDBClasses();
   TTableStruct s;
   s.SetDBType("Sqlite");
   s.SetSchema("dbo");
