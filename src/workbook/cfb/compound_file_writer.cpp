@@ -99,22 +99,35 @@ class TCompoundFileBuilder {
   explicit TCompoundFileBuilder(const TCompoundEntry& root)
       : FNodes(TDirectoryBuilder().Build(root)) {}
 
-  std::vector<uint8_t> Build() {
+  // Lays the file out and hands it to `sink` in order: the header, the
+  // sectors up to the mini stream (built in memory), then the large streams
+  // straight from their entries, each padded to whole sectors.
+  template <class Sink>
+  void Emit(Sink&& sink) {
     PlanStreams();
     PlanSectors();
-    FOut.assign(kHeaderSize + uint64_t(FTotalSectors) * kSectorSize, 0);
+    FMeta.assign(uint64_t(FFirstData) * kSectorSize, 0);
     FFat.assign(uint64_t(FFatSectors) * kIdsPerSector, kFreeSect);
     WriteStreams();
     WriteMiniFat();
     WriteDirectory();
     WriteFatAndDifat();
-    WriteHeader();
-    return std::move(FOut);
+    uint8_t header[kHeaderSize] = {};
+    WriteHeader(header);
+    sink(header, kHeaderSize);
+    sink(FMeta.data(), FMeta.size());
+    static const uint8_t kZeros[kSectorSize] = {};
+    for (const auto& node : FNodes) {
+      if (node.Type != kStream || node.Mini || node.Size == 0) continue;
+      const auto& data = node.Source->Data;
+      sink(data.data(), data.size());
+      if (data.size() % kSectorSize) sink(kZeros, kSectorSize - data.size() % kSectorSize);
+    }
   }
 
  private:
   std::vector<TDirNode> FNodes;
-  std::vector<uint8_t> FOut;
+  std::vector<uint8_t> FMeta;  // sectors before the first large stream
   std::vector<uint32_t> FFat;
   std::vector<uint32_t> FMiniFat;
   uint32_t FMiniSectors = 0;
@@ -168,9 +181,7 @@ class TCompoundFileBuilder {
     FFirstData = FFirstMiniStream + FMiniStreamSectors;
   }
 
-  uint8_t* Sector(uint32_t index) {
-    return FOut.data() + kHeaderSize + uint64_t(index) * kSectorSize;
-  }
+  uint8_t* Sector(uint32_t index) { return FMeta.data() + uint64_t(index) * kSectorSize; }
 
   void Chain(uint32_t first, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
@@ -196,7 +207,6 @@ class TCompoundFileBuilder {
         const uint32_t count = SectorsFor(node.Size, kSectorSize);
         node.Start = nextBig;
         Chain(nextBig, count);
-        std::memcpy(Sector(nextBig), data.data(), data.size());
         nextBig += count;
       }
     }
@@ -266,8 +276,7 @@ class TCompoundFileBuilder {
     }
   }
 
-  void WriteHeader() {
-    uint8_t* h = FOut.data();
+  void WriteHeader(uint8_t* h) {
     std::memcpy(h, kSignature, 8);
     le::Set16(h + 0x18, 0x003E);  // minor version
     le::Set16(h + 0x1A, 0x0003);  // major version 3
@@ -289,13 +298,16 @@ class TCompoundFileBuilder {
 }  // namespace
 
 std::vector<uint8_t> BuildCompoundFile(const TCompoundEntry& root) {
-  return TCompoundFileBuilder(root).Build();
+  std::vector<uint8_t> bytes;
+  TCompoundFileBuilder(root).Emit(
+      [&](const uint8_t* data, size_t size) { bytes.insert(bytes.end(), data, data + size); });
+  return bytes;
 }
 
 void WriteCompoundFile(const std::string& path, const TCompoundEntry& root) {
-  const std::vector<uint8_t> bytes = BuildCompoundFile(root);
   SafeFile file(path);
-  file.Write(bytes.data(), bytes.size());
+  TCompoundFileBuilder(root).Emit(
+      [&](const uint8_t* data, size_t size) { file.Write(data, size); });
   file.Commit();
 }
 

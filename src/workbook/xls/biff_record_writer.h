@@ -20,6 +20,7 @@ class TBiffRecordWriter {
   // Writes one record of at most 8224 bytes as given, without splitting.
   void Single(uint16_t id, const uint8_t* data, size_t size);
 
+  void Reserve(size_t bytes) { FStream.reserve(bytes); }
   uint64_t Position() const { return FStream.size(); }
   void Patch32(uint64_t at, uint32_t value) { le::Set32(FStream.data() + at, value); }
 

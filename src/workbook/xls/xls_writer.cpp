@@ -22,6 +22,11 @@ std::vector<uint8_t> TXLSWriteXLS::BuildWorkbookStream() {
   const TBIFF5* state = BiffOf(FWorkbook);
   if (!state) throw WorkbookError("The workbook holds no xls records");
   TBiffRecordWriter out;
+  // A rough size, so that the stream does not move many times while it grows.
+  size_t estimate = 65536 + size_t(FWorkbook.SST().Count()) * 12;
+  for (int i = 0; i < FWorkbook.SheetCount(); ++i)
+    estimate += size_t(FWorkbook.Sheet(i).Cells().CellCount()) * 8;
+  out.Reserve(estimate);
   const std::vector<uint64_t> positions = WriteGlobals(out, FWorkbook, *state);
   for (int i = 0; i < FWorkbook.SheetCount(); ++i) {
     const uint64_t bof = WriteSheet(out, FWorkbook.Sheet(i));
