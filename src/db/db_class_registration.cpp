@@ -1,7 +1,9 @@
 #include "db/db_class_registration.h"
 
+#include "app/app_parts.h"
 #include "app/rtti_util.h"
 #include "db/date_format_parser.h"
+#include "db/db_frame_part.h"
 #include "db/db_kind_names.h"
 #include "db/db_provider_factory.h"
 #include "db/ms_sql_db_dictionary.h"
@@ -44,4 +46,5 @@ void RegisterSqliteDBClasses() {
 void RegisterDBClasses() {
   RegisterMsSqlDBClasses();
   RegisterSqliteDBClasses();
+  TAppParts::SetDBPart(std::make_shared<TDBFramePart>());
 }

@@ -4,5 +4,6 @@
 // application frame's registration; calling it again only re-registers.
 //
 // SQL Server ("MsSql"): provider, logon settings, dictionary, dialect helper,
-// date format parser. SQLite ("Sqlite"): the same set.
+// date format parser. SQLite ("Sqlite"): the same set. Also fills the frame's
+// database seam (TAppParts::SetDBPart).
 void RegisterDBClasses();

@@ -1,0 +1,146 @@
+#include "db/uni_db_reader.h"
+
+#include "app/exception.h"
+#include "db/db_connection.h"
+#include "db/db_error.h"
+#include "db/db_helper.h"
+#include "db/db_object_factory.h"
+#include "logging/log.h"
+#include "logging/logger.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+void ConfigureQuery(TDBQuery& query) {
+  query.SetSpecificOption(QStringLiteral("FetchAll"), QStringLiteral("False"));
+}
+
+}  // namespace
+
+TUniDBReader::TUniDBReader() : FQuery(std::make_unique<TDBQuery>()) {
+  FQuery->SetUniDirectional(true);
+  FQuery->SetFetchRows(50);
+  FQuery->SetQueryRecCount(true);
+  FScript.SetDataSet(FQuery.get());
+  FScript.SetOnError([this](const EDBError& error, const QString& statement, TScriptErrorAction&) {
+    OnScriptError(error, statement);
+  });
+}
+
+TUniDBReader::~TUniDBReader() = default;
+
+void TUniDBReader::SetConnection(TDBConnection* connection) {
+  FConnection = connection;
+  FQuery->SetConnection(connection);
+  FScript.SetConnection(connection);
+  ConfigureQuery(*FQuery);
+  FQuery->SetQueryRecCount(true);
+  FDBHelper = TDBObjectFactory::NewDBHelper(connection->GetProviderName());
+}
+
+void TUniDBReader::RecreateQuery() {
+  auto fresh = std::make_unique<TDBQuery>(FConnection);
+  fresh->SetFetchRows(FQuery->GetFetchRows());
+  fresh->SetQueryRecCount(FQuery->GetQueryRecCount());
+  ConfigureQuery(*fresh);
+  FQuery = std::move(fresh);
+  FScript.SetDataSet(FQuery.get());
+}
+
+void TUniDBReader::FillColumnNames() {
+  if (FColumnNames.isEmpty() && FQuery->IsActive()) FColumnNames = FQuery->FieldNames();
+}
+
+void TUniDBReader::Open() {
+  TLogger& log = TLog::GetLogger();
+  log.Debug(QStringLiteral("TUniDBReader.Open"));
+  log.Debug(FSql);
+  FQuery->Close();
+  RecreateQuery();
+  const QString lower = FSql.toLower();
+  FQuery->SetUniDirectional(!lower.contains(QLatin1String("declare ")));
+  FQuery->SetQueryRecCount(!lower.contains(QLatin1String(" pivot")) &&
+                           !lower.contains(QLatin1String(" unpivot")));
+  FScript.SetSql(FSql);
+  FScript.Execute();
+  FillColumnNames();
+  CountRecords();
+  FRecNo = 1;
+}
+
+void TUniDBReader::OpenFirst(int rowLimit) {
+  if (FSourceKind == QLatin1String("Query")) {
+    Open();
+    return;
+  }
+  FSql = FDBHelper->GetTopNSql(FSql, rowLimit);
+  TLogger& log = TLog::GetLogger();
+  log.Debug(QStringLiteral("TUniDBReader.OpenFirst"));
+  log.Debug(FSql);
+  FQuery->Close();
+  FQuery->SetUniDirectional(true);
+  FQuery->SetSql(FSql);
+  try {
+    FQuery->Execute();
+  } catch (const Exception& error) {
+    // A sample that cannot be read is an empty sample; one driver answers a
+    // first attempt with "Invalid expression" and must be asked again.
+    if (error.Message().trimmed() == QLatin1String("Invalid expression")) FQuery->Execute();
+  }
+  FillColumnNames();
+  CountRecords();
+}
+
+void TUniDBReader::CountRecords() {
+  if (FDBHelper && FDBHelper->CanUseRecordCount(*FConnection, FSql)) {
+    try {
+      FRecordCount = FQuery->RecordCount();
+      return;
+    } catch (const Exception&) {
+      // counted below
+    }
+  }
+  const QString countSql = QStringLiteral("select count(1) from (") + FSql + QStringLiteral(") a");
+  TDBQuery count(FConnection);
+  count.SetSql(countSql);
+  try {
+    count.Execute();
+    FRecordCount = count.FieldText(0).toInt();
+  } catch (const Exception& error) {
+    TLog::GetLogger().Debug(QStringLiteral("count query error: ") + countSql + kCrLf +
+                            error.Message());
+    FRecordCount = -1;
+  }
+}
+
+void TUniDBReader::Close() {
+  FColumnNames.clear();
+  FQuery->Close();
+  FRecordCount = 0;
+}
+
+void TUniDBReader::GotoIndex(int rowNumber) {
+  TLog::GetLogger().Debug(QStringLiteral("TUniDBReader.GotoIndex, param index: %1, self index: "
+                                         "%2, RecNo: %3")
+                              .arg(rowNumber)
+                              .arg(FRecNo)
+                              .arg(FQuery->RecNo()));
+  if (rowNumber == 1 && FRecNo != 1) {
+    if (!FQuery) throw Exception(QStringLiteral("Query is nil"));
+    if (!FQuery->IsActive()) throw Exception(QStringLiteral("Query is not active"));
+    if (FQuery->Eof()) throw Exception(QStringLiteral("Query is end"));
+  }
+  while (FRecNo < rowNumber) Next();
+}
+
+void TUniDBReader::Next() {
+  ++FRecNo;
+  FQuery->Next();
+}
+
+void TUniDBReader::OnScriptError(const EDBError& error, const QString& statement) {
+  TLog::GetLogger().Debug(QStringLiteral("Script Error: ") + statement + kCrLf + error.Message());
+  TLog::GetLogger(QStringLiteral("cmdline"))
+      .Error(QStringLiteral("Run sql error: ") + statement + kCrLf + error.Message());
+}

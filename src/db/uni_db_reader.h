@@ -1,0 +1,57 @@
+#pragma once
+// TUniDBReader: the database row source over the database contract.
+//
+// Open runs FSql as a script from a fresh query: the statements run in order
+// and the rows of the row-returning one are read forward-only (memory stays
+// flat whatever the row count), except for a text declaring variables
+// ("declare "), whose result may be scrolled. Rows are counted by the server
+// (not for texts using " pivot"/" unpivot"), else by a count statement around
+// FSql; -1 when both fail. A failing statement logs "Script Error: ..." (debug)
+// and "Run sql error: ..." (error, "cmdline") and Open raises EDBError.
+//
+// OpenFirst(n) samples a table through the dialect's first-n form of FSql (kept
+// in FSql) and swallows statement errors (the sample is then empty); a query is
+// simply opened. Values come as FieldValueText texts into the caller's string.
+#include <memory>
+
+#include "db/db_query.h"
+#include "db/db_reader.h"
+#include "db/db_script.h"
+
+class TDBConnection;
+class TDBHelper;
+
+class TUniDBReader : public TDBReader {
+ public:
+  TUniDBReader();
+  ~TUniDBReader() override;
+
+  virtual void CountRecords();
+  virtual void SetConnection(TDBConnection* connection);
+  void SetFetchRows(int rows) override { FQuery->SetFetchRows(rows); }
+  int GetFetchRows() const override { return FQuery->GetFetchRows(); }
+
+  void Open() override;
+  void Close() override;
+  void OpenFirst(int rowLimit) override;
+  // Moves forward to row `rowNumber`; at row 1 it raises "Query is not active"
+  // or "Query is end" when there is nothing to read.
+  void GotoIndex(int rowNumber) override;
+  bool HasNext() override { return !FQuery->Eof(); }
+  void Next() override;
+  QString GetColumnName(int column) const override { return FQuery->FieldName(column); }
+  void GetValue(int column, QString& out) override { FQuery->GetFieldText(column, out); }
+  void GetFilteredValue(int column, QString& out) override { FQuery->GetFieldText(column, out); }
+
+  TDBQuery& GetQuery() const { return *FQuery; }
+
+ private:
+  void RecreateQuery();
+  void FillColumnNames();
+  void OnScriptError(const EDBError& error, const QString& statement);
+
+  TDBConnection* FConnection = nullptr;
+  std::unique_ptr<TDBQuery> FQuery;
+  TDBScript FScript;
+  std::unique_ptr<TDBHelper> FDBHelper;
+};

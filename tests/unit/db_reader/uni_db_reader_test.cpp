@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "../db_fixture/sqlite_fixture.h"
+#include "app/app_folders.h"
+#include "app/db_read_settings.h"
+#include "db/db_convert_object_factory.h"
+#include "db/db_error.h"
+#include "db/db_logon.h"
+#include "db/db_object_factory.h"
+#include "db/uni_db_reader.h"
+#include "logging/log.h"
+#include "logging/logger.h"
+#include "logging/memory_log_appender.h"
+
+namespace {
+
+class UniDBReader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(factory_.GetLogon().LogonFromParams({"database=" + db_.Path()}));
+    convert_.SetConnection(&factory_.GetConnection());
+    reader_ = convert_.NewReader();
+  }
+
+  void ReadTable(const QString& sql) {
+    reader_->FSourceKind = "Table";
+    reader_->FTableName = "kinds";
+    reader_->FSql = sql;
+  }
+  void ReadQuery(const QString& sql) {
+    reader_->FSourceKind = "Query";
+    reader_->FSql = sql;
+  }
+
+  // Every row as "a|b|c", read the way the row loop reads.
+  QStringList AllRows() {
+    QStringList rows;
+    QString value;
+    for (; reader_->HasNext(); reader_->Next()) {
+      QStringList row;
+      for (int i = 0; i < reader_->GetColumnCount(); ++i) {
+        reader_->GetFilteredValue(i, value);
+        row << value;
+      }
+      rows << row.join('|');
+    }
+    return rows;
+  }
+
+  dbtest::TestDatabase db_{QString::fromUtf8(dbtest::kTypesSql)};
+  TDBObjectFactory factory_{"Sqlite"};
+  TDBConvertObjectFactory convert_;
+  std::unique_ptr<TDBReader> reader_;
+};
+
+TEST_F(UniDBReader, SamplesATableThroughItsFirstRows) {
+  ReadTable("select \"id\",\"name\" from \"kinds\"");
+  reader_->OpenFirst(2);
+  EXPECT_EQ(reader_->FSql, "select \"id\",\"name\" from \"kinds\" limit 2");
+  EXPECT_EQ(reader_->GetColumnCount(), 2);
+  EXPECT_EQ(reader_->GetColumnName(1), "name");
+  EXPECT_EQ(reader_->GetRecordCount(), 2);
+  EXPECT_EQ(AllRows(), QStringList({"1|" + QString::fromUtf8("Grüße 日本"), "2|"}));
+  reader_->Close();
+  EXPECT_EQ(reader_->GetRecordCount(), 0);
+  EXPECT_EQ(reader_->GetColumnCount(), 0);
+}
+
+TEST_F(UniDBReader, ReadsATableRowByRowAsText) {
+  ReadTable("select * from \"kinds\" order by id");
+  reader_->Open();
+  EXPECT_EQ(reader_->GetRecNo(), 1);
+  EXPECT_EQ(reader_->GetRecordCount(), 3);
+  EXPECT_TRUE(dynamic_cast<TUniDBReader&>(*reader_).GetQuery().GetUniDirectional());
+  EXPECT_EQ(AllRows(), QStringList({"1|" + QString::fromUtf8("Grüße 日本") +
+                                        "|12.5|1.5|2014-06-02 10:20:30|2014-06-01|True|0AFF|a;b",
+                                    "2||||||False||",
+                                    "3|it's|-3|2.25|2020-01-31 23:59:59.125|2020-02-29||00|"}));
+  EXPECT_EQ(reader_->GetRecNo(), 4);
+  EXPECT_EQ(reader_->GetSourceText(), "From Table: kinds");
+  reader_->FSchema = "main";
+  EXPECT_EQ(reader_->GetSourceText(), "From Table: main.kinds");
+}
+
+TEST_F(UniDBReader, RunsAQueryScriptAndReadsItsRowReturningStatement) {
+  ReadQuery(
+      "create temp table picked as select id, name from kinds where id > 1;\n"
+      "insert into picked values (9, 'x;y');\n"
+      "with ordered as (select * from picked) select id, name from ordered order by id;");
+  reader_->OpenFirst(10);  // a query sample opens the whole text
+  EXPECT_EQ(reader_->GetRecordCount(), 3);
+  EXPECT_EQ(AllRows(), QStringList({"2|", "3|it's", "9|x;y"}));
+  EXPECT_EQ(reader_->GetSourceText(), "From Query: " + reader_->FSql);
+}
+
+TEST_F(UniDBReader, CountsThatCannotBeHadGiveMinusOneOrTheRowsReadSoFar) {
+  ReadQuery("pragma table_info('kinds')");  // rows that no count can wrap
+  reader_->Open();
+  EXPECT_EQ(reader_->GetRecordCount(), -1);
+  EXPECT_EQ(AllRows().size(), 9);
+  reader_->Close();
+
+  ReadQuery("select id, ' pivot' as p from kinds");
+  reader_->Open();
+  EXPECT_EQ(reader_->GetRecordCount(), 1);  // counted as read
+  EXPECT_EQ(AllRows().size(), 3);
+  reader_->Close();
+
+  ReadQuery("select id from kinds -- declare x");
+  reader_->Open();
+  EXPECT_FALSE(dynamic_cast<TUniDBReader&>(*reader_).GetQuery().GetUniDirectional());
+  EXPECT_EQ(AllRows(), QStringList({"1", "2", "3"}));
+}
+
+TEST_F(UniDBReader, AFailingStatementLogsItAndFailsTheOpen) {
+  TMemoryLogAppender global;
+  TMemoryLogAppender cmdline;
+  TLog::GetLogger().AddAppender(&global);
+  TLog::GetLogger("cmdline").AddAppender(&cmdline);
+  ReadQuery("select 1; select nope from kinds");
+  EXPECT_THROW(reader_->Open(), EDBError);
+  TLog::GetLogger().RemoveAppender(&global);
+  TLog::GetLogger("cmdline").RemoveAppender(&cmdline);
+  EXPECT_TRUE(
+      global.GetText().contains("[debug]\tScript Error: select nope from kinds\r\n"
+                                "no such column: nope"))
+      << global.GetText().toStdString();
+  EXPECT_TRUE(
+      cmdline.GetText().contains("[error]\tRun sql error: select nope from kinds\r\n"
+                                 "no such column: nope"))
+      << cmdline.GetText().toStdString();
+
+  ReadTable("select nope from kinds");
+  reader_->OpenFirst(10);  // a failing sample is an empty sample
+  EXPECT_EQ(reader_->GetColumnCount(), 0);
+  EXPECT_EQ(reader_->GetRecordCount(), 0);
+  EXPECT_FALSE(reader_->HasNext());
+}
+
+TEST_F(UniDBReader, GoesForwardToARowAndRefusesWhatCannotBeRead) {
+  ReadTable("select id from kinds order by id");
+  reader_->Open();
+  reader_->GotoIndex(3);
+  QString value;
+  reader_->GetValue(0, value);
+  EXPECT_EQ(value, "3");
+  reader_->GotoIndex(2);  // never backwards
+  EXPECT_EQ(reader_->GetRecNo(), 3);
+  reader_->Next();
+  try {
+    reader_->GotoIndex(1);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Query is end");
+  }
+  reader_->Close();
+  try {
+    reader_->GotoIndex(1);
+    FAIL();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Query is not active");
+  }
+}
+
+TEST_F(UniDBReader, RejectedRowsFileIsNamedAfterTheTableInTheDocumentsFolder) {
+  const QString folder = GetDocumentsAppFolder();
+  reader_->FTableName = "Orders";
+  EXPECT_EQ(reader_->GetBadFileName(), folder + "orders_bad.csv");
+  reader_->FTableName = "";
+  EXPECT_EQ(reader_->GetBadFileName(), folder + "_bad.csv");
+  reader_->FTableName = "../..\\Up:x";
+  EXPECT_EQ(reader_->GetBadFileName(), folder + ".._.._up_x_bad.csv");
+}
+
+TEST_F(UniDBReader, FetchesTheReadBufferOfTheSettings) {
+  TDBReadSettings::SetReadBuffer(200);
+  EXPECT_EQ(convert_.NewReader()->GetFetchRows(), 200);
+  TDBReadSettings::SetReadBuffer(0);
+  EXPECT_EQ(convert_.NewReader()->GetFetchRows(), 50);
+  TDBReadSettings::SetReadBuffer(70000);
+  EXPECT_EQ(convert_.NewReader()->GetFetchRows(), 50);
+  TDBReadSettings::SetReadBuffer(50);
+}
+
+}  // namespace
