@@ -8,13 +8,40 @@
 namespace workbook {
 namespace {
 
-// Records: [u32 references, bit 31 = 16-bit characters, bit 30 = freed]
-// [u16 length][chars]. A freed record keeps its place until a new text that
-// fits takes it over.
-constexpr uint32_t kHeaderSize = 6;
-constexpr uint32_t kWideBit = 0x80000000u;
-constexpr uint32_t kFreedBit = 0x40000000u;
-constexpr uint32_t kRefMask = 0x3FFFFFFFu;
+// Records: a head byte (0x80: 16-bit characters, 0x40: freed, low six bits:
+// the length, or 63 when a 16-bit length follows), a 16-bit reference count
+// (0xFFFF: the count is kept in a side table), [the 16-bit length], the
+// characters. Short texts thus carry three bytes of header. A freed record
+// keeps its place until a new text that fits takes it over.
+constexpr uint8_t kWide = 0x80;
+constexpr uint8_t kFreed = 0x40;
+constexpr uint8_t kLongLength = 63;
+constexpr uint16_t kRefsElsewhere = 0xFFFF;
+
+uint32_t HeaderSize(size_t length) {
+  return length < kLongLength ? 3 : 5;
+}
+
+struct TRecord {
+  uint8_t* P;
+  uint8_t Head() const { return P[0]; }
+  bool Freed() const { return P[0] & kFreed; }
+  bool Wide() const { return P[0] & kWide; }
+  uint16_t Refs() const {
+    uint16_t r;
+    std::memcpy(&r, P + 1, 2);
+    return r;
+  }
+  void SetRefs(uint16_t r) { std::memcpy(P + 1, &r, 2); }
+  uint32_t Length() const {
+    if ((P[0] & 63) != kLongLength) return P[0] & 63;
+    uint16_t n;
+    std::memcpy(&n, P + 3, 2);
+    return n;
+  }
+  const uint8_t* Chars() const { return P + ((P[0] & 63) == kLongLength ? 5 : 3); }
+  uint32_t Size() const { return HeaderSize(Length()) + Length() * (Wide() ? 2 : 1); }
+};
 constexpr int kPageBits = 20;
 constexpr uint32_t kPageSize = 1u << kPageBits;
 constexpr uint32_t kMaxPages = 1u << (32 - kPageBits);
@@ -85,8 +112,9 @@ bool Equal(const TSSTText& stored, std::u16string_view text) {
   return true;
 }
 
+// 1 .. 31; 0 marks an empty slot.
 uint8_t TagOf(uint64_t h) {
-  return static_cast<uint8_t>(1 + (h >> 56) % 255);
+  return static_cast<uint8_t>(1 + (h >> 59) % 31);
 }
 
 }  // namespace
@@ -118,7 +146,7 @@ struct TXc12DataSST::TPages {
   uint32_t Allocate(uint32_t size) {
     if (Used + size > kPageSize) {
       if (Pages.size() >= kMaxPages) throw WorkbookError("Shared string table is full");
-      Pages.push_back(std::make_unique<uint8_t[]>(kPageSize));
+      Pages.push_back(std::make_unique_for_overwrite<uint8_t[]>(kPageSize));
       Used = 0;
     }
     const uint32_t handle = static_cast<uint32_t>(Pages.size() - 1) << kPageBits | Used;
@@ -127,22 +155,36 @@ struct TXc12DataSST::TPages {
   }
   void EnsurePosition(uint32_t position) {
     if ((position >> 16) >= Handles.size())
-      Handles.push_back(std::make_unique<uint32_t[]>(kHandlesPerPage));
+      Handles.push_back(std::make_unique_for_overwrite<uint32_t[]>(kHandlesPerPage));
   }
 };
 
-// Open addressing with linear probing: a tag byte per slot (0 = empty) keeps
-// most probes off the records.
+// Open addressing with linear probing. A slot is 32 bits: a five-bit tag
+// from the hash (0 = empty slot) above the entry position, so a probe reads
+// one word and most probes stay off the records. Positions therefore stay
+// below 2^27.
 struct TXc12DataSST::TIndex {
-  std::vector<uint8_t> Tags;
-  std::vector<uint32_t> Positions;
+  static constexpr uint32_t kPositionBits = 27;
+  static constexpr uint32_t kMaxPositions = 1u << kPositionBits;
+  std::unique_ptr<uint32_t[]> Slots;
+  uint32_t Cap = 0;
   uint32_t Size = 0;
 
-  uint32_t Capacity() const { return static_cast<uint32_t>(Tags.size()); }
-  uint32_t Home(uint64_t h) const {
-    return static_cast<uint32_t>(((h & 0xFFFFFFFFull) * Capacity()) >> 32);
+  void Reset(uint32_t capacity) {
+    Slots = std::make_unique<uint32_t[]>(capacity);
+    Cap = capacity;
   }
-  uint32_t Next(uint32_t slot) const { return slot + 1 == Capacity() ? 0 : slot + 1; }
+  uint32_t Capacity() const { return Cap; }
+  uint32_t Home(uint64_t h) const {
+    return static_cast<uint32_t>(((h & 0xFFFFFFFFull) * Cap) >> 32);
+  }
+  uint32_t Next(uint32_t slot) const { return slot + 1 == Cap ? 0 : slot + 1; }
+  uint8_t Tag(uint32_t slot) const { return static_cast<uint8_t>(Slots[slot] >> kPositionBits); }
+  uint32_t Position(uint32_t slot) const { return Slots[slot] & (kMaxPositions - 1); }
+  void Set(uint32_t slot, uint8_t tag, uint32_t position) {
+    Slots[slot] = uint32_t{tag} << kPositionBits | position;
+  }
+  void Prefetch(uint32_t slot) const { __builtin_prefetch(&Slots[slot], 1); }
 };
 
 TXc12DataSST::TXc12DataSST() {
@@ -154,9 +196,9 @@ void TXc12DataSST::Clear() {
   FCount = 0;
   FPages = std::make_unique<TPages>();
   FIndex = std::make_unique<TIndex>();
-  FIndex->Tags.assign(1024, 0);
-  FIndex->Positions.assign(1024, 0);
+  FIndex->Reset(1024);
   FFree.clear();
+  FBigRefs.clear();
 }
 
 uint8_t* TXc12DataSST::Record(uint32_t position) const {
@@ -164,49 +206,34 @@ uint8_t* TXc12DataSST::Record(uint32_t position) const {
   return FPages->At(FPages->Handle(position));
 }
 
-namespace {
-uint32_t RefsOf(const uint8_t* record) {
-  uint32_t refs;
-  std::memcpy(&refs, record, 4);
-  return refs;
-}
-}  // namespace
-
 bool TXc12DataSST::IsFreed(uint32_t position) const {
-  return RefsOf(Record(position)) & kFreedBit;
+  return TRecord{Record(position)}.Freed();
 }
 
 uint32_t TXc12DataSST::RefCount(uint32_t position) const {
-  return RefsOf(Record(position)) & kRefMask;
+  const TRecord record{Record(position)};
+  if (record.Freed()) return 0;
+  if (record.Refs() != kRefsElsewhere) return record.Refs();
+  return static_cast<uint32_t>(FBigRefs.at(position));
 }
 
 TSSTText TXc12DataSST::Text(uint32_t position) const {
-  const uint8_t* record = Record(position);
+  const TRecord record{Record(position)};
   TSSTText t;
-  const uint32_t refs = RefsOf(record);
-  t.Data = record + kHeaderSize;
-  if (refs & kFreedBit) return t;
-  uint16_t length;
-  std::memcpy(&length, record + 4, 2);
-  t.Length = length;
-  t.Wide = refs & kWideBit;
+  t.Data = record.Chars();
+  if (record.Freed()) return t;
+  t.Length = record.Length();
+  t.Wide = record.Wide();
   return t;
-}
-
-uint32_t TXc12DataSST::EntryRecordSize(uint32_t position) const {
-  const uint8_t* record = Record(position);
-  uint16_t length;
-  std::memcpy(&length, record + 4, 2);
-  return kHeaderSize + length * (RefsOf(record) & kWideBit ? 2 : 1);
 }
 
 int64_t TXc12DataSST::Find(std::u16string_view text) const {
   const uint64_t h = HashUnits(text.data(), text.size());
   const uint8_t tag = TagOf(h);
   for (uint32_t slot = FIndex->Home(h);; slot = FIndex->Next(slot)) {
-    const uint8_t t = FIndex->Tags[slot];
+    const uint8_t t = FIndex->Tag(slot);
     if (t == 0) return -1;
-    if (t == tag && Equal(Text(FIndex->Positions[slot]), text)) return FIndex->Positions[slot];
+    if (t == tag && Equal(Text(FIndex->Position(slot)), text)) return FIndex->Position(slot);
   }
 }
 
@@ -244,10 +271,10 @@ uint32_t TXc12DataSST::AddUnescaped(std::u16string_view text, bool dedupe, bool 
   TIndex& index = *FIndex;
   uint32_t slot = index.Home(h);
   for (;; slot = index.Next(slot)) {
-    const uint8_t t = index.Tags[slot];
+    const uint8_t t = index.Tag(slot);
     if (t == 0) break;
     if (dedupe && t == tag) {
-      const uint32_t position = index.Positions[slot];
+      const uint32_t position = index.Position(slot);
       if (Equal(Text(position), text)) {
         if (addRef) AddRef(position);
         return position;
@@ -256,103 +283,127 @@ uint32_t TXc12DataSST::AddUnescaped(std::u16string_view text, bool dedupe, bool 
   }
   const uint32_t position = NewEntry(text);
   if (addRef) AddRef(position);
-  index.Tags[slot] = tag;
-  index.Positions[slot] = position;
+  index.Set(slot, tag, position);
   ++index.Size;
-  if (index.Size * 5ull > index.Capacity() * 4ull) {
-    // Grow by half and place every live entry again.
-    const uint32_t capacity = index.Capacity() + index.Capacity() / 2;
-    index.Tags.assign(capacity, 0);
-    index.Positions.assign(capacity, 0);
-    index.Tags.shrink_to_fit();
-    index.Positions.shrink_to_fit();
-    for (uint32_t p = 0; p < FCount; ++p) {
+  if (index.Size * 5ull > index.Capacity() * 4ull) Rehash(index.Capacity() + index.Capacity() / 2);
+  return position;
+}
+
+void TXc12DataSST::Rehash(uint32_t capacity) {
+  TIndex& index = *FIndex;
+  index.Reset(capacity);
+  // Records are read in position order; the slots they land in are fetched a
+  // batch ahead, since those are scattered over the table.
+  constexpr uint32_t kBatch = 16;
+  uint64_t hashes[kBatch];
+  uint32_t positions[kBatch];
+  uint32_t p = 0;
+  while (p < FCount) {
+    uint32_t n = 0;
+    for (; p < FCount && n < kBatch; ++p) {
       if (IsFreed(p)) continue;
-      const TSSTText entry = Text(p);
-      const uint64_t eh = HashText(entry);
-      uint32_t s = index.Home(eh);
-      while (index.Tags[s] != 0) s = index.Next(s);
-      index.Tags[s] = TagOf(eh);
-      index.Positions[s] = p;
+      hashes[n] = HashText(Text(p));
+      positions[n] = p;
+      index.Prefetch(index.Home(hashes[n]));
+      ++n;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+      uint32_t s = index.Home(hashes[i]);
+      while (index.Tag(s) != 0) s = index.Next(s);
+      index.Set(s, TagOf(hashes[i]), positions[i]);
     }
   }
-  return position;
 }
 
 uint32_t TXc12DataSST::NewEntry(std::u16string_view text) {
   const bool wide = !IsNarrow(text);
-  const uint32_t size = kHeaderSize + static_cast<uint32_t>(text.size()) * (wide ? 2 : 1);
+  const uint32_t size =
+      HeaderSize(text.size()) + static_cast<uint32_t>(text.size()) * (wide ? 2 : 1);
   uint32_t position;
   uint32_t handle;
   if (!FFree.empty()) {
     position = FFree.back();
     FFree.pop_back();
     // The freed record keeps its bytes; reuse them when the new text fits.
-    handle = EntryRecordSize(position) >= size ? FPages->Handle(position) : FPages->Allocate(size);
+    const TRecord old{Record(position)};
+    old.P[0] &= static_cast<uint8_t>(~kFreed);
+    handle = old.Size() >= size ? FPages->Handle(position) : FPages->Allocate(size);
   } else {
-    if (FCount == UINT32_MAX) throw WorkbookError("Shared string table is full");
+    if (FCount >= TIndex::kMaxPositions) throw WorkbookError("Shared string table is full");
     position = FCount;
     FPages->EnsurePosition(position);
     ++FCount;
     handle = FPages->Allocate(size);
   }
   FPages->Handle(position) = handle;
-  uint8_t* record = FPages->At(handle);
-  const uint32_t refs = wide ? kWideBit : 0;
+  TRecord record{FPages->At(handle)};
+  uint8_t* p = record.P;
   const uint16_t length = static_cast<uint16_t>(text.size());
-  std::memcpy(record, &refs, 4);
-  std::memcpy(record + 4, &length, 2);
+  *p++ = static_cast<uint8_t>((wide ? kWide : 0) | std::min<uint16_t>(length, kLongLength));
+  *p++ = 0;  // references
+  *p++ = 0;
+  if (length >= kLongLength) {
+    std::memcpy(p, &length, 2);
+    p += 2;
+  }
   if (wide)
-    std::memcpy(record + kHeaderSize, text.data(), 2 * text.size());
+    std::memcpy(p, text.data(), 2 * text.size());
   else
-    for (size_t i = 0; i < text.size(); ++i)
-      record[kHeaderSize + i] = static_cast<uint8_t>(text[i]);
+    for (size_t i = 0; i < text.size(); ++i) p[i] = static_cast<uint8_t>(text[i]);
   return position;
 }
 
 void TXc12DataSST::AddRef(uint32_t position) {
-  uint8_t* record = Record(position);
-  uint32_t refs = RefsOf(record);
-  if (refs & kFreedBit) throw WorkbookError("Shared string index out of range");
-  if ((refs & kRefMask) != kRefMask) ++refs;  // saturates: such an entry is never freed
-  std::memcpy(record, &refs, 4);
+  TRecord record{Record(position)};
+  if (record.Freed()) throw WorkbookError("Shared string index out of range");
+  const uint16_t refs = record.Refs();
+  if (refs == kRefsElsewhere) {
+    ++FBigRefs[position];
+  } else if (refs + 1 == kRefsElsewhere) {
+    FBigRefs[position] = kRefsElsewhere;
+    record.SetRefs(kRefsElsewhere);
+  } else {
+    record.SetRefs(refs + 1);
+  }
 }
 
 void TXc12DataSST::Release(uint32_t position) {
-  uint8_t* record = Record(position);
-  uint32_t refs = RefsOf(record);
-  if (refs & kFreedBit) return;
-  if ((refs & kRefMask) == 0 || (refs & kRefMask) == kRefMask) return;
-  --refs;
-  std::memcpy(record, &refs, 4);
-  if ((refs & kRefMask) != 0) return;
+  TRecord record{Record(position)};
+  if (record.Freed() || record.Refs() == 0) return;
+  if (record.Refs() == kRefsElsewhere) {
+    auto it = FBigRefs.find(position);
+    if (--it->second >= kRefsElsewhere) return;
+    record.SetRefs(static_cast<uint16_t>(it->second));
+    FBigRefs.erase(it);
+    return;
+  }
+  record.SetRefs(record.Refs() - 1);
+  if (record.Refs() != 0) return;
 
   // Free the entry: take it out of the index (backward-shift deletion keeps
   // every other entry reachable from its home slot) and remember the position.
   TIndex& index = *FIndex;
   const uint64_t h = HashText(Text(position));
   uint32_t slot = index.Home(h);
-  while (!(index.Tags[slot] != 0 && index.Positions[slot] == position)) slot = index.Next(slot);
+  while (!(index.Tag(slot) != 0 && index.Position(slot) == position)) slot = index.Next(slot);
   uint32_t hole = slot;
-  for (uint32_t s = index.Next(hole); index.Tags[s] != 0; s = index.Next(s)) {
-    const uint32_t home = index.Home(HashText(Text(index.Positions[s])));
+  for (uint32_t s = index.Next(hole); index.Tag(s) != 0; s = index.Next(s)) {
+    const uint32_t home = index.Home(HashText(Text(index.Position(s))));
     // Move the entry into the hole unless its home lies cyclically in (hole, s].
     const bool stays = hole <= s ? (home > hole && home <= s) : (home > hole || home <= s);
     if (stays) continue;
-    index.Tags[hole] = index.Tags[s];
-    index.Positions[hole] = index.Positions[s];
+    index.Set(hole, index.Tag(s), index.Position(s));
     hole = s;
   }
-  index.Tags[hole] = 0;
+  index.Set(hole, 0, 0);
   --index.Size;
-  refs |= kFreedBit;
-  std::memcpy(record, &refs, 4);
+  record.P[0] |= kFreed;
   FFree.push_back(position);
 }
 
 size_t TXc12DataSST::MemoryBytes() const {
   return FPages->Pages.size() * kPageSize + FPages->Handles.size() * kHandlesPerPage * 4 +
-         FIndex->Tags.capacity() + FIndex->Positions.capacity() * 4 + FFree.capacity() * 4;
+         size_t{FIndex->Capacity()} * 4 + FFree.capacity() * 4;
 }
 
 }  // namespace workbook

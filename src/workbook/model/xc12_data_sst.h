@@ -9,11 +9,12 @@
 // the next new text, so positions of live entries never move.
 //
 // The records live in large pages (no allocation per entry); the table keeps
-// about 17 bytes per entry besides the characters.
+// about 14 bytes per entry besides the characters.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace workbook {
@@ -77,6 +78,7 @@ class TXc12DataSST {
   struct TIndex;
 
   uint32_t AddUnescaped(std::u16string_view text, bool dedupe, bool addRef);
+  void Rehash(uint32_t capacity);
   uint32_t NewEntry(std::u16string_view text);
   uint8_t* Record(uint32_t position) const;
   uint32_t EntryRecordSize(uint32_t position) const;
@@ -86,6 +88,7 @@ class TXc12DataSST {
   std::unique_ptr<TPages> FPages;
   std::unique_ptr<TIndex> FIndex;
   std::vector<uint32_t> FFree;
+  std::unordered_map<uint32_t, uint64_t> FBigRefs;  // counts of 65535 and more
 };
 
 }  // namespace workbook

@@ -35,11 +35,21 @@ TEncodedCell WithValue(uint8_t code, int format, T value) {
   return e;
 }
 
-// Rounds to 12 decimal places. From about 9007 on a double has no digit left
-// at the 12th decimal, so the value is already as rounded as it can be.
+// Rounds to 12 decimal places, halves away from zero. From about 9007 on a
+// double has no digit left at the 12th decimal, so the value is already as
+// rounded as it can be. (Truncating conversions instead of std::round keep
+// this off the libm calls; the range keeps them exact.)
 double RoundTo12(double v) {
-  if (std::fabs(v) >= 9007.0) return v;
-  return std::round(v * 1e12) / 1e12;
+  if (!(v > -9007.0 && v < 9007.0)) return v;
+  const double scaled = v * 1e12;
+  const double rounded =
+      static_cast<double>(static_cast<int64_t>(scaled + (scaled >= 0 ? 0.5 : -0.5)));
+  return rounded / 1e12;
+}
+
+// v is whole and lies in the int64 range.
+bool IsWhole(double v) {
+  return v > -9.2e18 && v < 9.2e18 && static_cast<double>(static_cast<int64_t>(v)) == v;
 }
 
 bool FitsInt32(int64_t v) {
@@ -158,8 +168,8 @@ double TCell::Number() const {
 
 TEncodedCell EncodeNumber(double value, int format) {
   if (value > -1 && value < 0.00000001) return WithValue(xcDouble, format, value);
-  const double r = RoundTo12(value);
-  if (r == std::trunc(r)) {
+  const double r = IsWhole(value) ? value : RoundTo12(value);
+  if (IsWhole(r)) {
     if (r >= -128 && r <= 127) return WithValue(xcInt8, format, static_cast<int8_t>(r));
     if (r >= -32768 && r <= 32767) return WithValue(xcInt16, format, static_cast<int16_t>(r));
     if (r >= -2147483646.0 && r <= 2147483647.0)
@@ -168,9 +178,9 @@ TEncodedCell EncodeNumber(double value, int format) {
   }
   if (r >= -2147483646.0 && r <= 2147483647.0) {
     const double scaled = r * 10000.0;
-    const double d = std::round(scaled);
-    if (std::fabs(scaled - d) < 0.00000001) {
-      const int64_t whole = static_cast<int64_t>(d);
+    const int64_t whole = static_cast<int64_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
+    const double d = static_cast<double>(whole);
+    if (scaled - d < 0.00000001 && d - scaled < 0.00000001) {
       if (whole % 10000 == 0)
         return WithValue(xcInt32, format, static_cast<int32_t>(whole / 10000));
       if (whole % 100 == 0 && FitsInt32(whole / 100))
@@ -198,6 +208,33 @@ TEncodedCell EncodeBlank(int format) {
   return Start(xcBlank, format);
 }
 
+void TXLSCellMMU::TBytes::reserve(size_t capacity) {
+  if (capacity <= FCapacity) return;
+  if (capacity > 0xFFFFFFF0u) throw WorkbookError("Too many cells in one block of rows");
+  auto bigger = std::make_unique_for_overwrite<uint8_t[]>(capacity);
+  if (FSize > 0) std::memcpy(bigger.get(), FData.get(), FSize);
+  FData = std::move(bigger);
+  FCapacity = static_cast<uint32_t>(capacity);
+}
+
+void TXLSCellMMU::TBytes::shrink_to_fit() {
+  if (FCapacity == FSize) return;
+  auto exact = std::make_unique_for_overwrite<uint8_t[]>(FSize + 16);
+  if (FSize > 0) std::memcpy(exact.get(), FData.get(), FSize);
+  FData = std::move(exact);
+  FCapacity = FSize + 16;
+}
+
+void TXLSCellMMU::TBytes::Replace(uint32_t at, uint32_t removeCount, const uint8_t* bytes,
+                                  uint32_t size) {
+  const uint64_t newSize = uint64_t{FSize} - removeCount + size;
+  if (newSize + 16 > FCapacity) reserve(std::max<uint64_t>(newSize + 16, uint64_t{FCapacity} * 2));
+  uint8_t* p = FData.get();
+  std::memmove(p + at + size, p + at + removeCount, FSize - at - removeCount);
+  std::memcpy(p + at, bytes, size);
+  FSize = static_cast<uint32_t>(newSize);
+}
+
 TXLSCellMMU::TXLSCellMMU() = default;
 TXLSCellMMU::~TXLSCellMMU() = default;
 
@@ -215,9 +252,9 @@ TXLSCellMMU::TBlock& TXLSCellMMU::BlockFor(int row) {
     // Blocks are mostly filled one after the other: give back the slack of
     // the block before and expect this one to grow as large.
     if (b > 0 && FBlocks[b - 1]) {
-      std::vector<uint8_t>& before = FBlocks[b - 1]->Data;
+      TBytes& before = FBlocks[b - 1]->Data;
       before.shrink_to_fit();
-      FBlocks[b]->Data.reserve(before.size());
+      FBlocks[b]->Data.reserve(before.size() + 16);
     }
   }
   return *FBlocks[b];
@@ -229,15 +266,10 @@ void TXLSCellMMU::Splice(TBlock& block, int r, uint32_t at, uint32_t removeCount
     for (int i = block.Top; i <= r; ++i) block.Start[i] = static_cast<uint32_t>(block.Data.size());
     block.Top = r + 1;
   }
-  if (at == block.Data.size() && removeCount == 0) {
-    block.Data.insert(block.Data.end(), bytes, bytes + size);
-  } else if (size == removeCount) {
-    std::memcpy(block.Data.data() + at, bytes, size);
-  } else {
-    if (removeCount > 0)
-      block.Data.erase(block.Data.begin() + at, block.Data.begin() + at + removeCount);
-    block.Data.insert(block.Data.begin() + at, bytes, bytes + size);
-  }
+  if (at == block.Data.size() && removeCount == 0)
+    block.Data.AppendSmall(bytes, size);
+  else
+    block.Data.Replace(at, removeCount, bytes, size);
   const int64_t delta = static_cast<int64_t>(size) - removeCount;
   if (delta != 0)
     for (int i = r + 1; i < block.Top; ++i)
@@ -248,17 +280,17 @@ bool TXLSCellMMU::Store(int col, int row, const TEncodedCell& value, TCell* prev
   CheckPlace(col, row);
   TBlock& block = BlockFor(row);
   const int r = row % kBlockRows;
-  uint8_t bytes[16];
+  uint8_t bytes[20] = {};
 
   auto build = [&](int previousCol) -> uint32_t {
     if (col == previousCol + 1) {
-      std::memcpy(bytes, value.Bytes, value.Size);
+      std::memcpy(bytes, value.Bytes, 16);
       return value.Size;
     }
     bytes[0] = value.Bytes[0] | kHasColumn;
     const uint16_t c = static_cast<uint16_t>(col);
     std::memcpy(bytes + 1, &c, 2);
-    std::memcpy(bytes + 3, value.Bytes + 1, value.Size - 1);
+    std::memcpy(bytes + 3, value.Bytes + 1, 15);
     return value.Size + 2u;
   };
 

@@ -83,7 +83,7 @@ struct TCell {
 
 // A cell value encoded for the store, without its column.
 struct TEncodedCell {
-  uint8_t Bytes[12];
+  uint8_t Bytes[16];
   uint8_t Size = 0;
 };
 
@@ -168,10 +168,33 @@ class TXLSCellMMU {
   void ForEachRow(F&& f) const;
 
  private:
+  // Growable byte buffer of a block; appends of a cell need no library call.
+  class TBytes {
+   public:
+    uint32_t size() const { return FSize; }
+    size_t capacity() const { return FCapacity; }
+    const uint8_t* data() const { return FData.get(); }
+    uint8_t* data() { return FData.get(); }
+    void reserve(size_t capacity);
+    void shrink_to_fit();
+    // Appends size (at most 16) bytes.
+    void AppendSmall(const uint8_t* bytes, uint32_t size) {
+      if (FCapacity - FSize < 16) reserve(FCapacity < 64 ? 64 : FCapacity * 2);
+      std::memcpy(FData.get() + FSize, bytes, 16);
+      FSize += size;
+    }
+    void Replace(uint32_t at, uint32_t removeCount, const uint8_t* bytes, uint32_t size);
+
+   private:
+    std::unique_ptr<uint8_t[]> FData;
+    uint32_t FSize = 0;
+    uint32_t FCapacity = 0;
+  };
+
   struct TBlock {
     int Top = 0;  // rows 0 .. Top-1 of the block have an offset; later rows are empty
     std::array<uint32_t, kBlockRows> Start{};
-    std::vector<uint8_t> Data;
+    TBytes Data;
     std::unique_ptr<TRowAttributes[]> Attributes;  // null while every row has defaults
     std::unique_ptr<uint64_t[]> AttributeSet;      // 256-bit set of rows with settings
 

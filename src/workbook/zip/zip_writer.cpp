@@ -1,6 +1,9 @@
 #include "workbook/zip/zip_writer.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "workbook/model/safe_file.h"
@@ -9,7 +12,7 @@
 namespace workbook {
 namespace {
 
-constexpr size_t kOutSize = 1 << 20;
+constexpr size_t kPieceSize = 1 << 20;  // data handed to a helper at a time
 constexpr uint64_t kMax32 = 0xFFFFFFFFull;
 
 class TLittleEndian {
@@ -41,50 +44,142 @@ uint32_t Checked32(uint64_t v) {
   return static_cast<uint32_t>(v);
 }
 
+// One raw deflate stream per helper, reset for every piece.
+class TDeflater {
+ public:
+  TDeflater() {
+    if (deflateInit2(&FStream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+      throw WorkbookError("Can not initialize deflate");
+  }
+  ~TDeflater() { deflateEnd(&FStream); }
+
+  // Deflates input into output; the piece ends with a sync flush, or with the
+  // final block when last is set.
+  void Piece(const std::vector<uint8_t>& input, bool last, std::vector<uint8_t>& output) {
+    deflateReset(&FStream);
+    output.resize(deflateBound(&FStream, input.size()) + 64);
+    FStream.next_in = const_cast<uint8_t*>(input.data());
+    FStream.avail_in = static_cast<uInt>(input.size());
+    size_t used = 0;
+    for (;;) {
+      FStream.next_out = output.data() + used;
+      FStream.avail_out = static_cast<uInt>(output.size() - used);
+      const int result = deflate(&FStream, last ? Z_FINISH : Z_SYNC_FLUSH);
+      used = output.size() - FStream.avail_out;
+      if (result == Z_STREAM_ERROR) throw WorkbookError("Deflate failed");
+      if (last ? result == Z_STREAM_END : (FStream.avail_in == 0 && FStream.avail_out > 0)) break;
+      output.resize(output.size() * 2);
+    }
+    output.resize(used);
+  }
+
+ private:
+  z_stream FStream{};
+};
+
 }  // namespace
 
-ZipWriter::ZipWriter(SafeFile& file, std::time_t time) : FFile(file), FOut(kOutSize) {
+ZipWriter::ZipWriter(SafeFile& file, std::time_t time) : FFile(file) {
   std::tm local{};
   localtime_r(&time, &local);
   FDosTime = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
   FDosDate = static_cast<uint16_t>(std::max(0, local.tm_year - 80) << 9 | (local.tm_mon + 1) << 5 |
                                    local.tm_mday);
-  if (deflateInit2(&FStream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw WorkbookError("Can not initialize deflate");
-  FStreamReady = true;
+  FPending.reserve(kPieceSize);
+  const unsigned helpers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  for (unsigned i = 0; i < helpers; ++i) FWorkers.emplace_back([this] { Work(); });
 }
 
 ZipWriter::~ZipWriter() {
-  if (FStreamReady) deflateEnd(&FStream);
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FStop = true;
+  }
+  FChanged.notify_all();
+  for (std::thread& worker : FWorkers) worker.join();
 }
 
-void ZipWriter::Put(const void* data, size_t size) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  while (size > 0) {
-    const size_t n = std::min(size, FOut.size() - FOutUsed);
-    std::memcpy(FOut.data() + FOutUsed, p, n);
-    FOutUsed += n;
-    p += n;
-    size -= n;
-    if (FOutUsed == FOut.size()) FlushOutput();
+void ZipWriter::Work() {
+  std::unique_ptr<TDeflater> deflater;
+  std::vector<uint8_t> output;
+  std::unique_lock<std::mutex> lock(FMutex);
+  for (;;) {
+    FChanged.wait(lock, [this] { return FStop || !FJobs.empty(); });
+    if (FStop) return;
+    TJob job = std::move(FJobs.front());
+    FJobs.pop_front();
+    const bool skip = static_cast<bool>(FError);
+    lock.unlock();
+
+    std::exception_ptr error;
+    uint32_t crc = 0;
+    try {
+      if (!skip) {
+        if (!deflater) deflater = std::make_unique<TDeflater>();
+        deflater->Piece(job.Input, job.Last, output);
+        crc = static_cast<uint32_t>(crc32_z(0, job.Input.data(), job.Input.size()));
+      }
+    } catch (...) {
+      error = std::current_exception();
+    }
+
+    lock.lock();
+    // Pieces reach the file in the order they were handed out.
+    FChanged.wait(lock, [&] { return FWritten == job.Sequence || FStop; });
+    if (FStop) return;
+    if (error && !FError) FError = error;
+    if (!FError) {
+      try {
+        TEntry& entry = FEntries.back();
+        FFile.Write(output.data(), output.size());
+        entry.Crc = static_cast<uint32_t>(crc32_combine(entry.Crc, crc, job.Input.size()));
+        entry.Uncompressed += job.Input.size();
+      } catch (...) {
+        FError = std::current_exception();
+      }
+    }
+    ++FWritten;
+    job.Input.clear();
+    FSpare.push_back(std::move(job.Input));
+    FChanged.notify_all();
   }
 }
 
-void ZipWriter::FlushOutput() {
-  if (FOutUsed == 0) return;
-  FFile.Write(FOut.data(), FOutUsed);
-  FOutUsed = 0;
+void ZipWriter::Submit(bool last) {
+  std::unique_lock<std::mutex> lock(FMutex);
+  // Keep a bounded number of pieces in flight.
+  FChanged.wait(lock, [this] { return FSubmitted - FWritten <= FWorkers.size() || FError; });
+  if (FError) std::rethrow_exception(FError);
+  FJobs.push_back({FSubmitted++, last, std::move(FPending)});
+  if (!FSpare.empty()) {
+    FPending = std::move(FSpare.back());
+    FSpare.pop_back();
+  } else {
+    FPending = std::vector<uint8_t>();
+    FPending.reserve(kPieceSize);
+  }
+  FChanged.notify_all();
+}
+
+void ZipWriter::WaitIdle() {
+  std::unique_lock<std::mutex> lock(FMutex);
+  FChanged.wait(lock, [this] { return FWritten == FSubmitted; });
+  if (FError) std::rethrow_exception(FError);
+}
+
+void ZipWriter::WriteHeaderBytes(const std::vector<uint8_t>& bytes) {
+  FFile.Write(bytes.data(), bytes.size());
 }
 
 void ZipWriter::BeginEntry(const std::string& name) {
   if (FInEntry) throw WorkbookError("Zip entry not closed");
+  if (FEntries.size() >= 0xFFFF) throw WorkbookError("Too many files in Zip");
   for (const TEntry& e : FEntries)
     if (SameName(e.Name, name)) throw WorkbookError("Duplicate file \"" + name + "\" in Zip");
   TEntry entry;
   entry.Name = name;
-  entry.Offset = FFile.Position() + FOutUsed;
+  entry.Offset = FFile.Position();
   Checked32(entry.Offset);
-  FEntries.push_back(entry);
 
   TLittleEndian h;
   h.U32(0x04034B50);
@@ -99,54 +194,39 @@ void ZipWriter::BeginEntry(const std::string& name) {
   h.U16(static_cast<uint16_t>(name.size()));
   h.U16(0);
   h.Bytes(name);
-  Put(h.Data().data(), h.Data().size());
-  FEntryStart = FFile.Position() + FOutUsed;
-  deflateReset(&FStream);
+  WriteHeaderBytes(h.Data());
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FEntries.push_back(entry);
+  }
   FInEntry = true;
-}
-
-void ZipWriter::Deflate(const uint8_t* data, size_t size, int flush) {
-  FStream.next_in = const_cast<uint8_t*>(data);
-  FStream.avail_in = static_cast<uInt>(size);
-  do {
-    if (FOutUsed == FOut.size()) FlushOutput();
-    FStream.next_out = FOut.data() + FOutUsed;
-    FStream.avail_out = static_cast<uInt>(FOut.size() - FOutUsed);
-    const int result = deflate(&FStream, flush);
-    if (result == Z_STREAM_ERROR) throw WorkbookError("Deflate failed");
-    FOutUsed = FOut.size() - FStream.avail_out;
-    if (flush == Z_FINISH && result == Z_STREAM_END) break;
-  } while (FStream.avail_in > 0 || FStream.avail_out == 0 || flush == Z_FINISH);
 }
 
 void ZipWriter::Write(const void* data, size_t size) {
   if (!FInEntry) throw WorkbookError("Zip entry not open");
-  if (size == 0) return;
-  TEntry& entry = FEntries.back();
   const uint8_t* p = static_cast<const uint8_t*>(data);
-  // zlib counts in 32 bits; feed large pieces in parts.
   while (size > 0) {
-    const size_t n = std::min<size_t>(size, 1u << 30);
-    entry.Crc = static_cast<uint32_t>(crc32(entry.Crc, p, static_cast<uInt>(n)));
-    entry.Uncompressed += n;
-    Deflate(p, n, Z_NO_FLUSH);
+    const size_t n = std::min(size, kPieceSize - std::min(kPieceSize, FPending.size()));
+    FPending.insert(FPending.end(), p, p + n);
     p += n;
     size -= n;
+    if (FPending.size() >= kPieceSize) Submit(false);
   }
 }
 
 void ZipWriter::EndEntry() {
   if (!FInEntry) throw WorkbookError("Zip entry not open");
   FInEntry = false;
-  TEntry& entry = FEntries.back();
-  if (entry.Uncompressed == 0) {
-    // Nothing was deflated into the output yet: store the entry instead.
-    entry.Method = 0;
+  const uint64_t start = FEntries.back().Offset + 30 + FEntries.back().Name.size();
+  if (FEntries.back().Uncompressed == 0 && FPending.empty() && FSubmitted == FWritten) {
+    // Nothing at all: the entry is stored, without a deflate stream.
+    FEntries.back().Method = 0;
   } else {
-    Deflate(nullptr, 0, Z_FINISH);
+    Submit(true);
+    WaitIdle();
   }
-  FlushOutput();
-  entry.Compressed = FFile.Position() - FEntryStart;
+  TEntry& entry = FEntries.back();
+  entry.Compressed = FFile.Position() - start;
   TLittleEndian fix;
   fix.U16(entry.Method);
   fix.U16(FDosTime);
@@ -165,7 +245,8 @@ void ZipWriter::AddEntry(const std::string& name, std::string_view data) {
 
 void ZipWriter::Finish() {
   if (FInEntry) throw WorkbookError("Zip entry not closed");
-  const uint64_t start = FFile.Position() + FOutUsed;
+  WaitIdle();
+  const uint64_t start = FFile.Position();
   TLittleEndian d;
   for (const TEntry& e : FEntries) {
     d.U32(0x02014B50);
@@ -196,8 +277,7 @@ void ZipWriter::Finish() {
   d.U32(Checked32(size));
   d.U32(Checked32(start));
   d.U16(0);
-  Put(d.Data().data(), d.Data().size());
-  FlushOutput();
+  WriteHeaderBytes(d.Data());
 }
 
 }  // namespace workbook

@@ -6,15 +6,25 @@
 // bytes is stored (method 0) with sizes 0. Finish writes the central
 // directory and the end record. Names are ASCII, without the UTF-8 flag.
 //
+// Compression runs on helper threads owned by the writer: Write hands the
+// data over in pieces of a megabyte, each deflated on its own and ended with a
+// sync flush (the last with the final block), so the pieces join into one
+// deflate stream; the caller goes on producing the next piece meanwhile.
+// EndEntry waits for the entry to be complete; an error of a helper is raised
+// in the caller by the next Write, EndEntry or Finish.
+//
 // The writer borrows the output file; nothing is valid before Finish.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
-
-#include <zlib.h>
 
 namespace workbook {
 
@@ -46,21 +56,34 @@ class ZipWriter {
     uint64_t Uncompressed = 0;
     uint64_t Offset = 0;
   };
+  struct TJob {
+    uint64_t Sequence = 0;
+    bool Last = false;
+    std::vector<uint8_t> Input;
+  };
 
-  void Deflate(const uint8_t* data, size_t size, int flush);
-  void Put(const void* data, size_t size);
-  void FlushOutput();
+  void Submit(bool last);
+  void WaitIdle();
+  void Work();
+  void WriteHeaderBytes(const std::vector<uint8_t>& bytes);
 
   SafeFile& FFile;
   uint16_t FDosTime = 0;
   uint16_t FDosDate = 0;
-  z_stream FStream{};
-  bool FStreamReady = false;
   bool FInEntry = false;
   std::vector<TEntry> FEntries;
-  std::vector<uint8_t> FOut;  // pending output, written in large pieces
-  size_t FOutUsed = 0;
-  uint64_t FEntryStart = 0;  // offset of the entry's data
+  std::vector<uint8_t> FPending;  // data not yet handed to a helper
+  uint64_t FSubmitted = 0;        // pieces handed out so far
+
+  // Shared with the helpers, under FMutex.
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::deque<TJob> FJobs;
+  std::vector<std::vector<uint8_t>> FSpare;
+  uint64_t FWritten = 0;  // pieces whose output is in the file
+  bool FStop = false;
+  std::exception_ptr FError;
+  std::vector<std::thread> FWorkers;
 };
 
 }  // namespace workbook

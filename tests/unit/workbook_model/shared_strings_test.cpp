@@ -15,6 +15,14 @@ TEST(SharedStrings, EqualTextsShareOneEntryWithACountPerReference) {
   EXPECT_EQ(sst.Count(), 1u);
   EXPECT_EQ(sst.RefCount(0), 100000u);
   EXPECT_EQ(sst.Add(u"Same"), 1u);  // letter case matters
+
+  // Counts beyond 16 bits go down again to the entry's release.
+  for (int i = 0; i < 100000 - 65534; ++i) sst.Release(0);
+  EXPECT_EQ(sst.RefCount(0), 65534u);
+  for (int i = 0; i < 65533; ++i) sst.Release(0);
+  EXPECT_EQ(sst.RefCount(0), 1u);
+  sst.Release(0);
+  EXPECT_TRUE(sst.IsFreed(0));
 }
 
 TEST(SharedStrings, StoresEightBitCharactersWhenEveryCharacterFits) {
@@ -102,8 +110,13 @@ TEST(SharedStrings, AppendKeepsDuplicatesForReaders) {
   EXPECT_EQ(sst.Add(u"x"), 0u);
 }
 
-TEST(SharedStrings, RefusesTextsLongerThanTheLengthField) {
+TEST(SharedStrings, KeepsLengthsUpToTheLengthFieldAndRefusesLonger) {
   TXc12DataSST sst;
   EXPECT_THROW(sst.Add(std::u16string(65536, u'a')), WorkbookError);
-  EXPECT_EQ(sst.Text(sst.Add(std::u16string(65535, u'\u4E00'))).Length, 65535u);
+  for (size_t length : {0, 1, 62, 63, 64, 300, 65535}) {
+    const std::u16string narrow(length, u'a');
+    const std::u16string wide(length, u'\u4E00');
+    EXPECT_EQ(sst.Text(sst.Add(narrow)).ToU16(), narrow);
+    EXPECT_EQ(sst.Text(sst.Add(wide)).ToU16(), wide);
+  }
 }
