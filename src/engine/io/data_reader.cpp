@@ -1,6 +1,6 @@
 #include "engine/io/data_reader.h"
 
-#include "engine/class_name.h"
+#include "app/object.h"
 
 int TDataReader::GetRecNo() const {
   return FRecNo;
@@ -15,8 +15,8 @@ bool TDataReader::GetHasHeaderRow() const {
 }
 
 QString TDataReader::GetDescription() const {
-  return QStringLiteral("DataReader class ") + ClassNameOf(*this) + QStringLiteral("\r\n Desc: ") +
-         GetSourceText();
+  return QStringLiteral("DataReader class ") + TypeName(typeid(*this)) +
+         QStringLiteral("\r\n Desc: ") + GetSourceText();
 }
 
 void TDataReader::Reopen() {

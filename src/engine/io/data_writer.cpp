@@ -1,8 +1,8 @@
 #include "engine/io/data_writer.h"
 
-#include "engine/class_name.h"
+#include "app/object.h"
 
 QString TDataWriter::GetDescription() const {
-  return QStringLiteral("DataWriter class ") + ClassNameOf(*this) + QStringLiteral("\r\n Desc: ") +
-         GetDestText();
+  return QStringLiteral("DataWriter class ") + TypeName(typeid(*this)) +
+         QStringLiteral("\r\n Desc: ") + GetDestText();
 }

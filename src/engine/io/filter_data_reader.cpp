@@ -1,6 +1,6 @@
 #include "engine/io/filter_data_reader.h"
 
-#include "engine/class_name.h"
+#include "app/object.h"
 
 int TFilterDataReader::GetRecNo() const {
   return FInner->GetRecNo();
@@ -15,8 +15,8 @@ bool TFilterDataReader::GetHasHeaderRow() const {
 }
 
 QString TFilterDataReader::GetDescription() const {
-  return QStringLiteral("FilterDataReader class ") + ClassNameOf(*this) + QStringLiteral("\r\n ") +
-         FInner->GetDescription();
+  return QStringLiteral("FilterDataReader class ") + TypeName(typeid(*this)) +
+         QStringLiteral("\r\n ") + FInner->GetDescription();
 }
 
 void TFilterDataReader::Open() {

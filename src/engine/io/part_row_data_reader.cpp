@@ -8,6 +8,10 @@ int TPartRowDataReader::GetRecordCount() const {
   return std::max(std::min(inner + 1 - FFirstRow, FRowCount), 0);
 }
 
+bool TPartRowDataReader::HasNext() {
+  return GetRecordCount() > 0 && FInner->HasNext();
+}
+
 void TPartRowDataReader::GotoIndex(int rowNumber) {
   FInner->GotoIndex(rowNumber + FFirstRow - 1);
 }

@@ -5,7 +5,8 @@
 //
 // When the inner reader could not count its rows (-1), the window reports its
 // own size, so the skip (GotoIndex) still happens and the loop still stops after
-// RowCount rows, or earlier at the end of the data.
+// RowCount rows, or earlier at the end of the data. An empty window has no
+// rows at all (HasNext is false), whatever the inner reader holds.
 #include "engine/io/filter_data_reader.h"
 
 class TPartRowDataReader : public TFilterDataReader {
@@ -17,6 +18,7 @@ class TPartRowDataReader : public TFilterDataReader {
   int RowCount() const { return FRowCount; }
 
   int GetRecordCount() const override;
+  bool HasNext() override;
   void GotoIndex(int rowNumber) override;
   int GetRecNo() const override;
 

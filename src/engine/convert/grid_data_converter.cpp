@@ -1,0 +1,168 @@
+#include "engine/convert/grid_data_converter.h"
+
+#include "app/exception.h"
+#include "engine/convert/bad_file_creator.h"
+#include "engine/io/data_reader.h"
+#include "engine/io/data_writer.h"
+#include "engine/session/convert_item.h"
+#include "logging/log.h"
+#include "logging/logger.h"
+
+namespace {
+
+constexpr int kWriteErrorLines = 20;
+
+void Debug(const QString& text) {
+  TLog::GetLogger().Debug(text);
+}
+
+void Debug(const char* text) {
+  Debug(QString::fromLatin1(text));
+}
+
+}  // namespace
+
+void TGridDataConverter::Init() {
+  FDataReader = nullptr;
+  FDataWriter = nullptr;
+  FBadFileCreator = nullptr;
+  FColumnCount = 0;
+
+  Debug("TGridDataConverter.Init ConvertItem.Prepare");
+  FConvertItem->Prepare();
+  Debug("TGridDataConverter.Init DataReader");
+  FDataReader = FConvertItem->DataReader();
+  Debug("TGridDataConverter.Init DataWriter");
+  FDataWriter = FConvertItem->DataWriter();
+  Debug("TGridDataConverter.Init BadFileCreator");
+  FBadFileCreator = &FConvertItem->BadFileCreator();
+  FErrorsToAllow = FConvertItem->ErrorsToAllow();
+
+  FStatus.FSourceText = FDataReader->GetSourceText();
+  FStatus.FDestText = FDataWriter->GetDestText();
+  Debug("TGridDataConverter.SetupNeedDebugOnRecordLevel: -1");
+
+  Debug("TGridDataConverter.Init DataReader.Open");
+  FDataReader->Open();
+  Debug("TGridDataConverter.Init ConvertItem.DoAfterDataReaderOpen");
+  FConvertItem->DoAfterDataReaderOpen();
+  Debug("TGridDataConverter.Init BadFileCreator.StartCreate");
+  FBadFileCreator->StartCreate();
+  FColumnCount = FDataReader->GetColumnCount();
+}
+
+void TGridDataConverter::StartConvert() {
+  TIterativeConverter::StartConvert();
+  try {
+    if (FConvertItem->StartsOutput()) {
+      Debug("TGridDataConverter.StartConvert DataWriter.BeforeWork");
+      FDataWriter->BeforeWork();
+      FConvertItem->SetOutputOpen(true);
+    }
+    Debug("TGridDataConverter.StartConvert DataReader.GotoIndex");
+    if (!FDataReader->IsRecordCountUnknown() && FDataReader->GetRecordCount() > 0)
+      FDataReader->GotoIndex(1);
+    Debug("TGridDataConverter.StartConvert Done");
+  } catch (const std::exception& error) {
+    RecordError(error);
+    throw Exception(ExceptionMessage(error));
+  }
+}
+
+void TGridDataConverter::EndConvert() {
+  try {
+    if (FConvertItem->EndsOutput()) {
+      Debug("TGridDataConverter.EndConvert DataWriter.AfterWork");
+      FConvertItem->SetOutputOpen(false);
+      FDataWriter->AfterWork();
+    }
+    Debug("TGridDataConverter.EndConvert Done");
+    if (FBadFileCreator->HasRows())
+      RecordError(Exception(QStringLiteral("Please see the Bad File: ") +
+                            FBadFileCreator->FileName() + QStringLiteral(".")));
+  } catch (const std::exception& error) {
+    RecordError(error);
+    return;
+  }
+  TIterativeConverter::EndConvert();
+}
+
+void TGridDataConverter::Finish() {
+  if (FBadFileCreator) FBadFileCreator->Finish();
+  if (FDataReader) FDataReader->Close();
+}
+
+bool TGridDataConverter::HasNext() {
+  return FDataReader->HasNext();
+}
+
+void TGridDataConverter::Next() {
+  FDataReader->Next();
+}
+
+bool TGridDataConverter::IsTotalUnknown() const {
+  return (FDataReader && FDataReader->IsRecordCountUnknown()) || FStatus.FTotalRows == -1;
+}
+
+void TGridDataConverter::CalcTotalRows() {
+  FStatus.FTotalRows = FDataReader->GetRecordCount();
+  Debug(QStringLiteral("CalcTotalRows: %1").arg(FStatus.FTotalRows));
+}
+
+int TGridDataConverter::GetCurrentIndex() const {
+  return FDataReader ? FDataReader->GetRecNo() : 0;
+}
+
+void TGridDataConverter::RejectRow(const QString& text, const std::exception& error,
+                                   bool toBadFile) {
+  ++FStatus.FErrorCount;
+  if (toBadFile) FBadFileCreator->WriteRecord();
+  RecordRowError(text, error);
+}
+
+QString TGridDataConverter::WriteErrorText() {
+  QString text = QStringLiteral("Write Data Error, at: ") + FDataReader->GetPositionText() +
+                 QStringLiteral("\r\n");
+  for (int j = 0; j < FColumnCount; ++j) {
+    FDataReader->GetValue(j, FValue);
+    const QString value = FValue.trimmed();
+    text += QStringLiteral("Col: %1  Value: ").arg(j) + value +
+            QStringLiteral("  Length: %1\r\n").arg(value.size());
+  }
+  return text;
+}
+
+void TGridDataConverter::ConvertOneRecord() {
+  FDataWriter->BeginRecord();
+  for (int i = 0; i < FColumnCount; ++i) {
+    try {
+      FDataReader->GetFilteredValue(i, FValue);
+    } catch (const std::exception& error) {
+      Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(%1)")
+                .arg(i));
+      RejectRow(QStringLiteral("Read Data Error, at: ") + FDataReader->GetPositionText(), error,
+                false);
+      return;
+    }
+    try {
+      FDataWriter->SetValue(i, FValue);
+    } catch (const std::exception& error) {
+      Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(%1)").arg(i));
+      RejectRow(QStringLiteral("Set Value Error, at ") + FDataReader->GetPositionText() +
+                    QStringLiteral(", Col: %1 [").arg(i) + FDataReader->GetColumnName(i) +
+                    QStringLiteral("], Value: ") + FValue,
+                error, true);
+      return;
+    }
+  }
+  try {
+    FDataWriter->Write();
+  } catch (const std::exception& error) {
+    if (FStatus.FErrorCount < kWriteErrorLines)
+      Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.Write ") +
+            FDataReader->GetPositionText() + QStringLiteral(": ") + ExceptionMessage(error));
+    else if (FStatus.FErrorCount == kWriteErrorLines)
+      Debug("TGridDataConverter.ConvertOneRecord DataWriter.Write Error Count>20");
+    RejectRow(WriteErrorText(), error, true);
+  }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The row loop bound to a convert item: its reader, its writer and its
+// rejected-rows file (none owned). Values move one column at a time as text;
+// a row whose value cannot be read, set or written is counted as an error, and
+// rows that reached the writer go to the rejected-rows file.
+#include "engine/convert/iterative_converter.h"
+
+class TConvertItem;
+class TDataReader;
+class TDataWriter;
+class TBadFileCreator;
+
+class TGridDataConverter : public TIterativeConverter {
+ public:
+  void SetConvertItem(TConvertItem* item) { FConvertItem = item; }
+  TConvertItem* ConvertItem() const { return FConvertItem; }
+
+  // Prepares the item, opens the reader, checks the columns, starts the
+  // rejected-rows file.
+  void Init() override;
+  // Starts the writer's output (unless an append run is under way) and moves
+  // the reader to the first row of its window.
+  void StartConvert() override;
+  // Finishes the writer's output (unless an append run goes on) and points at
+  // the rejected-rows file when it received rows.
+  void EndConvert() override;
+  // Closes the rejected-rows file (deleting it without rows) and the reader.
+  void Finish() override;
+  bool HasNext() override;
+  void Next() override;
+  void ConvertOneRecord() override;
+  bool IsTotalUnknown() const override;
+  void CalcTotalRows() override;
+  int GetCurrentIndex() const override;
+
+ private:
+  void RejectRow(const QString& text, const std::exception& error, bool toBadFile);
+  QString WriteErrorText();
+
+  TConvertItem* FConvertItem = nullptr;
+  TDataReader* FDataReader = nullptr;
+  TDataWriter* FDataWriter = nullptr;
+  TBadFileCreator* FBadFileCreator = nullptr;
+  int FColumnCount = 0;
+  QString FValue;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The generic row loop of one item: Init, StartConvert, the loop, EndConvert,
+// and Finish exactly once (also after a failure, which then goes on to the
+// caller). The loop stops when the user stops it, when the error limit is
+// exceeded, or at the end of the row window, and reports through its status.
+//
+// After every row the loop calls the process-events hook, through which a user
+// interface handles pending events (the Stop button, progress painting); a
+// command-line run leaves it empty.
+#include <QString>
+#include <exception>
+#include <functional>
+
+#include "engine/convert/convert_status.h"
+
+class TIterativeConverter {
+ public:
+  using TProcessEvents = std::function<void()>;
+
+  virtual ~TIterativeConverter() = default;
+
+  virtual void Init() {}
+  // Clears the stop flag, counts the rows and resets the status; fires OnStart.
+  virtual void StartConvert();
+  // Without stop and errors the total becomes the converted rows; fires OnEnd.
+  virtual void EndConvert();
+  virtual void Finish() {}
+  virtual bool HasNext() = 0;
+  virtual void Next() = 0;
+  virtual void ConvertOneRecord() = 0;
+  virtual bool IsTotalUnknown() const;
+  virtual void CalcTotalRows() = 0;
+  virtual int GetCurrentIndex() const = 0;
+
+  // True, or raises the exception that ended the item.
+  bool Execute();
+  // The loop ends before the next row.
+  void Stop() { FStopped = true; }
+  bool IsStopped() const { return FStopped; }
+  // Stop flag, error limit ("Maxinum error count (n) exceeded. ", OnMessage),
+  // end of the row window; in this order.
+  bool ShouldStop();
+  void ConvertLoop();
+  // FLastError = "On record index " + index + ", " + message; OnError; error line.
+  void RecordError(const std::exception& error);
+  // FLastError = text + CRLF + message; OnError; an error line for the first
+  // five of an item.
+  void RecordRowError(const QString& text, const std::exception& error);
+
+  void SetProcessEvents(TProcessEvents hook) { FProcessEvents = std::move(hook); }
+  void SetErrorsToAllow(int count) { FErrorsToAllow = count; }
+  int ErrorsToAllow() const { return FErrorsToAllow; }
+  TConvertStatus& Status() { return FStatus; }
+  const TConvertStatus& Status() const { return FStatus; }
+  // Where the loop is ("HasNext", "ConvertOneRecord", "DoAfterConvertOneRecord",
+  // "Next") and how many rows it handled; describe where an item failed.
+  const QString& Step() const { return FStep; }
+  int LoopCount() const { return FLoopCount; }
+
+ protected:
+  bool FStopped = false;
+  int FErrorsToAllow = 0;
+  TConvertStatus FStatus;
+  int FLoggedErrors = 0;
+  int FLoopCount = 0;
+  QString FStep;
+  TProcessEvents FProcessEvents;
+};

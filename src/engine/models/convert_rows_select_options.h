@@ -1,0 +1,26 @@
+#pragma once
+// Which rows of an item are converted: all of them, or ("part", any letter
+// case) LoadRows rows after skipping SkipRows rows.
+#include "engine/models/data_convert_model.h"
+
+class TConvertRowsSelectOptions : public TDataConvertModel {
+ public:
+  void SaveToIni(TIniFile& ini, const QString& section) override;
+  void LoadFromIni(const TIniFile& ini, const QString& section) override;
+  bool SameAs(const TDataConvertModel& other) const override;
+
+  // True when the load type restricts rows ("part" in any letter case).
+  bool IsPart() const;
+
+  const QString& GetLoadRowsType() const { return FLoadRowsType; }
+  void SetLoadRowsType(const QString& value) { FLoadRowsType = value; }
+  int GetLoadRows() const { return FLoadRows; }
+  void SetLoadRows(int value) { FLoadRows = value; }
+  int GetSkipRows() const { return FSkipRows; }
+  void SetSkipRows(int value) { FSkipRows = value; }
+
+ private:
+  QString FLoadRowsType;
+  int FLoadRows = 0;
+  int FSkipRows = 0;
+};

@@ -1,0 +1,64 @@
+#include "engine/models/n_item_source_set_options.h"
+
+#include "engine/factory/convert_session_object_factory.h"
+#include "engine/session/ini_file.h"
+
+TNItemSourceSetOptions::TNItemSourceSetOptions(TConvertSessionObjectFactory& factory,
+                                               const QString& itemKind, const QString& setType)
+    : TSourceSetOptions(factory, itemKind),
+      FSetType(setType),
+      FChoice(factory.NewSourceSetChoiceOptions(itemKind)) {
+  FSourceOptions->SetSetType(setType);
+}
+
+TNItemSourceSetOptions::~TNItemSourceSetOptions() = default;
+
+void TNItemSourceSetOptions::SaveToIni(TIniFile& ini, const QString& section) {
+  FChoice->SaveToIni(ini, section);
+  FSourceOptions->SaveToIni(ini, section);
+}
+
+void TNItemSourceSetOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
+  FChoice->LoadFromIni(ini, section);
+  if (FSetType == kSetTypeNTo1 ||
+      (FSetType == kSetTypeNToN && ini.Text().contains(QStringLiteral("MapColumns="))))
+    FSourceOptions->LoadFromIni(ini, section);
+  FSourceOptions->SetItemName(FChoice->GetFirstItemName());
+  FSourceOptions->Refresh();
+}
+
+bool TNItemSourceSetOptions::SameAs(const TDataConvertModel& other) const {
+  const auto* that = dynamic_cast<const TNItemSourceSetOptions*>(&other);
+  return that && FChoice->SameAs(*that->FChoice) && FSourceOptions->SameAs(*that->FSourceOptions);
+}
+
+void TNItemSourceSetOptions::Refresh() {
+  FChoice->Refresh();
+}
+
+void TNItemSourceSetOptions::SelectItem(int index) {
+  FChoice->ApplyItem(*FSourceOptions, index);
+  if (FSetType == kSetTypeNToN && !FSourceOptions->GetMapColumns())
+    FSourceOptions->ClearSelection();
+  FSourceOptions->Refresh();
+}
+
+int TNItemSourceSetOptions::ItemCount() const {
+  return FChoice->GetItemCount();
+}
+
+QString TNItemSourceSetOptions::GetSourceDescription() const {
+  return FChoice->GetSetDescription();
+}
+
+QStringList TNItemSourceSetOptions::GetItems() const {
+  return FChoice->GetItems();
+}
+
+int TNItemSourceSetOptions::IndexOfItem(const QString& name) const {
+  return FChoice->IndexOfItem(name);
+}
+
+QString TNItemSourceSetOptions::GetDestItemName(const QString& sourceItemName) const {
+  return FChoice->GetDestItemName(sourceItemName);
+}

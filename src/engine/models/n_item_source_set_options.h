@@ -1,0 +1,40 @@
+#pragma once
+// A source of several items of one kind (the tables of a table set), chosen
+// through a set-choice model made by the factory for the item kind. The source
+// options are pointed at one chosen item at a time.
+//
+// Set types: "SetTypeNTo1" (all items into one destination) and "SetTypeNToN"
+// (one destination per item). An N-to-N set keeps a column selection only when
+// MapColumns is set, and loads the source options only from a file that holds
+// "MapColumns=" somewhere.
+#include "engine/models/source_set_choice_options.h"
+#include "engine/models/source_set_options.h"
+
+class TNItemSourceSetOptions : public TSourceSetOptions {
+ public:
+  static inline const QString kSetTypeNTo1 = QStringLiteral("SetTypeNTo1");
+  static inline const QString kSetTypeNToN = QStringLiteral("SetTypeNToN");
+
+  TNItemSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& itemKind,
+                         const QString& setType);
+  ~TNItemSourceSetOptions() override;
+
+  void SaveToIni(TIniFile& ini, const QString& section) override;
+  void LoadFromIni(const TIniFile& ini, const QString& section) override;
+  bool SameAs(const TDataConvertModel& other) const override;
+  void Refresh() override;
+  void SelectItem(int index) override;
+  int ItemCount() const override;
+  QString GetSourceDescription() const override;
+
+  QStringList GetItems() const;
+  int IndexOfItem(const QString& name) const;
+  QString GetDestItemName(const QString& sourceItemName) const;
+
+  const QString& GetSetType() const { return FSetType; }
+  TSourceSetChoiceOptions& Choice() const { return *FChoice; }
+
+ private:
+  QString FSetType;
+  std::unique_ptr<TSourceSetChoiceOptions> FChoice;
+};

@@ -1,0 +1,182 @@
+#include "engine/models/source_options.h"
+
+#include <algorithm>
+
+#include "engine/session/ini_file.h"
+
+namespace {
+
+const QString kColumns = QStringLiteral("Columns");
+const QString kSelectedColumnNames = QStringLiteral("SelectedColumnNames");
+const QString kMapColumns = QStringLiteral("MapColumns");
+
+// Closes the reader when the sample reading leaves, also by an exception.
+class TCloseOnExit {
+ public:
+  explicit TCloseOnExit(TDataReader* reader) : FReader(reader) {}
+  ~TCloseOnExit() {
+    try {
+      FReader->Close();
+    } catch (...) {
+    }
+  }
+
+ private:
+  TDataReader* FReader;
+};
+
+QString ListText(const QStringList& items) {
+  return items.join(QStringLiteral("\r\n")).trimmed();
+}
+
+}  // namespace
+
+TSourceOptions::TSourceOptions() = default;
+
+TSourceOptions::~TSourceOptions() = default;
+
+void TSourceOptions::SaveToIni(TIniFile& ini, const QString& section) {
+  QStringList positions;
+  for (int index : FSelectedIndexes) positions.append(QString::number(index + 1));
+  ini.WriteString(section, kColumns, JoinListValue(positions));
+  ini.WriteString(section, kSelectedColumnNames, JoinListValue(FSelectedNames));
+  ini.WriteBool(section, kMapColumns, FMapColumns);
+}
+
+void TSourceOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
+  FSelectedIndexes.clear();
+  for (const QString& item : SplitListValue(ini.ReadString(section, kColumns, QString()))) {
+    bool ok = false;
+    const int position = item.trimmed().toInt(&ok);
+    // A broken entry would shift every later column; drop the whole selection.
+    if (!ok) {
+      FSelectedIndexes.clear();
+      break;
+    }
+    FSelectedIndexes.append(position - 1);
+  }
+  FSelectedNames = SplitListValue(ini.ReadString(section, kSelectedColumnNames, QString()));
+  FMapColumns = ini.ReadBool(section, kMapColumns, false);
+}
+
+bool TSourceOptions::SameAs(const TDataConvertModel& other) const {
+  const auto* that = dynamic_cast<const TSourceOptions*>(&other);
+  return that && FSelectedIndexes == that->FSelectedIndexes &&
+         FSelectedNames == that->FSelectedNames && FMapColumns == that->FMapColumns;
+}
+
+void TSourceOptions::Refresh() {
+  FColumnNames.clear();
+  FSampleRows.clear();
+  TableStruct()->Clear();
+  PrepareDataReader();
+  TDataReader* reader = DataReader();
+  reader->OpenFirst(kSampleRowCount);
+  TCloseOnExit closer(reader);
+  const int rowCount = reader->GetRecordCount();
+  const int columnCount = reader->GetColumnCount();
+  for (int column = 0; column < columnCount; ++column)
+    FColumnNames.append(reader->GetColumnName(column));
+  const int sampleCount = std::min(rowCount, kSampleRowCount);
+  QString value;
+  for (int row = 0; row < sampleCount; ++row) {
+    if (!reader->HasNext()) break;
+    QStringList values;
+    for (int column = 0; column < columnCount; ++column) {
+      reader->GetValue(column, value);
+      values.append(value);
+    }
+    FSampleRows.append(values);
+    if (row + 1 < sampleCount) reader->Next();
+  }
+}
+
+QString TSourceOptions::GetDescription() const {
+  return TDataConvertModel::GetDescription() + QStringLiteral("\r\nSource:") +
+         GetSourceDescription();
+}
+
+std::unique_ptr<TTableStruct> TSourceOptions::CreateTableStruct() {
+  return std::make_unique<TTableStruct>();
+}
+
+TDataReader* TSourceOptions::GetDataReader() {
+  if (IsAllColumnsSelected()) return DataReader();
+  return FColumnAdapter.Build(DataReader(), FSelectedIndexes);
+}
+
+void TSourceOptions::PrepareDataReader() {
+  ConfigDataReader();
+}
+
+void TSourceOptions::FillTableStruct() {
+  TTableStruct* tableStruct = TableStruct();
+  tableStruct->Clear();
+  tableStruct->SetColumnNames(FSelectedNames);
+  tableStruct->SetSelectedColumns(FSelectedNames);
+}
+
+QStringList TSourceOptions::GetSelectedColumnNames() const {
+  QStringList names;
+  for (int index : FSelectedIndexes) names.append(FColumnNames.value(index));
+  return names;
+}
+
+void TSourceOptions::ValidateSelection() {
+  const int count = ColumnCount();
+  if (std::any_of(FSelectedIndexes.begin(), FSelectedIndexes.end(),
+                  [count](int index) { return index >= count; }))
+    FSelectedIndexes.clear();
+}
+
+int TSourceOptions::IndexOfColumn(const QString& name) const {
+  return int(FColumnNames.indexOf(name));
+}
+
+void TSourceOptions::RefreshTableStruct() {
+  FillTableStruct();
+}
+
+void TSourceOptions::PrepareConvert() {
+  BeforePrepareConvert();
+  Refresh();
+  ValidateSelection();
+  if (FSelectedIndexes.isEmpty()) {
+    for (int i = 0; i < ColumnCount(); ++i) FSelectedIndexes.append(i);
+    FSelectedNames = FColumnNames;
+  }
+  FillTableStruct();
+  ConfigDataReader();
+}
+
+bool TSourceOptions::IsAllColumnsSelected() const {
+  if (CompareSelectionByName() && !FSelectedNames.isEmpty())
+    return ListText(FSelectedNames) == ListText(FColumnNames);
+  return SelectedCount() == ColumnCount();
+}
+
+void TSourceOptions::ClearSelection() {
+  FSelectedIndexes.clear();
+  FSelectedNames.clear();
+}
+
+void TSourceOptions::SelectColumn(int position, const QString& name) {
+  FSelectedIndexes.append(position);
+  FSelectedNames.append(name);
+}
+
+void TSourceOptions::SyncIndexesFromNames() {
+  if (FSelectedNames.isEmpty()) return;
+  FSelectedIndexes.clear();
+  for (const QString& name : FSelectedNames) FSelectedIndexes.append(IndexOfColumn(name));
+}
+
+TDataReader* TSourceOptions::DataReader() {
+  if (!FDataReader) FDataReader = CreateDataReader();
+  return FDataReader.get();
+}
+
+TTableStruct* TSourceOptions::TableStruct() {
+  if (!FTableStruct) FTableStruct = CreateTableStruct();
+  return FTableStruct.get();
+}

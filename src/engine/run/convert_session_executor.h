@@ -1,0 +1,53 @@
+#pragma once
+// Runs every item of a convert session in turn through one row loop, keeps
+// going when an item fails, counts the converted rows and reports everything
+// through the outputer: per item its result ("Success", "Partly" when stopped
+// or rows were rejected, "Failed"), at the end "Total Convert Records: n",
+// "End Convert" and, for several items, the totals block.
+//
+// Interactive runs first dump the session to "recent." + extension in the data
+// folder. An append run (several items into one output) whose last item did not
+// finish the output has it finished after the item loop, so rows already
+// written by earlier items are not lost.
+#include <QStringList>
+
+#include "engine/convert/grid_data_converter.h"
+#include "engine/run/session_executor.h"
+
+class TConvertOutputer;
+class TBatchOutputer;
+
+class TConvertSessionExecutor : public TSessionExecutor {
+ public:
+  // Also hands the session's convert item to the converter.
+  void SetSession(TConvertSession* session) override;
+  bool Execute() override;
+  // Ends the run after the current row of the current item; outputs "Stopped".
+  void Stop() override;
+  virtual void ConvertItems();
+
+  void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
+  // Lets a user interface handle pending events after every row.
+  void SetProcessEvents(TIterativeConverter::TProcessEvents hook);
+  // Whether runs dump the session first; the interactive run by default.
+  void SetDumpRecentSession(bool dump) { FDumpRecent = dump ? 1 : 0; }
+
+  TGridDataConverter& Converter() { return FConverter; }
+  int ItemCount() const { return FItemCount; }
+  int TotalConverted() const { return FTotalConverted; }
+
+ private:
+  void DumpRecentSession();
+  void Announce(const QString& text);
+  void ReportItemFailure(const QString& place, const std::exception& error);
+  void ReportItemResult(const QString& word);
+  void FinishOpenOutput();
+
+  TGridDataConverter FConverter;
+  bool FStopped = false;
+  int FItemCount = 0;
+  int FTotalConverted = 0;
+  int FDumpRecent = -1;  // -1: as the application runs (interactive or not)
+  TConvertOutputer* FConvertOutputer = nullptr;
+  TBatchOutputer* FBatchOutputer = nullptr;
+};
