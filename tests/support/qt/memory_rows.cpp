@@ -66,10 +66,12 @@ int TMemReader::GetColumnCount() const {
 }
 
 void TMemWriter::BeforeWork() {
+  if (BeforeWorkHook) BeforeWorkHook();
   Calls.append(QStringLiteral("BeforeWork"));
 }
 
 void TMemWriter::AfterWork() {
+  if (AfterWorkHook) AfterWorkHook();
   Calls.append(QStringLiteral("AfterWork"));
 }
 

@@ -82,6 +82,9 @@ class TMemWriter : public TDataWriter {
   std::function<bool(int column, const QString& text)> RejectValue;
   // Write raises "bad row" when this returns true for the finished row.
   std::function<bool(const QStringList& row)> RejectRow;
+  // Called by BeforeWork and AfterWork before they record the call (may raise).
+  std::function<void()> BeforeWorkHook;
+  std::function<void()> AfterWorkHook;
 
   QString DestText = QStringLiteral("To Memory");
   bool NeedStruct = true;

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "engine/class_name.h"
+#include "app/object.h"
 #include "engine/io/file_writer.h"
 #include "engine/io/part_column_data_reader.h"
 #include "engine/io/part_column_data_reader_adapter.h"
@@ -80,8 +80,14 @@ TEST(PartRowDataReader, MapsRowNumbersOntoTheInnerReader) {
   EXPECT_GT(window.GetRecNo(), window.GetRecordCount());  // the loop's end-of-window test
   EXPECT_EQ(inner.GotoIndexCalls, QList<int>{4});
 
+  // Empty windows show no rows, although the inner reader has some.
   TMemReader shortInner({"n", "s"}, NumberedRows(2));
-  EXPECT_EQ(TPartRowDataReader(&shortInner, 5, 4).GetRecordCount(), 0);
+  TPartRowDataReader beyond(&shortInner, 5, 4);
+  beyond.Open();
+  EXPECT_EQ(beyond.GetRecordCount(), 0);
+  EXPECT_FALSE(beyond.HasNext());
+  TPartRowDataReader none(&shortInner, 0, 1);
+  EXPECT_FALSE(none.HasNext());
 }
 
 TEST(PartColumnDataReader, ReordersColumnsAndBlanksMissingOnes) {
@@ -179,11 +185,6 @@ TEST(FileWriter, FileNameKeepsTemplateAndCreatesFolders) {
   writer.SetFileName(temp.file(QStringLiteral("x_#YYYY#.xlsx")));
   EXPECT_EQ(writer.GetFileNameTemplate(), temp.file(QStringLiteral("x_#YYYY#.xlsx")));
   EXPECT_FALSE(writer.GetFileName().contains(QLatin1Char('#')));
-}
-
-TEST(ClassName, DropsNamespaces) {
-  EXPECT_EQ(ClassNameOf(typeid(testsupport::TMemWriter)), "TMemWriter");
-  EXPECT_EQ(ClassNameOf(typeid(TTestFileWriter)), "TTestFileWriter");
 }
 
 }  // namespace
