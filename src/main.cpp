@@ -1,8 +1,31 @@
-// The program's main body: obtain the single application object and run it.
-// Placeholder until the application frame lands.
-#include <QCoreApplication>
+// The program's main body: register the libraries' classes and seams, read the
+// load-time settings, obtain the single application object and run it.
+#include <cstdio>
+#include <exception>
+
+#include "app/app.h"
+#include "app/core_registration.h"
+#include "app/exception.h"
+#include "app/load_time_settings.h"
+#include "app/tarvelo.h"
+#ifdef TARVELO_WITH_GUI
+#include "ui/register_ui_classes.h"
+#endif
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  return 0;
+  TApp::SetProcessArguments(argc, argv);
+  try {
+    RegisterCoreClasses();
+#ifdef TARVELO_WITH_GUI
+    RegisterUiClasses();
+#endif
+    LoadStartupSettings();
+    TTarvelo::GetInstance().Run();
+  } catch (const EAbort&) {
+    return 1;  // start-up stopped; the exception report has shown why
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", ExceptionMessage(error).toLocal8Bit().constData());
+    return 1;
+  }
+  return TApp::ExitCode();
 }

@@ -31,3 +31,9 @@ class EAbort : public Exception {
  public:
   EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 };
+
+// The message of any exception: the text of an Exception, else what() read as UTF-8.
+inline QString ExceptionMessage(const std::exception& error) {
+  if (const auto* own = dynamic_cast<const Exception*>(&error)) return own->Message();
+  return QString::fromUtf8(error.what());
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide logger registry. Loggers are created on first request, live
 // until the process ends and are found by name without regard to letter case.
+// The registry attaches the debug log (TDebugHelper) to "Global" when it is
+// created, so the debug log holds everything logged there from the first line.
 #include <QString>
 
 class TLogger;

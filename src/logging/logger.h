@@ -10,6 +10,10 @@
 
 class TLogger {
  public:
+  TLogger() = default;
+  TLogger(const TLogger&) = delete;
+  TLogger& operator=(const TLogger&) = delete;
+
   void AddAppender(TLogAppender* appender);
   void RemoveAppender(TLogAppender* appender);
 

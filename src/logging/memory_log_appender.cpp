@@ -28,6 +28,7 @@ void TMemoryLogAppender::CheckSize() {
   FAddCount = 0;
   const QString all = GetText();
   if (all.size() <= FMaxLength) return;
-  const QString kept = kCutMark + all.right(FMaxLength - kCutMark.size());
+  // QString::right with a negative count would return the whole text.
+  const QString kept = kCutMark + all.right(qMax(0, FMaxLength - int(kCutMark.size())));
   FLines = kept.split(kLineBreak);
 }

@@ -1,0 +1,27 @@
+#pragma once
+// TAppSettings: "NotShowLaunch" in the program's settings (QSettings, organization
+// "Corvanta", application "Tarvelo"; the registry key "Software\Corvanta\Tarvelo"
+// of the design). The text "-1" means true, "0" false. Read once at start-up; a
+// missing value reads as false and is created empty. ShowLaunch is its negation:
+// whether the start dialog (Part 5.2) opens at launch; the dialog's check box
+// writes the value back with SetNotShowLaunch.
+#include <QString>
+
+class TAppSettings {
+ public:
+  static inline const QString kOrganization = QStringLiteral("Corvanta");
+  static inline const QString kApplication = QStringLiteral("Tarvelo");
+
+  static void Load();
+  static bool NotShowLaunch() { return FNotShowLaunch; }
+  static bool ShowLaunch() { return !FNotShowLaunch; }
+  static void SetNotShowLaunch(bool value);  // writes "-1" or "0"
+
+  // A boolean as stored by the design: "-1"/"0", any integer (non-zero true),
+  // "true"/"false" in any case; anything else (also empty) reads as false.
+  static bool ReadBoolText(const QString& text);
+  static QString BoolText(bool value);  // "-1" or "0"
+
+ private:
+  static inline bool FNotShowLaunch = false;
+};

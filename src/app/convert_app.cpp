@@ -1,0 +1,85 @@
+#include "app/convert_app.h"
+
+#include "app/convert_global_store.h"
+#include "app/exception.h"
+#include "app/exception_report.h"
+#include "logging/log.h"
+#include "logging/logger.h"
+
+TConvertApp::TConvertApp() = default;
+
+TConvertApp::~TConvertApp() {
+  // Reached through Destroy or FreeInstance after ReleaseObjects; a plain delete
+  // still leaves nothing behind (derived destructors have run FreeObjects).
+  if (!FReleased) {
+    if (TConvertGlobalStore::SessionObjectFactory == FSessionObjectFactory.get())
+      TConvertGlobalStore::SessionObjectFactory = nullptr;
+    FSessionObjectFactory.reset();
+    FSessionManager.reset();
+    FLogonBatchFileCreator.reset();
+  }
+}
+
+TConvertApp& TConvertApp::GetInstance() {
+  auto* app = dynamic_cast<TConvertApp*>(FInstance);
+  if (!app) throw Exception(QStringLiteral("TConvertApp not create."));
+  return *app;
+}
+
+void TConvertApp::FreeInstance() {
+  if (auto* app = dynamic_cast<TConvertApp*>(FInstance)) app->Destroy();
+}
+
+void TConvertApp::Run() {
+  try {
+    TApp::Run();
+  } catch (...) {
+    FreeInstance();
+    throw;
+  }
+  FreeInstance();
+}
+
+void TConvertApp::Construct() {
+  if (FInstance) throw EAbort();
+  InitApp();
+  FInstance = this;
+  try {
+    FSessionObjectFactory = CreateSessionObjectFactory();
+    InitObjects();
+    TConvertGlobalStore::SessionObjectFactory = FSessionObjectFactory.get();
+    TConvertGlobalStore::UseStandardDateTimeText = UseStandardDateTimeText();
+    if (IBatchFramePart* batch = TAppParts::BatchPart()) {
+      TDBLogonOption* source = GetSourceLogonOption();
+      TDBLogonOption* dest = GetDestLogonOption();
+      FLogonBatchFileCreator = batch->NewLogonBatchFileCreator(source, dest);
+      FSessionManager = batch->NewSessionManager(FLogonBatchFileCreator.get());
+    } else {
+      TLog::GetLogger().Debug(
+          QStringLiteral("No batch part plugged in: no session manager, no batch-file creator"));
+    }
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& error) {
+    TExceptionReport::Show(ExceptionMessage(error));
+    throw EAbort();
+  }
+}
+
+void TConvertApp::Destroy() {
+  ReleaseObjects();
+  delete this;
+}
+
+void TConvertApp::ReleaseObjects() {
+  if (FReleased) return;
+  if (TConvertGlobalStore::SessionObjectFactory == FSessionObjectFactory.get())
+    TConvertGlobalStore::SessionObjectFactory = nullptr;
+  FSessionObjectFactory.reset();
+  FreeObjects();
+  FSessionManager.reset();
+  FLogonBatchFileCreator.reset();
+  StopLogging();
+  if (FInstance == this) FInstance = nullptr;
+  FReleased = true;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Start-up registration of the core library, the replacement for the designed
+// class-registration units (UMsSqlDBClassInit, UMsSqlConvertClassInit): static
+// libraries drop object files nobody references, so nothing registers itself.
+// The main body calls RegisterCoreClasses once, before the application object
+// exists; the GUI build then calls RegisterUiClasses (ui/register_ui_classes.h).
+//
+// It makes the core's by-name classes known (TRttiUtil::KeepClass) and fills the
+// application frame's seams (TAppParts) with the Parts that exist. Each Part adds
+// its own registration function here when it lands.
+void RegisterCoreClasses();

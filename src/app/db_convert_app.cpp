@@ -1,0 +1,137 @@
+#include "app/db_convert_app.h"
+
+#include <cstdio>
+
+#include "app/db_convert_global_store.h"
+#include "app/db_global_store.h"
+#include "app/db_type_abbreviation.h"
+#include "app/exception.h"
+#include "logging/log.h"
+#include "logging/logger.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString OpenServerVersion(TDBObjectFactory* factory) {
+  IDBFramePart* db = TAppParts::DBPart();
+  return factory && db ? db->GetOpenServerVersion(*factory) : QString();
+}
+
+QString DBInfo(TDBObjectFactory* factory) {
+  const QString version = OpenServerVersion(factory);
+  if (version.isEmpty()) return QString();
+  return QStringLiteral("DB Type: ") + TAppParts::DBPart()->GetDBType(*factory) + kCrLf +
+         QStringLiteral("Version: ") + version;
+}
+
+}  // namespace
+
+TDBConvertApp::TDBConvertApp() = default;
+
+TDBConvertApp::~TDBConvertApp() {
+  FreeObjects();
+}
+
+TDBConvertApp& TDBConvertApp::GetInstance() {
+  auto* app = dynamic_cast<TDBConvertApp*>(FInstance);
+  if (!app) throw Exception(QStringLiteral("TDBConvertApp not create."));
+  return *app;
+}
+
+void TDBConvertApp::InitSourceDBType() {
+  FSourceDBType = ExpandDBTypeAbbreviation(QStringLiteral("Sql"));
+}
+
+void TDBConvertApp::InitDestDBType() {
+  FDestDBType = ExpandDBTypeAbbreviation(QStringLiteral("Sql"));
+}
+
+void TDBConvertApp::InitObjects() {
+  InitSourceDBType();
+  InitDestDBType();
+  IDBFramePart* db = TAppParts::DBPart();
+  if (!db) {
+    TLog::GetLogger().Debug(
+        QStringLiteral("No database part plugged in: no database or convert object factories"));
+    return;
+  }
+  if (!FSourceDBType.isEmpty()) FSourceDBObjectFactory = db->NewDBObjectFactory(FSourceDBType);
+  if (SameDBForSourceAndDest()) {
+    FDestDBObjectFactory = FSourceDBObjectFactory.get();
+  } else if (!FDestDBType.isEmpty()) {
+    FOwnedDestDBObjectFactory = db->NewDBObjectFactory(FDestDBType);
+    FDestDBObjectFactory = FOwnedDestDBObjectFactory.get();
+  }
+  FSourceConvertObjectFactory = db->NewDBConvertObjectFactory();
+  FDestConvertObjectFactory = db->NewDBConvertObjectFactory();
+  if (FSourceDBObjectFactory)
+    db->BindToConnection(*FSourceConvertObjectFactory, *FSourceDBObjectFactory);
+  if (FDestDBObjectFactory) db->BindToConnection(*FDestConvertObjectFactory, *FDestDBObjectFactory);
+  TDBGlobalStore::SourceDBObjectFactory = FSourceDBObjectFactory.get();
+  TDBGlobalStore::DestDBObjectFactory = FDestDBObjectFactory;
+  TDBConvertGlobalStore::SourceConvertObjectFactory = FSourceConvertObjectFactory.get();
+  TDBConvertGlobalStore::DestConvertObjectFactory = FDestConvertObjectFactory.get();
+}
+
+void TDBConvertApp::FreeObjects() {
+  if (TDBGlobalStore::SourceDBObjectFactory == FSourceDBObjectFactory.get())
+    TDBGlobalStore::SourceDBObjectFactory = nullptr;
+  if (TDBGlobalStore::DestDBObjectFactory == FDestDBObjectFactory)
+    TDBGlobalStore::DestDBObjectFactory = nullptr;
+  if (TDBConvertGlobalStore::SourceConvertObjectFactory == FSourceConvertObjectFactory.get())
+    TDBConvertGlobalStore::SourceConvertObjectFactory = nullptr;
+  if (TDBConvertGlobalStore::DestConvertObjectFactory == FDestConvertObjectFactory.get())
+    TDBConvertGlobalStore::DestConvertObjectFactory = nullptr;
+  FSourceDBObjectFactory.reset();
+  FDestDBObjectFactory = nullptr;
+  FOwnedDestDBObjectFactory.reset();
+  FSourceConvertObjectFactory.reset();
+  FDestConvertObjectFactory.reset();
+}
+
+TDBLogonOption* TDBConvertApp::GetSourceLogonOption() {
+  IDBFramePart* db = TAppParts::DBPart();
+  return FSourceDBObjectFactory && db ? db->GetLogonOption(*FSourceDBObjectFactory) : nullptr;
+}
+
+TDBLogonOption* TDBConvertApp::GetDestLogonOption() {
+  IDBFramePart* db = TAppParts::DBPart();
+  return FDestDBObjectFactory && db ? db->GetLogonOption(*FDestDBObjectFactory) : nullptr;
+}
+
+bool TDBConvertApp::RunCommandLine() {
+  std::unique_ptr<ICmdLineProcessor> processor = TAppParts::NewCmdLineProcessor();
+  if (!processor) {
+    const QString message = QStringLiteral(
+        "No command-line processor is plugged in; the arguments were not processed.");
+    TLog::GetLogger().Error(message);
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return false;
+  }
+  processor->SetSourceDBObjectFactory(FSourceDBObjectFactory.get());
+  processor->SetDestDBObjectFactory(FDestDBObjectFactory);
+  processor->SetSourceConvertObjectFactory(FSourceConvertObjectFactory.get());
+  processor->SetDestConvertObjectFactory(FDestConvertObjectFactory.get());
+  processor->SetSessionObjectFactory(SessionObjectFactory());
+  const bool result = processor->Execute();
+  processor.reset();
+  return result;
+}
+
+QString TDBConvertApp::GetSystemInfo() const {
+  QString text = TConvertApp::GetSystemInfo();
+  const QString source = OpenServerVersion(FSourceDBObjectFactory.get());
+  if (!source.isEmpty()) text += kCrLf + QStringLiteral("Source DB Version: ") + source;
+  const QString dest = OpenServerVersion(FDestDBObjectFactory);
+  if (!dest.isEmpty()) text += kCrLf + QStringLiteral("Dest DB Version: ") + dest;
+  return text;
+}
+
+QString TDBConvertApp::GetSourceDBInfo() const {
+  return DBInfo(FSourceDBObjectFactory.get());
+}
+
+QString TDBConvertApp::GetDestDBInfo() const {
+  return DBInfo(FDestDBObjectFactory);
+}

@@ -1,0 +1,96 @@
+#include "cmdline_support.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "real_readers.h"
+
+namespace cmdlinetest {
+
+TRunResult RunProgram(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  TRunResult result;
+  if (!process.waitForStarted(10000)) {
+    result.StdErr = QStringLiteral("cannot start ") + program;
+    return result;
+  }
+  process.closeWriteChannel();
+  process.waitForFinished(300000);
+  result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  result.StdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
+  result.StdErr = QString::fromLocal8Bit(process.readAllStandardError());
+  return result;
+}
+
+TRunResult RunTarvelo(const QStringList& arguments, const QString& workingFolder) {
+  const QString binary = QStringLiteral(TARVELO_BINARY_DIR "/src/tarvelo");
+  if (workingFolder.isEmpty()) return RunProgram(binary, arguments);
+  QProcess process;
+  process.setWorkingDirectory(workingFolder);
+  process.start(binary, arguments);
+  process.waitForFinished(300000);
+  return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+          QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString MakeSample(const QString& folder) {
+  testsupport::RunCommand("/usr/bin/python3 '" TARVELO_TEST_SUPPORT_DIR
+                          "/../../sample/make_sample.py' '" +
+                          QFile::encodeName(folder).toStdString() + "'");
+  return folder + QStringLiteral("/tarvelo_sample.db");
+}
+
+QJsonArray ReadSheets(const QString& file) {
+  const std::string json = testsupport::ReadWorkbookJson(QFile::encodeName(file).toStdString());
+  return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("sheets").toArray();
+}
+
+QStringList SheetNames(const QJsonArray& sheets) {
+  QStringList names;
+  for (const QJsonValue& sheet : sheets) names.append(sheet.toObject().value("name").toString());
+  return names;
+}
+
+QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name) {
+  QList<QStringList> result;
+  for (const QJsonValue& sheet : sheets) {
+    if (sheet.toObject().value("name").toString() != name) continue;
+    for (const QJsonValue& row : sheet.toObject().value("rows").toArray()) {
+      QStringList cells;
+      for (const QJsonValue& cell : row.toArray()) {
+        if (cell.isNull())
+          cells.append(QStringLiteral("~"));
+        else if (cell.isDouble())
+          cells.append(QLatin1Char('#') + QString::number(cell.toDouble(), 'g', 17));
+        else
+          cells.append(cell.toString());
+      }
+      result.append(cells);
+    }
+  }
+  return result;
+}
+
+QString ReadText(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+
+void WriteText(const QString& file, const QString& text) {
+  QFile f(file);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(text.toUtf8());
+}
+
+QString Sqlite(const QString& database, const QString& sql) {
+  QProcess process;
+  process.start(QStringLiteral("sqlite3"), {database, sql});
+  process.waitForFinished(60000);
+  return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+}  // namespace cmdlinetest

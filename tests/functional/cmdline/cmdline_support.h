@@ -1,0 +1,36 @@
+#pragma once
+// Runs the built tarvelo binary on real files and reads what it produced.
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace cmdlinetest {
+
+struct TRunResult {
+  int ExitCode = -1;
+  QString StdOut;
+  QString StdErr;
+};
+
+// Runs TARVELO_BINARY_DIR/src/tarvelo with the arguments (each one argv entry).
+TRunResult RunTarvelo(const QStringList& arguments, const QString& workingFolder = QString());
+// Runs a program (a written batch script) and returns its result.
+TRunResult RunProgram(const QString& program, const QStringList& arguments);
+
+// Builds the sample into the folder (sample/make_sample.py); returns the
+// database path. The sessions are in folder/sessions.
+QString MakeSample(const QString& folder);
+
+// The sheets of a workbook as read by openpyxl or xlrd: names, and rows as
+// texts ("~" empty cell, "#" + number, the text itself).
+QJsonArray ReadSheets(const QString& file);
+QStringList SheetNames(const QJsonArray& sheets);
+QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name);
+
+QString ReadText(const QString& file);
+void WriteText(const QString& file, const QString& text);
+// Runs SQL on a SQLite file with the sqlite3 shell; returns its output.
+QString Sqlite(const QString& database, const QString& sql);
+
+}  // namespace cmdlinetest
