@@ -30,6 +30,7 @@ struct Result {
   double StoreBytes = 0;
   double Cells = 0;
   double PeakMB = 0;
+  double CpuSeconds = 0;  // user + system time of the run, all threads
   double FileMB = 0;
   bool Ok = false;
 };
@@ -68,6 +69,8 @@ Result InChild(const std::function<Result()>& task) {
   struct rusage usage {};
   ::wait4(pid, &status, 0, &usage);
   r.PeakMB = usage.ru_maxrss / 1024.0;
+  r.CpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec +
+                 usage.ru_stime.tv_usec * 1e-6;
   return r;
 }
 
@@ -123,9 +126,11 @@ void Print(const char* name, const Result& r, bool store) {
     std::printf("%-28s FAILED\n", name);
     return;
   }
-  std::printf("%-28s total %7.2f s (fill %6.2f s, write %6.2f s)  peak %7.1f MB  file %6.1f MB",
-              name, r.FillSeconds + r.WriteSeconds, r.FillSeconds, r.WriteSeconds, r.PeakMB,
-              r.FileMB);
+  std::printf(
+      "%-28s total %7.2f s (fill %6.2f s, write %6.2f s)  cpu %7.2f s  peak %7.1f MB  file %6.1f "
+      "MB",
+      name, r.FillSeconds + r.WriteSeconds, r.FillSeconds, r.WriteSeconds, r.CpuSeconds, r.PeakMB,
+      r.FileMB);
   if (store) std::printf("  store %5.2f bytes/cell", r.StoreBytes / r.Cells);
   std::printf("\n");
 }
@@ -169,8 +174,9 @@ int main(int argc, char** argv) {
     const Result theirs = InChild([&] { return Peer(peerPath, rows); });
     Print("libxlsxwriter constant_mem", theirs, false);
     if (ours.Ok && theirs.Ok)
-      std::printf("speed-up over libxlsxwriter: %.2fx (goal >= 3x)\n",
-                  theirs.WriteSeconds / (ours.FillSeconds + ours.WriteSeconds));
+      std::printf("speed-up over libxlsxwriter: %.2fx wall time (goal >= 3x), %.2fx cpu time\n",
+                  theirs.WriteSeconds / (ours.FillSeconds + ours.WriteSeconds),
+                  theirs.CpuSeconds / ours.CpuSeconds);
     std::fflush(stdout);
   }
   const Result xls = InChild([&] { return Ours(xlsPath, xlsRows, true); });

@@ -53,11 +53,13 @@ class TDeflater {
   }
   ~TDeflater() { deflateEnd(&FStream); }
 
-  // Deflates input into output; the piece ends with a sync flush, or with the
-  // final block when last is set.
-  void Piece(const std::vector<uint8_t>& input, bool last, std::vector<uint8_t>& output) {
+  // Deflates input into output and returns the bytes used; the piece ends
+  // with a sync flush, or with the final block when last is set. The output
+  // buffer only grows, so it is not cleared for every piece.
+  size_t Piece(const std::vector<uint8_t>& input, bool last, std::vector<uint8_t>& output) {
     deflateReset(&FStream);
-    output.resize(deflateBound(&FStream, input.size()) + 64);
+    const size_t bound = deflateBound(&FStream, input.size()) + 64;
+    if (output.size() < bound) output.resize(bound);
     FStream.next_in = const_cast<uint8_t*>(input.data());
     FStream.avail_in = static_cast<uInt>(input.size());
     size_t used = 0;
@@ -70,7 +72,7 @@ class TDeflater {
       if (last ? result == Z_STREAM_END : (FStream.avail_in == 0 && FStream.avail_out > 0)) break;
       output.resize(output.size() * 2);
     }
-    output.resize(used);
+    return used;
   }
 
  private:
@@ -113,10 +115,11 @@ void ZipWriter::Work() {
 
     std::exception_ptr error;
     uint32_t crc = 0;
+    size_t used = 0;
     try {
       if (!skip) {
         if (!deflater) deflater = std::make_unique<TDeflater>();
-        deflater->Piece(job.Input, job.Last, output);
+        used = deflater->Piece(job.Input, job.Last, output);
         crc = static_cast<uint32_t>(crc32_z(0, job.Input.data(), job.Input.size()));
       }
     } catch (...) {
@@ -131,7 +134,7 @@ void ZipWriter::Work() {
     if (!FError) {
       try {
         TEntry& entry = FEntries.back();
-        FFile.Write(output.data(), output.size());
+        FFile.Write(output.data(), used);
         entry.Crc = static_cast<uint32_t>(crc32_combine(entry.Crc, crc, job.Input.size()));
         entry.Uncompressed += job.Input.size();
       } catch (...) {
