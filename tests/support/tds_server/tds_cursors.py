@@ -2,9 +2,10 @@
 scrollable statement (QODBC opens a static cursor unless a query is forward-only).
 
 A cursor here is a snapshot: the rows of its select are read when it opens and
-fetched from memory in blocks.  A statement that is not one select (a script
-with declare, several statements, a SET) cannot have a server cursor: SQL Server
-refuses it with error 16937, and so does this server.
+fetched from memory in blocks.  A statement that is not one select (DDL, DML, a
+SET, a script with declare) gets no cursor: as SQL Server's implicit cursor
+conversion does, it runs as an ordinary batch, its results come back directly
+and the cursor handle returned is 0.
 """
 
 import tds_tokens as tk
@@ -109,10 +110,8 @@ class CursorProcs:
             sink.finish()
             return
         if not is_single_select(sql):
-            sink.error(16937, 1, 16, "A server cursor cannot be opened on the given statement "
-                                     "or statements. Use a default result set or client cursor.",
-                       1)
-            sink.finish()
+            BatchRunner(session.server.catalog, session.state, sink, variables).run(sql)
+            self._finish_open(sink, params, outputs, {0: 0, 4: -1}, extra_returns)
             return
         capture = Capture(sink)
         ok = BatchRunner(session.server.catalog, session.state, capture, variables).run(sql)
@@ -125,7 +124,11 @@ class CursorProcs:
         self.cursors[handle] = Cursor(handle, columns, rows)
         sink.writer.write(tk.colmetadata(columns))
         sink.done(CMD_SELECT, 0, counted=False)
-        values_out = {0: handle, 4: len(rows)}
+        self._finish_open(sink, params, outputs, {0: handle, 4: len(rows)}, extra_returns)
+
+    @staticmethod
+    def _finish_open(sink, params, outputs, values_out, extra_returns):
+        """RETURNSTATUS, the output parameters (cursor handle first), DONEPROC."""
         returns = list(extra_returns)
         for key, ordinal in sorted(outputs.items(), key=lambda kv: kv[1]):
             if ordinal >= len(params) or not params[ordinal].status & 0x01:

@@ -117,6 +117,13 @@ class BatchRunner:
             return 515, 2, 16, ("Cannot insert the value NULL into column '%s'; column does "
                                 "not allow nulls. INSERT fails." % column)
         if text.startswith("UNIQUE constraint failed: "):
+            table = text.split(": ", 1)[1].split(".", 1)[0]
+            for obj in self.catalog.objects.values():
+                if obj.name == table and obj.kind == "U":
+                    key = next((ix.name for ix in obj.indexes if ix.primary_key), "PK_" + table)
+                    return 2627, 1, 14, ("Violation of PRIMARY KEY constraint '%s'. Cannot insert "
+                                         "duplicate key in object '%s.%s'." % (
+                                             key, obj.schema, obj.name))
             return 2627, 1, 14, "Violation of PRIMARY KEY constraint. Cannot insert duplicate key."
         return 50000, 1, 16, "SQLite: " + text
 
