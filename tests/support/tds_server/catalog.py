@@ -44,7 +44,8 @@ class Column:
         self.type = type_spec
         self.nullable = nullable
         self.identity = identity
-        self.default = default
+        self.default = default  # as INFORMATION_SCHEMA shows it: "((0))", "(getdate())"
+        self.default_tokens = None  # the T-SQL expression, for SQLite's DEFAULT
 
 
 class Index:
@@ -147,6 +148,7 @@ def parse_column_definition(text_or_tokens):
                     break
                 j += 1
             col.default = _default_text(toks[i + 1:j])
+            col.default_tokens = toks[i + 1:j]
             i = j
         elif low == "constraint":
             i += 2
@@ -326,6 +328,10 @@ class Catalog:
                     identity_key = True
                 elif not c.nullable and not c.identity:
                     decl += " NOT NULL"
+                if c.default_tokens:
+                    from tsql_translate import Translator
+                    expr = Translator(self, c.default_tokens).translate().sql
+                    decl += " DEFAULT (%s)" % expr
                 defs.append("%s %s" % (quote(c.name), decl))
             if pk_columns and not identity_key:
                 defs.append("PRIMARY KEY (%s)" % ", ".join(quote(p) for p in pk_columns))
