@@ -1,9 +1,14 @@
 #include "workbook/model/xls_workbook.h"
 
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "workbook/model/text_util.h"
 #include "workbook/workbook_error.h"
+#include "workbook/xls/biff_reader.h"
 #include "workbook/xls/empty_workbook.h"
 #include "workbook/xls/xls_writer.h"
 #include "workbook/xlsx/xlsx_writer.h"
@@ -119,6 +124,20 @@ TXLSWorksheet& TXLSWorkbook::AddSheet(std::u16string_view name) {
 
 void TXLSWorkbook::Reindex() {
   for (size_t i = 0; i < FSheets.size(); ++i) FSheets[i]->FIndex = static_cast<int>(i);
+}
+
+void TXLSWorkbook::ReadFile() {
+  std::string extension = std::filesystem::path(FFilename).extension().string();
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".xls" && extension != ".xlm") {
+    char magic[4] = {};
+    std::ifstream in(FFilename, std::ios::binary);
+    if (in.read(magic, 4) && std::memcmp(magic, "PK\x03\x04", 4) == 0) {
+      // TODO(wbmodel): the xlsx reader reads the package here.
+      throw WorkbookError("Reading xlsx files is not available");
+    }
+  }
+  ReadBiffFile(*this, FFilename);
 }
 
 void TXLSWorkbook::WriteFile() {

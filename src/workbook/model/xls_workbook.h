@@ -117,6 +117,13 @@ class TXLSWorkbook {
   // uniqueness), as readers build the sheet list from a file.
   TXLSWorksheet& AddSheet(std::u16string_view name);
 
+  // Reads Filename, replacing everything the workbook holds. ".xls" and ".xlm"
+  // files (letter case ignored) go to the BIFF reader; any other file is
+  // chosen by its first four bytes: a ZIP local header is an xlsx package,
+  // anything else goes to the BIFF reader. Version follows the reader used.
+  // Errors raise WorkbookError with the reader's message.
+  void ReadFile();
+
   // Writes Filename in the format of Version. The file is written under a
   // temporary name in the same folder and renamed over Filename when complete,
   // so a failed write leaves any former file untouched.

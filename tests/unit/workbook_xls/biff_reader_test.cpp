@@ -157,6 +157,32 @@ TEST(BiffReader, SheetStatesChartSheetsAndOtherProgramsSeeTheRewrite) {
   }
 }
 
+TEST(BiffReader, ReadFileChoosesTheReaderByExtensionAndContent) {
+  auto wb = NewXlsWorkbook("source.xls");
+  wb->Sheet(0).SetText(0, 0, u"kept");
+  wb->WriteFile();
+  // An upper-case extension, and an xls workbook under an xlsx name.
+  for (const char* name : {"UPPER.XLS", "disguised.xlsx"}) {
+    const fs::path copy = TempPath(name);
+    fs::copy_file(wb->Filename(), copy, fs::copy_options::overwrite_existing);
+    TXLSWorkbook read;
+    read.SetFilename(copy.string());
+    read.ReadFile();
+    EXPECT_EQ(read.Version(), xvExcel97) << name;
+    EXPECT_EQ(read.Sheet(0).GetAsText(0, 0), u"kept") << name;
+    read.Sheet(0).SetText(1, 0, u"added");
+    read.WriteFile();  // written back in the format that was read
+    EXPECT_TRUE(IsCompoundFile(ReadAll(copy))) << name;
+    EXPECT_EQ(Python("import sys, xlrd\n"
+                     "print(xlrd.open_workbook(sys.argv[1]).sheet_by_index(0).row_values(0))\n",
+                     copy),
+              "['kept', 'added']\n");
+  }
+  TXLSWorkbook missing;
+  missing.SetFilename(TempPath("no_such_file.xls").string());
+  EXPECT_THROW(missing.ReadFile(), WorkbookError);
+}
+
 // ---- damaged and hostile files -------------------------------------------
 
 namespace {
