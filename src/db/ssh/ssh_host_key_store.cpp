@@ -2,24 +2,24 @@
 
 #include <libssh/libssh.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
+#include "app/app_folders.h"
 #include "app/exception.h"
 
 TSSHHostKeyStore::TSSHHostKeyStore(QString fileName) : FFileName(std::move(fileName)) {}
 
 QString TSSHHostKeyStore::DefaultFileName() {
-  // The program's data folder (GetAppDataFolder("Tarvelo") once the application
-  // frame offers it): created on demand when a key is first remembered.
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/Tarvelo/ssh_known_hosts");
+  return GetAppDataFolder(kAppFolderName) + QStringLiteral("ssh_known_hosts");
+}
+
+QString TSSHHostKeyStore::FileName() const {
+  return FFileName.isEmpty() ? DefaultFileName() : FFileName;
 }
 
 void TSSHHostKeyStore::AttachTo(ssh_session_struct* session) const {
-  const QByteArray file = QFile::encodeName(FFileName);
+  const QByteArray file = QFile::encodeName(FileName());
   ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, file.constData());
   ssh_options_set(session, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, file.constData());
 }
@@ -38,13 +38,13 @@ THostKeyState TSSHHostKeyStore::Check(ssh_session_struct* session) const {
       break;
   }
   throw Exception(QStringLiteral("Can not read the SSH known hosts file \"%1\": %2")
-                      .arg(FFileName, QString::fromLocal8Bit(ssh_get_error(session))));
+                      .arg(FileName(), QString::fromLocal8Bit(ssh_get_error(session))));
 }
 
 void TSSHHostKeyStore::Remember(ssh_session_struct* session) const {
-  const QString folder = QFileInfo(FFileName).absolutePath();
-  if (!QDir().mkpath(folder)) throw Exception(QStringLiteral("Cannot create \"%1\"").arg(folder));
+  const QString fileName = FileName();
+  detail::ForceAppFolder(QFileInfo(fileName).absolutePath());
   if (ssh_session_update_known_hosts(session) != SSH_OK)
     throw Exception(QStringLiteral("Can not write the SSH known hosts file \"%1\": %2")
-                        .arg(FFileName, QString::fromLocal8Bit(ssh_get_error(session))));
+                        .arg(fileName, QString::fromLocal8Bit(ssh_get_error(session))));
 }

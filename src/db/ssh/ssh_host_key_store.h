@@ -12,11 +12,14 @@ enum class THostKeyState { Known, Unknown, Changed };
 
 class TSSHHostKeyStore {
  public:
-  explicit TSSHHostKeyStore(QString fileName = DefaultFileName());
+  // Without a file name the store uses DefaultFileName, resolved when first
+  // needed (so merely creating a tunnel object touches no folder).
+  explicit TSSHHostKeyStore(QString fileName = {});
 
-  // The known-hosts file in the program's data folder.
+  // "ssh_known_hosts" in the program's data folder, which is created on demand
+  // (raises "Cannot create ..." when it cannot be).
   static QString DefaultFileName();
-  const QString& FileName() const { return FFileName; }
+  QString FileName() const;
 
   // Points the session at the file; call before connecting, so the session also
   // prefers the key types stored for its host.
