@@ -45,7 +45,10 @@ QString MakeSample(const QString& folder) {
 
 QJsonArray ReadSheets(const QString& file) {
   const std::string json = testsupport::ReadWorkbookJson(QFile::encodeName(file).toStdString());
-  return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object().value("sheets").toArray();
+  return QJsonDocument::fromJson(QByteArray::fromStdString(json))
+      .object()
+      .value("sheets")
+      .toArray();
 }
 
 QStringList SheetNames(const QJsonArray& sheets) {

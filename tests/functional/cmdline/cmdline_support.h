@@ -4,6 +4,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace cmdlinetest {
 

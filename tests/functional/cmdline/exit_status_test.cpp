@@ -36,7 +36,8 @@ TEST_F(ExitStatus, NothingCouldRun) {
        "session file: " + Path("sessions/missing.uld") + " not exists."},
       {{"session=" + Path("sessions/upper.ULD")},
        "invalid session file: " + Path("sessions/upper.ULD")},
-      {{"workspace=" + Path("missing.txt")}, "workspace file: " + Path("missing.txt") + " not exists."},
+      {{"workspace=" + Path("missing.txt")},
+       "workspace file: " + Path("missing.txt") + " not exists."},
       {{"dest_sql=" + Path("script.sql")},
        "can not execute sql file, check your parameter sql/source_sql/dest_sql."},
       {{"sql=" + Path("missing.sql")}, "sql file: " + Path("missing.sql") + " not exists."},
@@ -44,7 +45,8 @@ TEST_F(ExitStatus, NothingCouldRun) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Message.toStdString());
     QFile::remove(Path("run.log"));
-    const TRunResult run = RunTarvelo(Connection() + c.Arguments + QStringList{"logfile=" + Path("run.log")});
+    const TRunResult run =
+        RunTarvelo(Connection() + c.Arguments + QStringList{"logfile=" + Path("run.log")});
     EXPECT_EQ(run.ExitCode, 2);
     EXPECT_TRUE(run.StdErr.contains(c.Message)) << run.StdErr.toStdString();
     EXPECT_TRUE(Log().contains("[error]\t" + c.Message)) << Log().toStdString();
@@ -65,11 +67,13 @@ TEST_F(ExitStatus, FailedItemGivesOneAndAQuietSuccessGivesZero) {
   QString text = ReadText(Path("sessions/customers.uld"));
   text.replace("SourceTable=customers", "SourceTable=no_such_table");
   WriteText(Path("sessions/broken.uld"), text);
-  const TRunResult failed = RunTarvelo(Connection() + QStringList{"session=" + Path("sessions/broken.uld")});
+  const TRunResult failed =
+      RunTarvelo(Connection() + QStringList{"session=" + Path("sessions/broken.uld")});
   EXPECT_EQ(failed.ExitCode, 1);
   EXPECT_FALSE(failed.StdErr.isEmpty());
 
-  const TRunResult fine = RunTarvelo(Connection() + QStringList{"session=" + Path("sessions/customers.uld")});
+  const TRunResult fine =
+      RunTarvelo(Connection() + QStringList{"session=" + Path("sessions/customers.uld")});
   EXPECT_EQ(fine.ExitCode, 0);
   EXPECT_TRUE(fine.StdErr.isEmpty()) << fine.StdErr.toStdString();
   EXPECT_TRUE(fine.StdOut.isEmpty()) << fine.StdOut.toStdString();
@@ -80,9 +84,9 @@ TEST_F(ExitStatus, WorkspaceRunsItsListAndWinsOverSession) {
   // session argument then only serves the logon and is not run itself.
   WriteText(Path("work.txt"),
             Path("sessions/big_orders.ulq") + "\n\n" + Path("sessions/orders_by_year.uls") + "\n");
-  const TRunResult run = RunTarvelo(Connection() + QStringList{
-                                        "session=" + Path("sessions/customers.uld"),
-                                        "workspace=" + Path("work.txt"), "logfile=" + Path("run.log")});
+  const TRunResult run = RunTarvelo(
+      Connection() + QStringList{"session=" + Path("sessions/customers.uld"),
+                                 "workspace=" + Path("work.txt"), "logfile=" + Path("run.log")});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_TRUE(Log().contains("[error]\tsession file:  not exists.")) << Log().toStdString();
   EXPECT_TRUE(QFile::exists(Path("workbooks/big_orders.xls")));
@@ -91,17 +95,21 @@ TEST_F(ExitStatus, WorkspaceRunsItsListAndWinsOverSession) {
 }
 
 TEST_F(ExitStatus, SqlFileRunsOnTheSourceDatabase) {
-  WriteText(Path("good.sql"), "create table t(a integer);\ninsert into t values (1);\n"
-                              "insert into t values (2);\n");
-  TRunResult run = RunTarvelo(Connection() + QStringList{"sql=" + Path("good.sql"), "logfile=" + Path("run.log")});
+  WriteText(Path("good.sql"),
+            "create table t(a integer);\ninsert into t values (1);\n"
+            "insert into t values (2);\n");
+  TRunResult run = RunTarvelo(Connection() +
+                              QStringList{"sql=" + Path("good.sql"), "logfile=" + Path("run.log")});
   EXPECT_EQ(run.ExitCode, 0) << run.StdErr.toStdString();
   EXPECT_EQ(Sqlite(FDatabase, "select sum(a) from t"), "3");
   EXPECT_TRUE(Log().contains("[info]\tstart execute sql."));
   EXPECT_TRUE(Log().contains("[info]\tend execute sql."));
 
-  WriteText(Path("bad.sql"), "insert into t values (5);\ninsert into no_such values (1);\n"
-                             "insert into t values (7);\n");
-  run = RunTarvelo(Connection() + QStringList{"source_sql=" + Path("bad.sql"), "logfile=" + Path("run.log")});
+  WriteText(Path("bad.sql"),
+            "insert into t values (5);\ninsert into no_such values (1);\n"
+            "insert into t values (7);\n");
+  run = RunTarvelo(Connection() +
+                   QStringList{"source_sql=" + Path("bad.sql"), "logfile=" + Path("run.log")});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_TRUE(run.StdErr.contains("exception: ")) << run.StdErr.toStdString();
   EXPECT_EQ(Sqlite(FDatabase, "select sum(a) from t"), "8");  // stopped at the failing statement

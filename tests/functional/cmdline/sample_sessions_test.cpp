@@ -47,14 +47,16 @@ TEST_F(SampleSessions, TableToXlsx) {
   EXPECT_EQ(rows[0], (QStringList{"id", "name", "city", "country", "email", "customer_since", "vip",
                                   "credit_limit"}));
   // Texts as stored (unicode included), numbers as numbers, NULL as an empty cell.
-  const QStringList first = Sqlite(FDatabase, "select name, city, customer_since from customers "
-                                              "where id = 1").split('|');
+  const QStringList first = Sqlite(FDatabase,
+                                   "select name, city, customer_since from customers "
+                                   "where id = 1")
+                                .split('|');
   EXPECT_EQ(rows[1][0], "#1");
   EXPECT_EQ(rows[1][1], first[0]);
   EXPECT_EQ(rows[1][2], first[1]);
   EXPECT_EQ(rows[1][5], first[2]);
-  const int nullCredit = Sqlite(FDatabase, "select min(id) from customers where credit_limit is null")
-                             .toInt();
+  const int nullCredit =
+      Sqlite(FDatabase, "select min(id) from customers where credit_limit is null").toInt();
   EXPECT_EQ(rows[nullCredit][7], "~");
   const QString log = ReadText(Path("run.log"));
   EXPECT_TRUE(log.contains("Success") || log.contains(" records")) << log.toStdString();

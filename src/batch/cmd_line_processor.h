@@ -1,0 +1,76 @@
+#pragma once
+// TCmdLineProcessor: the base of the command-line run. It takes the process
+// arguments (name=value each; names match without regard to letter case, the
+// first occurrence counts, values lose surrounding blanks and control
+// characters; an argument without "=" is never matched), opens the log file
+// named by "logfile" on the logger "cmdline" (threshold info; nothing is
+// written without it) and runs the virtual Process inside an exception guard:
+// an escaping exception is logged at error level and Execute returns false.
+//
+// Error-level lines also go to standard error, one line each. "--help"/"-h"
+// and "--version" print the usage text or the version on standard output and
+// do nothing else. The outcome of the run (exit status, see run_outcome.h) is
+// handed to the application through TApp::SetExitCode.
+//
+// The session object factory is not owned; the processor owns its arguments
+// and its appenders.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/object.h"
+#include "batch/run_outcome.h"
+
+class TConvertSessionObjectFactory;
+class TFileLogAppender;
+class TLogger;
+class TStdErrLogAppender;
+
+class TCmdLineProcessor : public TObject {
+ public:
+  TCmdLineProcessor();
+  ~TCmdLineProcessor() override;
+
+  bool Execute();
+  // The arguments after the program path; TApp::ProcessArguments() unless set.
+  void SetArguments(const QStringList& arguments);
+  void SetSessionObjectFactory(TConvertSessionObjectFactory* factory) {
+    FSessionObjectFactory = factory;
+  }
+
+  const QStringList& Params() const { return FParams; }
+  const QString& LogFile() const { return FLogFile; }
+  int ExitCode() const { return FOutcome.ExitCode(); }
+
+  // The short usage text of --help.
+  static QString UsageText();
+
+ protected:
+  virtual bool ValidateParams() { return true; }
+  bool LoadParams();
+  virtual bool Process() { return true; }
+
+  // The value of the first argument of that name, trimmed; empty when absent.
+  QString ParamValueOf(const QString& name) const;
+
+  QStringList FParams;
+  QString FLogFile;
+  TConvertSessionObjectFactory* FSessionObjectFactory = nullptr;
+  TLogger* FLogger = nullptr;
+  std::unique_ptr<TFileLogAppender> FLogAppender;
+  TRunOutcome FOutcome;
+
+ private:
+  // True when an informational switch was given and answered.
+  bool AnswerInfoSwitch() const;
+  void AttachErrorOutput();
+  void DetachLogging();
+
+  QStringList FArguments;
+  bool FArgumentsSet = false;
+  std::unique_ptr<TStdErrLogAppender> FErrorAppender;
+  TLogger* FGlobalLogger = nullptr;
+};
+
+// A command-line value without leading and trailing blanks and control characters.
+QString TrimParamValue(const QString& value);

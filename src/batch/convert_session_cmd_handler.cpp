@@ -1,0 +1,61 @@
+#include "batch/convert_session_cmd_handler.h"
+
+#include "app/convert_global_store.h"
+#include "engine/factory/convert_session_object_factory.h"
+#include "engine/run/batch_outputer.h"
+#include "engine/run/convert_session_executor.h"
+#include "engine/run/outputer.h"
+#include "engine/session/convert_session.h"
+
+namespace {
+
+// Collects the result word of every item the executor reports.
+class TResultCollector : public TBatchOutputer {
+ public:
+  void SetSource(const QString&) override {}
+  void SetResult(const QString& resultWord) override {
+    if (resultWord != QLatin1String("Success")) FAllSucceeded = false;
+  }
+  void SetRecords(int) override {}
+  void SetDest(const QString&) override {}
+  void Start() override { FAllSucceeded = true; }
+  void SetItemCount(int) override {}
+  void Finish(int) override {}
+  void ShowMessage(const QString&) override {}
+
+  bool AllSucceeded() const { return FAllSucceeded; }
+
+ private:
+  bool FAllSucceeded = true;
+};
+
+// Clears the current convert type when the session it points into goes away.
+struct TCurrentConvertType {
+  explicit TCurrentConvertType(TConvertTypeOptions* convertType) {
+    TConvertGlobalStore::ConvertType = convertType;
+  }
+  ~TCurrentConvertType() { TConvertGlobalStore::ConvertType = nullptr; }
+};
+
+}  // namespace
+
+TConvertSessionCmdHandler::TConvertSessionCmdHandler(TConvertSessionObjectFactory& factory)
+    : FSessionObjectFactory(factory) {}
+
+bool TConvertSessionCmdHandler::Execute(const QString& sessionFile, const QString& logFile) {
+  std::unique_ptr<TConvertSession> session = FSessionObjectFactory.OpenConvertSession(sessionFile);
+  std::unique_ptr<TOutputer> outputer = FSessionObjectFactory.NewLogOutputer(sessionFile, logFile);
+  std::unique_ptr<TSessionExecutor> executor = FSessionObjectFactory.NewExecutor(sessionFile);
+  const TCurrentConvertType current(&session->ConvertTypeOptions());
+
+  TResultCollector results;
+  if (auto* convertExecutor = dynamic_cast<TConvertSessionExecutor*>(executor.get()))
+    convertExecutor->SetBatchOutputer(&results);
+  executor->SetSession(session.get());
+  executor->SetOutputer(outputer.get());
+  const bool ran = executor->Execute();
+  executor.reset();
+  outputer.reset();
+  session.reset();
+  return ran && results.AllSucceeded();
+}

@@ -1,0 +1,180 @@
+#include "batch/db_convert_cmd_line_processor.h"
+
+#include <QFileInfo>
+
+#include "app/exception.h"
+#include "batch/convert_session_cmd_handler.h"
+#include "db/db_logon.h"
+#include "db/db_object_factory.h"
+#include "db/sql_executor.h"
+#include "engine/factory/convert_session_object_factory.h"
+#include "engine/session/ini_file.h"
+#include "engine/session/text_file.h"
+#include "logging/logger.h"
+
+namespace {
+
+const QString kSourceDB = QStringLiteral("SourceDB");
+const QString kTargetDB = QStringLiteral("TargetDB");
+
+// The lines of a text file as a list editor keeps them: a final line break
+// ends the last line rather than starting an empty one.
+QStringList TextLines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines)
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+}  // namespace
+
+bool TDBConvertCmdLineProcessor::Process() {
+  FSessionFile = ParamValueOf(QStringLiteral("session"));
+  if (!LogonDatabases()) {
+    FOutcome.LogonFailed();
+    return false;
+  }
+  FWorkspaceFile = ParamValueOf(QStringLiteral("workspace"));
+  if (!FWorkspaceFile.isEmpty()) {
+    RunWorkspace();
+    return true;
+  }
+  if (!FSessionFile.isEmpty()) {
+    RunSession();
+    return true;
+  }
+  const std::pair<const char*, const char*> sqlArguments[] = {
+      {"source_sql", "source"}, {"dest_sql", "dest"}, {"sql", "check"}};
+  for (const auto& [argument, target] : sqlArguments) {
+    FSqlFile = ParamValueOf(QLatin1String(argument));
+    if (FSqlFile.isEmpty()) continue;
+    FSqlTarget = QLatin1String(target);
+    RunSqlFile();
+    return true;
+  }
+  return true;
+}
+
+bool TDBConvertCmdLineProcessor::HasDBParams() const {
+  for (const QString& param : FParams) {
+    const qsizetype equals = param.indexOf(QLatin1Char('='));
+    if (equals < 0) continue;
+    const QString name = param.left(equals).toLower();
+    if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
+      return true;
+  }
+  return false;
+}
+
+bool TDBConvertCmdLineProcessor::SessionHasSection(const QString& sectionName) const {
+  if (FSessionFile.isEmpty()) return false;
+  return TIniFile(FSessionFile).SectionExists(sectionName);
+}
+
+bool TDBConvertCmdLineProcessor::LogonDatabase(TDBObjectFactory& factory, bool hasDBParams,
+                                               const QString& section, const QString& otherSection,
+                                               bool shared, const QString& missingMessage) {
+  TDBLogon& logon = factory.GetLogon();
+  if (hasDBParams) return logon.LogonFromParams(FParams);
+  if (SessionHasSection(section)) return logon.LogonFromFile(FSessionFile, section);
+  if (shared && SessionHasSection(otherSection))
+    return logon.LogonFromFile(FSessionFile, otherSection);
+  FLogger->Error(missingMessage);
+  return false;
+}
+
+bool TDBConvertCmdLineProcessor::LogonDatabases() {
+  if (!FSourceDBObjectFactory && !FDestDBObjectFactory) return true;
+  const bool shared = FSourceDBObjectFactory == FDestDBObjectFactory;
+  bool result = false;
+  try {
+    const bool hasDBParams = HasDBParams();
+    if (FSourceDBObjectFactory) {
+      if (!LogonDatabase(*FSourceDBObjectFactory, hasDBParams, kSourceDB, kTargetDB, shared,
+                         QStringLiteral("Can not logon Source DB, no cmd params, no ini values.")))
+        return false;
+      result = true;
+    }
+    if (FDestDBObjectFactory && !shared) {
+      result = false;
+      result =
+          LogonDatabase(*FDestDBObjectFactory, hasDBParams, kTargetDB, kSourceDB, false,
+                        QStringLiteral("Can not logon Target DB, no cmd params, no ini values."));
+    }
+  } catch (const std::exception& error) {
+    FLogger->Error(ExceptionMessage(error));
+    return false;
+  }
+  return result;
+}
+
+void TDBConvertCmdLineProcessor::RunWorkspace() {
+  if (!QFileInfo::exists(FWorkspaceFile)) {
+    FLogger->Error(QStringLiteral("workspace file: ") + FWorkspaceFile +
+                   QStringLiteral(" not exists."));
+    FOutcome.CouldNotRun();
+    return;
+  }
+  FLogger->Info(FWorkspaceFile);
+  for (const QString& line : TextLines(ReadWholeTextFile(FWorkspaceFile))) {
+    FSessionFile = line;
+    // One session failing to load must not keep the others from running.
+    try {
+      RunSession();
+    } catch (const std::exception& error) {
+      FLogger->Error(ExceptionMessage(error));
+      FOutcome.CouldNotRun();
+    }
+  }
+}
+
+void TDBConvertCmdLineProcessor::RunSession() {
+  if (!QFileInfo(FSessionFile).isFile()) {
+    FLogger->Error(QStringLiteral("session file: ") + FSessionFile +
+                   QStringLiteral(" not exists."));
+    FOutcome.CouldNotRun();
+    return;
+  }
+  FLogger->Info(FSessionFile);
+  if (!FSessionObjectFactory || !FSessionObjectFactory->IsSessionFile(FSessionFile)) {
+    FLogger->Error(QStringLiteral("invalid session file: ") + FSessionFile);
+    FOutcome.CouldNotRun();
+    return;
+  }
+  TConvertSessionCmdHandler handler(*FSessionObjectFactory);
+  FOutcome.Ran(handler.Execute(FSessionFile, FLogFile));
+}
+
+void TDBConvertCmdLineProcessor::RunSqlFile() {
+  TDBObjectFactory* factory = nullptr;
+  if (FSqlTarget == QLatin1String("source"))
+    factory = FSourceDBObjectFactory;
+  else if (FSqlTarget == QLatin1String("dest"))
+    factory = FDestDBObjectFactory;
+  else
+    factory = FSourceDBObjectFactory ? FSourceDBObjectFactory : FDestDBObjectFactory;
+  if (!factory) {
+    FLogger->Error(
+        QStringLiteral("can not execute sql file, check your parameter sql/source_sql/dest_sql."));
+    FOutcome.CouldNotRun();
+    return;
+  }
+  // A missing script would otherwise run as an empty one and count as success.
+  if (!QFileInfo(FSqlFile).isFile()) {
+    FLogger->Error(QStringLiteral("sql file: ") + FSqlFile + QStringLiteral(" not exists."));
+    FOutcome.CouldNotRun();
+    return;
+  }
+  FLogger->Info(QStringLiteral("start execute sql."));
+  bool ranThrough = false;
+  try {
+    const QString sql = ReadWholeTextFile(FSqlFile);
+    FLogger->Info(sql);
+    ranThrough = factory->GetSqlExecutor().Execute(sql);
+  } catch (const std::exception& error) {
+    FLogger->Error(QStringLiteral("exception: ") + ExceptionMessage(error));
+  }
+  FOutcome.Ran(ranThrough);
+  FLogger->Info(QStringLiteral("end execute sql."));
+}

@@ -1,0 +1,66 @@
+#pragma once
+// TDBConvertCmdLineProcessor: the command-line run of the program. Process
+// logs on (from the connection arguments, else from the session file's
+// [SourceDB]/[TargetDB] sections), then runs exactly one action, the first of:
+// workspace (every session file listed in it), session, source_sql, dest_sql,
+// sql. Every message goes to the "cmdline" logger at its level; failures are
+// logged and the run ends quietly, the exit status telling what happened.
+//
+// The database and convert object factories belong to the application and may
+// be absent; this program has no target database.
+#include "app/app_parts.h"
+#include "batch/cmd_line_processor.h"
+
+class TDBObjectFactory;
+class TDBConvertObjectFactory;
+
+class TDBConvertCmdLineProcessor : public TCmdLineProcessor, public ICmdLineProcessor {
+ public:
+  void SetSourceDBObjectFactory(TDBObjectFactory* factory) override {
+    FSourceDBObjectFactory = factory;
+  }
+  void SetDestDBObjectFactory(TDBObjectFactory* factory) override {
+    FDestDBObjectFactory = factory;
+  }
+  void SetSourceConvertObjectFactory(TDBConvertObjectFactory* factory) override {
+    FSourceConvertObjectFactory = factory;
+  }
+  void SetDestConvertObjectFactory(TDBConvertObjectFactory* factory) override {
+    FDestConvertObjectFactory = factory;
+  }
+  void SetSessionObjectFactory(TConvertSessionObjectFactory* factory) override {
+    TCmdLineProcessor::SetSessionObjectFactory(factory);
+  }
+  bool Execute() override { return TCmdLineProcessor::Execute(); }
+
+  // Any argument name holding "database" or "server" (letter case ignored).
+  bool HasDBParams() const;
+  // Whether the session file (which need not exist) has that section.
+  bool SessionHasSection(const QString& sectionName) const;
+  bool LogonDatabases();
+  void RunWorkspace();
+  void RunSession();
+  void RunSqlFile();
+
+  const QString& SessionFile() const { return FSessionFile; }
+  void SetSessionFile(const QString& file) { FSessionFile = file; }
+
+ protected:
+  bool Process() override;
+
+ private:
+  // One database: from the arguments, else the named section of the session
+  // file (or, for a shared factory, the other section); false with the error
+  // logged when neither is there.
+  bool LogonDatabase(TDBObjectFactory& factory, bool hasDBParams, const QString& section,
+                     const QString& otherSection, bool shared, const QString& missingMessage);
+
+  QString FWorkspaceFile;
+  QString FSessionFile;
+  QString FSqlFile;
+  QString FSqlTarget;
+  TDBObjectFactory* FSourceDBObjectFactory = nullptr;
+  TDBObjectFactory* FDestDBObjectFactory = nullptr;
+  TDBConvertObjectFactory* FSourceConvertObjectFactory = nullptr;
+  TDBConvertObjectFactory* FDestConvertObjectFactory = nullptr;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// TExcelDestSetContainOptions: where the items of an all-tables export go —
+// one workbook per table in a folder ("1 Table 1 File", the default) or one
+// sheet per table in one workbook ("1 Table 1 Sheet") — with the file type
+// ("Xls (Excel)" or "Xlsx (Excel 2007)"), the rows per sheet and the encoding.
+// ApplyToItem configures the one TFileDestOptions of the session before each
+// item.
+//
+// Session keys: "DestFolder" (older "DataFolder"), "DestFile" (older
+// "DataFile"), "Encoding" (older "UseUnicode"), "FileType", "StoreType",
+// "RecordLimit" (65536 when missing). Missing keys load as empty.
+//
+// Created by name as "UExcelDestSetContainOptions.TExcelDestSetContainOptions".
+#include "engine/models/dest_set_contain_options.h"
+
+class TExcelDestSetContainOptions : public TDestSetContainOptions {
+ public:
+  static inline const QString kOneTableOneFile = QStringLiteral("1 Table 1 File");
+  static inline const QString kOneTableOneSheet = QStringLiteral("1 Table 1 Sheet");
+  static inline const QString kXlsFileType = QStringLiteral("Xls (Excel)");
+  static inline const QString kXlsxFileType = QStringLiteral("Xlsx (Excel 2007)");
+
+  // Folder: the documents folder + "/export_tables"; store type "1 Table 1 File".
+  TExcelDestSetContainOptions();
+
+  void SaveToIni(TIniFile& ini, const QString& section) override;
+  void LoadFromIni(const TIniFile& ini, const QString& section) override;
+  bool SameAs(const TDataConvertModel& other) const override;
+  // The folder for "1 Table 1 File", the file otherwise.
+  QString GetDestDescription() const override;
+  // itemNames: the item's final destination name, then the source item name.
+  void ApplyToItem(TDestOptions& destOptions, const QStringList& itemNames) override;
+  // "xls", "xlsx", or empty for any other file type.
+  QString GetFileExt() const;
+
+  QString FDestFolder;
+  QString FDestFile;
+  QString FEncoding;
+  QString FFileType;
+  QString FStoreType;
+  int FRecordLimit = 65536;
+};

@@ -1,0 +1,99 @@
+#include "workbook/sink/excel_writer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/exception.h"
+#include "workbook/sink/sheet_name_rules.h"
+
+bool IsXlsxFileName(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix();
+  return suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0 ||
+         suffix.compare(QLatin1String("xlsb"), Qt::CaseInsensitive) == 0 ||
+         suffix.compare(QLatin1String("xlsm"), Qt::CaseInsensitive) == 0;
+}
+
+void TExcelWriter::SetSheetName(const QString& name) {
+  FSheetBaseName = LeftCharacters(CleanSheetName(name), kSheetBaseNameLength);
+  FSheetName = FSheetBaseName;
+  FSheetCounter = 1;
+}
+
+void TExcelWriter::BackupExistingFile(bool replace) {
+  const QString backup = FFileName + QStringLiteral(".bak");
+  if (QFile::exists(backup)) QFile::remove(backup);
+  if (replace)
+    QFile::rename(FFileName, backup);
+  else
+    QFile::copy(FFileName, backup);
+}
+
+void TExcelWriter::BeforeWork() {
+  ForceFileFolder();
+  FNeedNewSheet = true;
+  CheckColumnCount();
+  ApplyDefaultRecordLimit();
+  FHasFieldTypes = !FFieldTypes.isEmpty();
+  PrepareWorkbook();
+  if (FIsNewFile) {
+    ClearSheets();
+    AddSheet();
+  } else if (IsReplaceSaveType()) {
+    DeleteSheetIfExists();
+    AddSheet();
+  } else {
+    ContinueExistingSheet();
+  }
+  FNeedNewSheet = false;
+  SelectSheet();
+}
+
+void TExcelWriter::AfterWork() {
+  CloseWorkbook();
+}
+
+void TExcelWriter::SetValue(int column, const QString& text) {
+  if (FNeedNewSheet) {
+    StartContinuationSheet();
+    FNeedNewSheet = false;
+  }
+  WriteCell(column, text);
+}
+
+void TExcelWriter::Write() {
+  EndRow();
+  ++FRowIndex;
+  if (FRowIndex == FRecordLimit) FNeedNewSheet = true;
+}
+
+void TExcelWriter::CheckColumnCount() const {
+  if (QFileInfo(FFileName).suffix().toLower() != QLatin1String("xls")) return;
+  if (FColumnNames.size() > kXlsMaxColumns)
+    throw Exception(QStringLiteral(
+        "Field count is more then Xls file max column count 255, please try Xlsx (Excel 2007) "
+        "format."));
+}
+
+void TExcelWriter::ApplyDefaultRecordLimit() {
+  // A limit beyond the format's last row would let rows fall off the sheet
+  // when the file is written; such a limit means "fill the sheet" as well.
+  const int formatMaximum = IsXlsxFileName(FFileName) ? kXlsxMaxRows : kXlsMaxRows;
+  if (FRecordLimit <= 0 || FRecordLimit > formatMaximum) FRecordLimit = formatMaximum;
+}
+
+void TExcelWriter::PrepareWorkbook() {
+  FIsNewFile = !QFile::exists(FFileName);
+  OpenWorkbook();
+}
+
+void TExcelWriter::StartContinuationSheet() {
+  ++FSheetCounter;
+  FSheetName = ContinuationSheetName(FSheetBaseName, FSheetCounter);
+  DeleteSheetIfExists();
+  AddSheet();
+  SelectSheet();
+}
+
+bool TExcelWriter::IsReplaceSaveType() const {
+  return FSaveType.compare(QLatin1String("replace"), Qt::CaseInsensitive) == 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// TExcelWriter: the workbook row sink's sheet logic, independent of how cells
+// are stored. The workbook destination options configure it (SetSheetName,
+// SetRecordLimit, SetSaveType, BackupExistingFile, SetTableStruct) and the row
+// loop drives it: BeforeWork, per row SetValue for every column and Write, then
+// AfterWork, which writes the whole workbook. Nothing reaches the target file
+// before AfterWork.
+//
+// Sheets: the first sheet carries the configured name (forbidden characters
+// replaced, cut to 28 characters); a full sheet is continued on name_2, name_3,
+// ... each starting with the header row, opened only when another row arrives.
+// The record limit counts the header row; 0 or less, or more than the format
+// holds (65536 rows for xls, 1048576 for xlsx), means the format's maximum.
+// A new or replaced file gets a fresh sheet; with the save type "Replace" (any
+// letter case) an existing sheet of that name is replaced in its place; any
+// other save type appends rows to that sheet (or to a new one at the end when
+// the workbook has none of that name).
+//
+// The nine workbook operations below are implemented by TDirectExcelWriter.
+// Errors propagate to the row loop as exceptions.
+#include <QString>
+
+#include "engine/io/file_writer.h"
+
+// Whether a file name selects the xlsx package: the extension is ".xlsx",
+// ".xlsm" or ".xlsb" in any letter case. Every other name gets the xls format.
+bool IsXlsxFileName(const QString& fileName);
+
+class TExcelWriter : public TFileWriter {
+ public:
+  static constexpr int kXlsMaxColumns = 255;
+  static constexpr int kXlsMaxRows = 65536;
+  static constexpr int kXlsxMaxRows = 1048576;
+
+  void BeforeWork() override;
+  void AfterWork() override;
+  void SetValue(int column, const QString& text) override;
+  void Write() override;
+
+  // Configuration, in the order the destination options call it.
+  void SetSheetName(const QString& name);
+  void SetRecordLimit(int recordLimit) { FRecordLimit = recordLimit; }
+  void SetSaveType(const QString& saveType) { FSaveType = saveType; }
+  // Only for an existing target file: deletes an old file + ".bak", then moves
+  // (replace) or copies the file to that name. Failures are not reported.
+  void BackupExistingFile(bool replace);
+
+  const QString& GetSheetBaseName() const { return FSheetBaseName; }
+  const QString& GetSheetName() const { return FSheetName; }
+  int GetSheetCounter() const { return FSheetCounter; }
+  int GetRecordLimit() const { return FRecordLimit; }
+  const QString& GetSaveType() const { return FSaveType; }
+  bool IsNewFile() const { return FIsNewFile; }
+  int GetRowIndex() const { return FRowIndex; }
+
+ protected:
+  virtual void ContinueExistingSheet() = 0;
+  virtual void DeleteSheetIfExists() = 0;
+  virtual void AddSheet() = 0;
+  virtual void ClearSheets() {}
+  virtual void SelectSheet() = 0;
+  virtual void WriteCell(int column, const QString& text) = 0;
+  virtual void EndRow() = 0;
+  virtual void OpenWorkbook() = 0;
+  virtual void CloseWorkbook() = 0;
+
+  // Raises for more than 255 output columns when the extension is ".xls".
+  void CheckColumnCount() const;
+  void ApplyDefaultRecordLimit();
+  void PrepareWorkbook();
+  void StartContinuationSheet();
+  bool IsReplaceSaveType() const;
+
+  QString FSheetBaseName;
+  int FSheetCounter = 0;
+  QString FSheetName;
+  int FRecordLimit = 0;
+  QString FSaveType;
+  bool FIsNewFile = false;
+  bool FNeedNewSheet = false;
+  bool FHasFieldTypes = false;
+  int FRowIndex = 0;
+};

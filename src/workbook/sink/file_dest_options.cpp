@@ -1,0 +1,126 @@
+#include "workbook/sink/file_dest_options.h"
+
+#include <QFileInfo>
+
+#include "app/convert_global_store.h"
+#include "app/exception.h"
+#include "app/rtti_util.h"
+#include "engine/factory/convert_session_object_factory.h"
+#include "engine/session/ini_file.h"
+#include "workbook/sink/excel_export_options.h"
+
+namespace {
+
+const QString kFields = QStringLiteral("Fields");
+
+// Workbook destinations keep a date format for every column (they are stored
+// with the session; the sink writes dates as the source's texts). Guessing a
+// format from sample rows belongs to the date-format detector of the field
+// types; until that detector is plugged in here, none is proposed.
+class TAcceptAllDateFormatMatcher : public TDateFormatMatcher {
+ public:
+  bool AcceptsDateFormat(const QString&) const override { return true; }
+  QString GuessDateFormat(const QList<QStringList>&, int) const override { return {}; }
+  QStringList KnownFormats() const override { return {}; }
+};
+
+TConvertSessionObjectFactory& FactoryOrStore(TConvertSessionObjectFactory* factory) {
+  if (factory) return *factory;
+  if (TConvertGlobalStore::SessionObjectFactory) return *TConvertGlobalStore::SessionObjectFactory;
+  throw Exception(QStringLiteral("TFileDestOptions: no session object factory"));
+}
+
+}  // namespace
+
+TFileDestOptions::TFileDestOptions(const QString& destKind, TConvertSessionObjectFactory* factory)
+    : FDestKind(destKind), FDestFileOptions(std::make_unique<TDestFileOptions>()) {
+  FExportOptions =
+      CheckedCast<TFileExportOptions>(FactoryOrStore(factory).NewFileExportOptions(destKind));
+}
+
+TFileDestOptions::~TFileDestOptions() {
+  // The row sink belongs to the export options; let the base forget it first.
+  FreeDataWriter();
+}
+
+void TFileDestOptions::InitDefaults() {
+  SetDateFormatMatcher(std::make_unique<TAcceptAllDateFormatMatcher>());
+}
+
+TExcelExportOptions& TFileDestOptions::ExcelExportOptions() const {
+  auto* options = dynamic_cast<TExcelExportOptions*>(FExportOptions.get());
+  if (!options)
+    throw Exception(CastErrorText(QStringLiteral("TFileExportOptions"),
+                                  QStringLiteral("TExcelExportOptions"),
+                                  FExportOptions->ClassName()));
+  return *options;
+}
+
+void TFileDestOptions::SaveToIni(TIniFile& ini, const QString& section) {
+  FDestFileOptions->SaveToIni(ini, section);
+  FExportOptions->SaveToIni(ini, section);
+  ini.WriteString(section, kFields, FieldsText());
+}
+
+void TFileDestOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
+  FDestFileOptions->LoadFromIni(ini, section);
+  FExportOptions->SetDestFile(FDestFileOptions->GetDestFile());
+  FExportOptions->LoadFromIni(ini, section);
+  const QString fields = ini.ReadString(section, kFields, QString());
+  if (!fields.isEmpty()) LoadFieldsText(fields);
+}
+
+QString TFileDestOptions::FieldsText() const {
+  QStringList entries;
+  entries.reserve(FColumnNames.size());
+  for (const QString& name : FColumnNames) {
+    entries.append(name + QLatin1String("##") + FDateFormats.Value(name) + QLatin1Char('#') +
+                   FNullIfValues.Value(name));
+  }
+  return entries.join(QLatin1Char('|'));
+}
+
+void TFileDestOptions::LoadFieldsText(const QString& text) {
+  const QStringList entries = text.trimmed().split(QLatin1Char('|'));
+  for (const QString& entry : entries) {
+    const QStringList parts = entry.split(QLatin1Char('#'));
+    if (parts.size() < 4)
+      throw Exception(QStringLiteral("TFileDestOptions.LoadFromFile, Parse Fields Error."));
+    AddColumn(parts.at(0), parts.at(2), parts.at(3), false);
+  }
+}
+
+bool TFileDestOptions::SameAs(const TDataConvertModel& other) const {
+  const auto* that = dynamic_cast<const TFileDestOptions*>(&other);
+  return that && FDestFileOptions->SameAs(*that->FDestFileOptions) &&
+         FExportOptions->SameAs(*that->FExportOptions) && TDestOptions::SameAs(other);
+}
+
+QString TFileDestOptions::GetDescription() const {
+  return QStringLiteral("File: ") + FDestFileOptions->GetDestFile() + QLatin1Char(' ') +
+         FExportOptions->GetDescription();
+}
+
+QString TFileDestOptions::GetDestName() const {
+  return QFileInfo(FDestFileOptions->GetDestFile()).fileName();
+}
+
+void TFileDestOptions::CreateDataWriter() {
+  const QString& destFile = FDestFileOptions->GetDestFile();
+  FExportOptions->SetDestFile(destFile);
+  FDataWriter = nullptr;
+  FExportOptions->CreateWriter();
+  TFileWriter* writer = FExportOptions->Writer();
+  writer->SetFileName(destFile);
+  writer->SetEncoding(FDestFileOptions->GetEncoding());
+
+  TTableStruct& destStruct = FExportOptions->DestTableStruct();
+  destStruct.Clear();
+  destStruct.SetColumnNames(FColumnNames);
+  destStruct.SetDateFormats(FDateFormats);
+  destStruct.SetNullIfValues(FNullIfValues);
+  destStruct.SetNumericColumns(FNumericColumns);
+
+  FExportOptions->ConfigureWriter();
+  FDataWriter = writer;
+}

@@ -1,0 +1,221 @@
+// The workbook row sink driven as the row loop drives it, checked with the real
+// spreadsheet readers (openpyxl for xlsx, xlrd for xls).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QSet>
+
+#include "app/exception.h"
+#include "qt_test_support.h"
+#include "sink_test_support.h"
+#include "workbook/sink/direct_excel_writer.h"
+#include "workbook/sink/sheet_name_rules.h"
+
+using namespace sinktest;
+
+namespace {
+
+const QByteArray kZipMagic("PK\x03\x04", 4);
+const QByteArray kCompoundFileMagic("\xD0\xCF\x11\xE0", 4);
+
+using Rows = QList<QStringList>;
+
+}  // namespace
+
+TEST(DirectExcelWriter, ExtensionChoosesFormatWithoutLetterCase) {
+  struct Case {
+    const char* Name;
+    QByteArray Magic;
+  };
+  const Case cases[] = {{"a.xlsx", kZipMagic},         {"b.XLSX", kZipMagic},
+                        {"c.Xlsm", kZipMagic},         {"d.xls", kCompoundFileMagic},
+                        {"e.XLS", kCompoundFileMagic}, {"f.dat", kCompoundFileMagic}};
+  testsupport::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = folder.file(QString::fromLatin1(c.Name));
+    RunSink({.File = file, .Columns = {"ID"}, .Rows = {{"x"}}});
+    EXPECT_EQ(FileHead(file, 4), c.Magic);
+    if (!file.endsWith(QLatin1String(".dat"))) {
+      const QJsonArray sheets = ReadSheets(file);
+      EXPECT_EQ(SheetNames(sheets), QStringList{"Data"});
+      EXPECT_EQ(SheetCells(sheets, "Data"), (Rows{{"ID"}, {"x"}}));
+    }
+  }
+}
+
+class CellKinds : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CellKinds, NumericFieldTypesGiveNumbersAndEverythingElseText) {
+  testsupport::TempFolder folder;
+  const QString file = folder.file(QStringLiteral("cells.") + QLatin1String(GetParam()));
+  RunSink({.File = file,
+           .Columns = {"id", "price", "big", "name", "small", "born"},
+           .Types = {ftInteger, ftFloat, ftLargeint, ftWideString, ftByte, ftDate},
+           .Rows = {{"1", "2.5", "1234567890123", QString::fromUtf8("Äpfel 🍎"), "7", "2024-03-05"},
+                    {"", "", "-3e2", "", "", ""},
+                    {"n/a", "12abc", "0", "0042", "8", "x"}}});
+  // A NULL (empty text) or a text that is no number leaves a numeric cell
+  // empty; an empty text stays an empty text cell.
+  EXPECT_EQ(SheetCells(ReadSheets(file), "Data"),
+            (Rows{{"id", "price", "big", "name", "small", "born"},
+                  {"#1", "#2.5", "#1234567890123", QString::fromUtf8("Äpfel 🍎"), "7", "2024-03-05"},
+                  {"~", "~", "#-300", "", "", ""},
+                  {"~", "~", "#0", "0042", "8", "x"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, CellKinds, ::testing::Values("xlsx", "xls"));
+
+TEST(DirectExcelWriter, WithoutFieldTypesEveryValueIsText) {
+  testsupport::TempFolder folder;
+  const QString file = folder.file("plain.xlsx");
+  RunSink({.File = file, .Columns = {"a", "b"}, .Rows = {{"1", "2.5"}}});
+  EXPECT_EQ(SheetCells(ReadSheets(file), "Data"), (Rows{{"a", "b"}, {"1", "2.5"}}));
+}
+
+TEST(DirectExcelWriter, ContinuationSheetsFollowTheFirstInOrder) {
+  struct Case {
+    int Rows;
+    QStringList Sheets;
+    QList<int> RowsPerSheet;  // header included
+  };
+  const Case cases[] = {
+      {0, {"Data"}, {1}},
+      {2, {"Data"}, {3}},  // exactly full: no empty continuation sheet
+      {3, {"Data", "Data_2"}, {3, 2}},
+      {5, {"Data", "Data_2", "Data_3"}, {3, 3, 2}},
+  };
+  testsupport::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Rows);
+    const QString file = folder.file(QStringLiteral("cont%1.xlsx").arg(c.Rows));
+    RunSink({.File = file, .RecordLimit = 3, .Columns = {"ID"}, .Rows = NumberedRows(c.Rows)});
+    const QJsonArray sheets = ReadSheets(file);
+    ASSERT_EQ(SheetNames(sheets), c.Sheets);
+    int next = 1;
+    for (qsizetype s = 0; s < c.Sheets.size(); ++s) {
+      Rows expected{{"ID"}};  // every sheet starts with the header
+      while (expected.size() < c.RowsPerSheet[s])
+        expected.append({QStringLiteral("r%1").arg(next++)});
+      EXPECT_EQ(SheetCells(sheets, c.Sheets[s]), expected);
+    }
+  }
+}
+
+TEST(DirectExcelWriter, XlsSheetHoldsHeaderAnd65535Rows) {
+  // The default limit fills an xls sheet; a limit beyond the format's last row
+  // behaves the same instead of letting rows fall off the sheet.
+  testsupport::TempFolder folder;
+  for (int limit : {0, 100000}) {
+    SCOPED_TRACE(limit);
+    const QString fits = folder.file(QStringLiteral("fits%1.xls").arg(limit));
+    RunSink({.File = fits, .RecordLimit = limit, .Columns = {"ID"}, .Rows = NumberedRows(65535)});
+    QJsonArray sheets = ReadSheets(fits);
+    ASSERT_EQ(SheetNames(sheets), QStringList{"Data"});
+    EXPECT_EQ(SheetRows(sheets, "Data").size(), 65536);
+
+    const QString spills = folder.file(QStringLiteral("spills%1.xls").arg(limit));
+    RunSink({.File = spills, .RecordLimit = limit, .Columns = {"ID"}, .Rows = NumberedRows(65536)});
+    sheets = ReadSheets(spills);
+    ASSERT_EQ(SheetNames(sheets), (QStringList{"Data", "Data_2"}));
+    EXPECT_EQ(SheetRows(sheets, "Data").size(), 65536);
+    EXPECT_EQ(SheetCells(sheets, "Data_2"), (Rows{{"ID"}, {"r65536"}}));
+  }
+}
+
+TEST(DirectExcelWriter, SheetNamesAreCleanedCutAndKeptUnique) {
+  testsupport::TempFolder folder;
+  const QString file = folder.file("names.xlsx");
+  const QString longName = QStringLiteral("sales/2020:q1\\[draft]*?_and_a_long_tail_here");
+  RunSink({.File = file,
+           .Sheet = longName,
+           .RecordLimit = 2,
+           .Columns = {"ID"},
+           .Rows = NumberedRows(101)});
+  const QStringList names = SheetNames(ReadSheets(file));
+  ASSERT_EQ(names.size(), 101);
+  const QString base = QStringLiteral("sales_2020_q1__draft____and_");  // 28 characters
+  ASSERT_EQ(base.size(), 28);
+  EXPECT_EQ(names[0], base);
+  EXPECT_EQ(names[1], base + "_2");
+  EXPECT_EQ(names[98], base + "_99");
+  EXPECT_EQ(names[99], base.left(27) + "_100");
+  EXPECT_EQ(names[100], base.left(27) + "_101");
+  EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 101);
+}
+
+TEST(SheetNameRules, ContinuationNamesFitAndStayUnique) {
+  const QString base = QString(28, QLatin1Char('x'));
+  QSet<QString> seen{base};
+  for (int counter = 2; counter <= 20000; ++counter) {
+    const QString name = ContinuationSheetName(base, counter);
+    ASSERT_LE(name.size(), kMaxSheetNameLength) << counter;
+    ASSERT_FALSE(seen.contains(name)) << counter;
+    seen.insert(name);
+  }
+  EXPECT_EQ(ContinuationSheetName("Data", 2), "Data_2");
+  // A surrogate pair is never split when the base is cut.
+  const QString emoji = QString(26, QLatin1Char('a')) + QString::fromUtf8("🍎");
+  EXPECT_EQ(ContinuationSheetName(emoji, 100), QString(26, QLatin1Char('a')) + "_100");
+}
+
+TEST(DirectExcelWriter, XlsRefusesMoreThan255Columns) {
+  testsupport::TempFolder folder;
+  QStringList columns;
+  for (int i = 0; i < 256; ++i) columns.append(QStringLiteral("c%1").arg(i));
+
+  const QString xls = folder.file("wide.xls");
+  try {
+    RunSink({.File = xls, .Columns = columns, .Rows = {}});
+    FAIL() << "256 columns were accepted for xls";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(),
+              "Field count is more then Xls file max column count 255, please try Xlsx (Excel "
+              "2007) format.");
+  }
+  EXPECT_FALSE(QFile::exists(xls));
+
+  RunSink({.File = folder.file("edge.xls"), .Columns = columns.mid(0, 255), .Rows = {}});
+  EXPECT_EQ(SheetRows(ReadSheets(folder.file("edge.xls")), "Data")[0].toArray().size(), 255);
+
+  const QString upper = folder.file("wide.XLSX");
+  RunSink({.File = upper, .Columns = columns, .Rows = {}});
+  EXPECT_EQ(SheetRows(ReadSheets(upper), "Data")[0].toArray().size(), 256);
+}
+
+TEST(DirectExcelWriter, NothingReachesTheTargetBeforeAfterWork) {
+  testsupport::TempFolder folder;
+  const QString file = folder.file("kept.xlsx");
+  const QString backup = file + ".bak";
+  const QByteArray former("former content");
+  for (bool replace : {true, false}) {
+    SCOPED_TRACE(replace);
+    for (const QString& path : {file, backup}) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(path == file ? former : QByteArray("older backup"));
+    }
+    {
+      TDirectExcelWriter writer;
+      writer.SetFileName(file);
+      writer.SetSheetName("Data");
+      writer.SetSaveType("Replace");
+      writer.BackupExistingFile(replace);
+      QFile bak(backup);
+      ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+      EXPECT_EQ(bak.readAll(), former);
+      EXPECT_EQ(QFile::exists(file), !replace);
+      if (replace) {
+        writer.SetColumnNames({"ID"});
+        writer.BeforeWork();
+        writer.SetValue(0, "x");
+        writer.Write();
+        // The run ends here, as when the loop fails: no AfterWork.
+      }
+    }
+    EXPECT_EQ(QFile::exists(file), !replace);
+    QFile::remove(file);
+    QFile::remove(backup);
+  }
+}

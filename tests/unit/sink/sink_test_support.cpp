@@ -1,0 +1,89 @@
+#include "sink_test_support.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+#include "db/table_struct.h"
+#include "real_readers.h"
+#include "workbook/sink/direct_excel_writer.h"
+
+namespace sinktest {
+
+void RunSink(const TSinkRun& run) {
+  TDirectExcelWriter writer;
+  writer.SetFileName(run.File);
+  writer.SetSheetName(run.Sheet);
+  writer.SetRecordLimit(run.RecordLimit);
+  writer.SetSaveType(run.SaveType);
+  TTableStruct source;
+  source.SetTableName(QStringLiteral("T"));
+  for (qsizetype i = 0; i < run.Columns.size(); ++i) {
+    if (run.Types.isEmpty())
+      source.SetColumnNames(run.Columns);
+    else
+      source.AddColumn(run.Columns.at(i), run.Types.at(i));
+  }
+  writer.InitBySourceTableStruct(source);
+  writer.BeforeWork();
+  for (const QStringList& row : run.Rows) {
+    writer.BeginRecord();
+    for (qsizetype c = 0; c < row.size(); ++c) writer.SetValue(int(c), row.at(c));
+    writer.Write();
+  }
+  writer.AfterWork();
+}
+
+QJsonArray ReadSheets(const QString& file) {
+  const std::string json = testsupport::ReadWorkbookJson(QFile::encodeName(file).toStdString());
+  return QJsonDocument::fromJson(QByteArray::fromStdString(json))
+      .object()
+      .value("sheets")
+      .toArray();
+}
+
+QStringList SheetNames(const QJsonArray& sheets) {
+  QStringList names;
+  for (const QJsonValue& sheet : sheets) names.append(sheet.toObject().value("name").toString());
+  return names;
+}
+
+QJsonArray SheetRows(const QJsonArray& sheets, const QString& name) {
+  for (const QJsonValue& sheet : sheets)
+    if (sheet.toObject().value("name").toString() == name)
+      return sheet.toObject().value("rows").toArray();
+  return {};
+}
+
+QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name) {
+  QList<QStringList> result;
+  for (const QJsonValue& row : SheetRows(sheets, name)) {
+    QStringList cells;
+    for (const QJsonValue& cell : row.toArray()) {
+      if (cell.isNull())
+        cells.append(QStringLiteral("~"));
+      else if (cell.isDouble())
+        cells.append(QLatin1Char('#') + QString::number(cell.toDouble(), 'g', 17));
+      else if (cell.isBool())
+        cells.append(cell.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+      else
+        cells.append(cell.toString());
+    }
+    result.append(cells);
+  }
+  return result;
+}
+
+QList<QStringList> NumberedRows(int count) {
+  QList<QStringList> rows;
+  rows.reserve(count);
+  for (int i = 1; i <= count; ++i) rows.append({QStringLiteral("r%1").arg(i)});
+  return rows;
+}
+
+QByteArray FileHead(const QString& file, int count) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.read(count);
+}
+
+}  // namespace sinktest

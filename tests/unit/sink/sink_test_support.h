@@ -1,0 +1,46 @@
+#pragma once
+// Drives the workbook row sink the way the row loop does and reads the result
+// back with the real spreadsheet readers.
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+#include "db/field_type.h"
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
+namespace sinktest {
+
+struct TSinkRun {
+  QString File = {};
+  QString Sheet = QStringLiteral("Data");
+  int RecordLimit = 0;
+  QString SaveType = QStringLiteral("Replace");
+  QStringList Columns = {};
+  QList<TFieldType> Types = {};  // empty: the source gives no field types
+  QList<QStringList> Rows = {};
+};
+
+// BeforeWork, SetValue/Write per row, AfterWork on a new TDirectExcelWriter.
+void RunSink(const TSinkRun& run);
+
+// {"sheets":[{"name":..., "rows":[[...]]}]} as read by openpyxl or xlrd.
+QJsonArray ReadSheets(const QString& file);
+QStringList SheetNames(const QJsonArray& sheets);
+QJsonArray SheetRows(const QJsonArray& sheets, const QString& name);
+// The rows of a sheet as texts: "~" for an empty cell, "#" + the number for a
+// number (integers and floats alike), the text itself for a text.
+QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name);
+
+// n rows of one text column: "r1", "r2", ...
+QList<QStringList> NumberedRows(int count);
+// The first bytes of a file.
+QByteArray FileHead(const QString& file, int count);
+
+}  // namespace sinktest
