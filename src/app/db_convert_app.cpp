@@ -6,6 +6,9 @@
 #include "app/db_global_store.h"
 #include "app/db_type_abbreviation.h"
 #include "app/exception.h"
+#include "db/db_kind_names.h"
+#include "db/logon_option.h"
+#include "engine/session/ini_file.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 
@@ -40,7 +43,16 @@ TDBConvertApp& TDBConvertApp::GetInstance() {
 }
 
 void TDBConvertApp::InitSourceDBType() {
-  FSourceDBType = ExpandDBTypeAbbreviation(QStringLiteral("Sql"));
+  // The kind of a run: the dbtype argument, else the "DBType" key of the
+  // session file's [SourceDB] section, else SQL Server.
+  const QStringList arguments = ProcessArguments();
+  QString kind = ParamValue(arguments, QStringLiteral("dbtype")).trimmed();
+  const QString session = ParamValue(arguments, QStringLiteral("session")).trimmed();
+  if (kind.isEmpty() && !session.isEmpty())
+    kind = TIniFile(session).ReadString(QStringLiteral("SourceDB"), QStringLiteral("DBType"),
+                                        QString());
+  FSourceDBType = kind.isEmpty() ? ExpandDBTypeAbbreviation(QStringLiteral("Sql"))
+                                 : NormalizeDBKind(kind);
 }
 
 void TDBConvertApp::InitDestDBType() {
