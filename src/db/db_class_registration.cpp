@@ -9,11 +9,16 @@
 #include "db/ms_sql_db_dictionary.h"
 #include "db/ms_sql_db_helper.h"
 #include "db/ms_sql_db_logon_option.h"
+#include "db/query_source_options.h"
+#include "db/schema_choice_options.h"
 #include "db/sql_server_uni_provider.h"
 #include "db/sqlite_db_dictionary.h"
 #include "db/sqlite_db_helper.h"
 #include "db/sqlite_db_logon_option.h"
 #include "db/sqlite_uni_provider.h"
+#include "db/table_item_map_source_column_options.h"
+#include "db/table_source_options.h"
+#include "engine/factory/session_class_constructors.h"
 
 namespace {
 
@@ -41,10 +46,25 @@ void RegisterSqliteDBClasses() {
   KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
 }
 
+// The source models the session object factory makes by name.
+void RegisterSourceClasses() {
+  TRttiUtil::KeepClass<TTableSourceOptions>(
+      QStringLiteral("UTableSourceOptions.TTableSourceOptions"));
+  TRttiUtil::KeepClass<TQuerySourceOptions>(
+      QStringLiteral("UQuerySourceOptions.TQuerySourceOptions"));
+  TRttiUtil::KeepClass<TSchemaChoiceOptions>(
+      QStringLiteral("USchemaChoiceOptions.TSchemaChoiceOptions"));
+  TSessionClassConstructors::Register(QStringLiteral("TTableItemMapSourceColumnOptions"),
+                                      [](const TConstructorArguments&) -> std::unique_ptr<TObject> {
+                                        return std::make_unique<TTableItemMapSourceColumnOptions>();
+                                      });
+}
+
 }  // namespace
 
 void RegisterDBClasses() {
   RegisterMsSqlDBClasses();
   RegisterSqliteDBClasses();
+  RegisterSourceClasses();
   TAppParts::SetDBPart(std::make_shared<TDBFramePart>());
 }

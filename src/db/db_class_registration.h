@@ -4,6 +4,7 @@
 // application frame's registration; calling it again only re-registers.
 //
 // SQL Server ("MsSql"): provider, logon settings, dictionary, dialect helper,
-// date format parser. SQLite ("Sqlite"): the same set. Also fills the frame's
-// database seam (TAppParts::SetDBPart).
+// date format parser. SQLite ("Sqlite"): the same set. The table, query and
+// table-set source models. Also fills the frame's database seam
+// (TAppParts::SetDBPart).
 void RegisterDBClasses();

@@ -1,7 +1,13 @@
 #include "db/db_provider.h"
 
+#include <QSqlRecord>
+
 QString TDBProvider::GetCountSql(const QString& sql) const {
   QString inner = sql.trimmed();
   while (inner.endsWith(QLatin1Char(';'))) inner = inner.chopped(1).trimmed();
   return QStringLiteral("select count(*) from (") + inner + QStringLiteral("\n) tarvelo_count");
+}
+
+QString TDBProvider::GetFieldName(const QSqlQuery& query, int column) const {
+  return query.record().fieldName(column);
 }

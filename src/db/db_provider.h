@@ -43,6 +43,8 @@ class TDBProvider : public TObject {
   virtual void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const = 0;
   // Cuts a script into the statements (or batches) sent one after another.
   virtual QStringList SplitScript(const QString& script) const = 0;
+  // The name of result column `column` of an active query, as the server gives it.
+  virtual QString GetFieldName(const QSqlQuery& query, int column) const;
   // The field type of result column `column` of an active query.
   virtual TFieldType GetFieldType(const QSqlQuery& query, int column) const = 0;
   // The statement that counts the rows `sql` returns without fetching them.

@@ -118,7 +118,7 @@ void TDBQuery::ReadFieldInfo() {
   FFieldTypes.clear();
   TDBProvider& provider = FConnection->GetProvider();
   for (int i = 0; i < record.count(); ++i) {
-    FFieldNames.append(record.fieldName(i));
+    FFieldNames.append(provider.GetFieldName(FQuery, i));
     FFieldTypes.push_back(provider.GetFieldType(FQuery, i));
   }
 }

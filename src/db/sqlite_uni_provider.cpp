@@ -75,6 +75,13 @@ QStringList TSQLiteUniProvider::SplitScript(const QString& script) const {
   return SplitSqliteScript(script);
 }
 
+QString TSQLiteUniProvider::GetFieldName(const QSqlQuery& query, int column) const {
+  if (sqlite3_stmt* statement = StatementOf(query))
+    if (const void* name = sqlite3_column_name16(statement, column))
+      return QString::fromUtf16(static_cast<const char16_t*>(name));
+  return TDBProvider::GetFieldName(query, column);
+}
+
 TFieldType TSQLiteUniProvider::GetFieldType(const QSqlQuery& query, int column) const {
   if (sqlite3_stmt* statement = StatementOf(query)) {
     const char* declared = sqlite3_column_decltype(statement, column);

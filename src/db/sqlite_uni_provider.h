@@ -12,6 +12,8 @@ class TSQLiteUniProvider : public TDBProvider {
   QString GetDriverName() const override { return QStringLiteral("QSQLITE"); }
   void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const override;
   QStringList SplitScript(const QString& script) const override;
+  // The name as SQLite gives it (Qt's record drops double quotes from names).
+  QString GetFieldName(const QSqlQuery& query, int column) const override;
   TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
   TBoundSql GetMetaDataSql(const QString& kind,
                            const TMetaDataRestrictions& restrictions) const override;

@@ -1,0 +1,81 @@
+#include "db/query_source_options.h"
+
+#include "app/db_convert_global_store.h"
+#include "app/db_global_store.h"
+#include "app/exception.h"
+#include "db/db_convert_object_factory.h"
+#include "db/db_table_struct.h"
+#include "db/uni_db_reader.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+}  // namespace
+
+QString QueryStatement(const QString& text) {
+  QString statement = text.trimmed();
+  if (statement.endsWith(QLatin1Char(';'))) statement.chop(1);
+  return statement;
+}
+
+TQuerySourceOptions::TQuerySourceOptions()
+    : TQuerySourceOptions(TDBGlobalStore::SourceDBObjectFactory,
+                          TDBConvertGlobalStore::SourceConvertObjectFactory) {}
+
+TQuerySourceOptions::TQuerySourceOptions(TDBObjectFactory* factory,
+                                         TDBConvertObjectFactory* convertFactory)
+    : FDBObjectFactory(factory),
+      FConvertObjectFactory(convertFactory),
+      FQueryOptions(std::make_unique<TSourceQueryOptions>()) {
+  FItemName = QStringLiteral("Data");
+}
+
+TQuerySourceOptions::~TQuerySourceOptions() = default;
+
+void TQuerySourceOptions::SaveToIni(TIniFile& ini, const QString& section) {
+  TSourceOptions::SaveToIni(ini, section);
+  FQueryOptions->SaveToIni(ini, section);
+}
+
+void TQuerySourceOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
+  TSourceOptions::LoadFromIni(ini, section);
+  FQueryOptions->LoadFromIni(ini, section);
+}
+
+bool TQuerySourceOptions::SameAs(const TDataConvertModel& other) const {
+  const auto* that = dynamic_cast<const TQuerySourceOptions*>(&other);
+  return that && FQueryOptions->SameAs(*that->FQueryOptions) && TSourceOptions::SameAs(other);
+}
+
+QString TQuerySourceOptions::GetDescription() const {
+  const TTableStruct* tableStruct = const_cast<TQuerySourceOptions*>(this)->TableStruct();
+  return TSourceOptions::GetDescription() + kCrLf + QStringLiteral("Source Field Type:") + kCrLf +
+         tableStruct->GetFieldTypeNames().join(kCrLf);
+}
+
+std::unique_ptr<TTableStruct> TQuerySourceOptions::CreateTableStruct() {
+  auto tableStruct = std::make_unique<TDBTableStruct>();
+  tableStruct->SetFactory(FDBObjectFactory);
+  return tableStruct;
+}
+
+std::unique_ptr<TDataReader> TQuerySourceOptions::CreateDataReader() {
+  if (!FConvertObjectFactory) throw Exception(QStringLiteral("No source convert object factory"));
+  return FConvertObjectFactory->NewReader();
+}
+
+void TQuerySourceOptions::ConfigDataReader() {
+  auto* reader = dynamic_cast<TUniDBReader*>(DataReader());
+  if (!reader) throw Exception(QStringLiteral("The query source needs a database reader"));
+  reader->FSourceKind = QStringLiteral("Query");
+  reader->FSql = QueryStatement(FQueryOptions->FSql);
+}
+
+void TQuerySourceOptions::FillTableStruct() {
+  static_cast<TDBTableStruct*>(TableStruct())->FillFromSql(FQueryOptions->FSql);
+}
+
+QString TQuerySourceOptions::GetSourceDescription() const {
+  const QString& sql = FQueryOptions->FSql;
+  if (sql.size() < 85) return sql;
+  return sql.left(80) + QStringLiteral(" ...");
+}

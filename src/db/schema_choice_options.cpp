@@ -1,0 +1,53 @@
+#include "db/schema_choice_options.h"
+
+#include "app/db_global_store.h"
+#include "app/exception.h"
+#include "db/db_dictionary.h"
+#include "db/db_object_factory.h"
+#include "db/table_source_options.h"
+
+TSchemaChoiceOptions::TSchemaChoiceOptions()
+    : TSchemaChoiceOptions(TDBGlobalStore::SourceDBObjectFactory) {}
+
+TSchemaChoiceOptions::TSchemaChoiceOptions(TDBObjectFactory* factory)
+    : FDBObjectFactory(factory),
+      FSchemaOptions(std::make_unique<TSourceSchemaOptions>(factory)),
+      FItemsOptions(std::make_unique<TSourceItemsOptions>()) {}
+
+TSchemaChoiceOptions::~TSchemaChoiceOptions() = default;
+
+void TSchemaChoiceOptions::SaveToIni(TIniFile& ini, const QString& section) {
+  FSchemaOptions->SaveToIni(ini, section);
+  FItemsOptions->SaveToIni(ini, section);
+}
+
+void TSchemaChoiceOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
+  FSchemaOptions->LoadFromIni(ini, section);
+  FItemsOptions->LoadFromIni(ini, section);
+}
+
+bool TSchemaChoiceOptions::SameAs(const TDataConvertModel& other) const {
+  const auto* that = dynamic_cast<const TSchemaChoiceOptions*>(&other);
+  return that && FSchemaOptions->SameAs(*that->FSchemaOptions) &&
+         FItemsOptions->SameAs(*that->FItemsOptions);
+}
+
+QString TSchemaChoiceOptions::GetFirstItemName() const {
+  return FItemsOptions->FItems.value(0);
+}
+
+void TSchemaChoiceOptions::ApplyItem(TSourceOptions& sourceOptions, int index) {
+  auto* tableSource = dynamic_cast<TTableSourceOptions*>(&sourceOptions);
+  if (!tableSource) throw Exception(QStringLiteral("A table set needs a table source"));
+  tableSource->SetSchema(FSchemaOptions->GetSchema());
+  tableSource->SetItemName(FItemsOptions->FItems.at(index));
+}
+
+int TSchemaChoiceOptions::IndexOfItem(const QString& name) const {
+  return int(FItemsOptions->FItems.indexOf(name));
+}
+
+QString TSchemaChoiceOptions::GetSetDescription() const {
+  if (!FSchemaOptions->GetSchema().isEmpty()) return FSchemaOptions->GetSchema();
+  return FDBObjectFactory ? FDBObjectFactory->GetDictionary().GetDatabaseName() : QString();
+}

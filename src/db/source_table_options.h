@@ -1,0 +1,17 @@
+#pragma once
+// TSourceTableOptions: the table (or view) a source reads. Key "SourceTable"
+// (read from the older "Table" when empty). Keeps copies of the schema and of
+// the show-views flag in step with its schema model; they are not saved here.
+#include "engine/models/data_convert_model.h"
+
+class TSourceTableOptions : public TDataConvertModel {
+ public:
+  void SaveToIni(TIniFile& ini, const QString& section) override;
+  void LoadFromIni(const TIniFile& ini, const QString& section) override;
+  // Equal table names.
+  bool SameAs(const TDataConvertModel& other) const override;
+
+  QString FTable;
+  QString FSchema;
+  bool FShowViews = false;
+};
