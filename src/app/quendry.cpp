@@ -14,7 +14,7 @@ void TQuendry::RunGUI() {
     const QString message = QStringLiteral(
         "This build of Tarvelo has no interactive program; start it with arguments of the form "
         "name=value.");
-    TLog::GetLogger().Error(message);
+    TLog::GetLogger().Info(message);
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     SetExitCode(1);
     return;

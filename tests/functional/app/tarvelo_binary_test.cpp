@@ -1,5 +1,5 @@
 // Smoke test of the built program: with an argument it runs without any display
-// (only a QCoreApplication), ends with status 0, and needs no window system.
+// (only a QCoreApplication is made) and ends normally with its documented status.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -39,19 +39,28 @@ Outcome RunTarvelo(const QStringList& arguments) {
   return outcome;
 }
 
-class WithArgument : public ::testing::TestWithParam<const char*> {};
+struct ArgumentCase {
+  const char* argument;
+  int exitCode;  // as documented in src/batch/run_outcome.h
+};
 
-TEST_P(WithArgument, EndsWithStatusZeroWithoutADisplay) {
-  const Outcome outcome = RunTarvelo({QString::fromUtf8(GetParam())});
+class WithArgument : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(WithArgument, EndsNormallyWithoutADisplay) {
+  const Outcome outcome = RunTarvelo({QString::fromUtf8(GetParam().argument)});
   ASSERT_TRUE(outcome.finished) << "tarvelo did not end";
   EXPECT_EQ(outcome.status, QProcess::NormalExit) << outcome.output.toStdString();
-  EXPECT_EQ(outcome.code, 0) << outcome.output.toStdString();
+  EXPECT_EQ(outcome.code, GetParam().exitCode) << outcome.output.toStdString();
   EXPECT_FALSE(outcome.output.contains(QStringLiteral("connect to display")))
       << outcome.output.toStdString();
   EXPECT_FALSE(outcome.output.contains(QStringLiteral("qt.qpa"))) << outcome.output.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, WithArgument,
-                         ::testing::Values("session=missing.uld", "unknown"));
+                         ::testing::Values(ArgumentCase{"--version", 0},
+                                           // no connection arguments, no session file:
+                                           // the logon fails and nothing runs
+                                           ArgumentCase{"session=missing.uld", 2},
+                                           ArgumentCase{"unknown", 2}));
 
 }  // namespace
