@@ -1,5 +1,5 @@
 #pragma once
-// TApp: the root of the application classes (Part 1.1). It knows the program's
+// TApp: the root of the application classes. It knows the program's
 // name, chooses between the interactive and the command-line run, installs the
 // exception hook, starts and stops the interactive run's logging and describes
 // the system. There is at most one application object; TTarvelo::GetInstance

@@ -1,5 +1,5 @@
 #pragma once
-// The program's folders (Part 1.1 with ../shared/platform.md):
+// The program's folders:
 // - the data folder: QStandardPaths::GenericDataLocation + "/" + name + "/"
 //   (~/.local/share/Tarvelo/ for the name "Tarvelo"); config.ini and the
 //   recent-run dumps use "Tarvelo", the exception log the executable's name;

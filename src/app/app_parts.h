@@ -1,19 +1,19 @@
 #pragma once
-// The seams through which the application frame (Part 1.1) reaches objects that
-// other Parts build. The frame owns these objects and passes them around, but it
-// includes none of their headers: each Part fills its seam by registering an
+// The seams through which the application frame reaches objects that
+// other modules build. The frame owns these objects and passes them around, but it
+// includes none of their headers: each module fills its seam by registering an
 // implementation at start-up, from RegisterCoreClasses (core_registration.cpp).
 // A seam left empty is honest: the frame then has no such object (a null pointer
 // in the global stores), logs that at debug level, and a command-line run logs
 // that no processor is plugged in and returns false.
 //
 // Seams (all registered through TAppParts):
-//   ISessionFramePart  — Part 2.6: the program's session object factory.
-//   IDBFramePart       — Parts 3.2–3.4, 3.7: database object factories per kind, their
+//   ISessionFramePart  — the program's session object factory.
+//   IDBFramePart       — database object factories per kind, their
 //                        logon settings and server version, convert object factories.
-//   IBatchFramePart    — Parts 5.2, 5.4: the batch-file creator and the session manager.
-//   ICmdLineProcessor  — Part 5.3: TDBConvertCmdLineProcessor, made by a creator.
-//   IGuiRunner         — Part 7.1 (gui_runner.h): the interactive run, registered by ui.
+//   IBatchFramePart    — the batch-file creator and the session manager.
+//   ICmdLineProcessor  — TDBConvertCmdLineProcessor, made by a creator.
+//   IGuiRunner         (gui_runner.h): the interactive run, registered by ui.
 // The exception report dialog has its own seam (exception_report.h).
 #include <QString>
 #include <functional>
@@ -21,12 +21,12 @@
 
 #include "app/owned.h"
 
-class TConvertSessionObjectFactory;  // Part 2.6 (the program's is TQuendrySessionObjectFactory)
-class TDBObjectFactory;              // Part 3.3
-class TDBConvertObjectFactory;       // Part 3.4
-class TDBLogonOption;                // Part 3.2 (connection settings object)
-class TLogonBatchFileCreator;        // Part 5.4
-class TSessionManager;               // Part 5.2
+class TConvertSessionObjectFactory;  // the program's is TQuendrySessionObjectFactory
+class TDBObjectFactory;
+class TDBConvertObjectFactory;
+class TDBLogonOption;                // connection settings object
+class TLogonBatchFileCreator;
+class TSessionManager;
 
 class ISessionFramePart {
  public:
@@ -39,15 +39,15 @@ class IDBFramePart {
  public:
   virtual ~IDBFramePart() = default;
   // A TDBObjectFactory for a kind name, with its logon service, dictionary and
-  // script executor (Part 3.3).
+  // script executor.
   virtual TOwned<TDBObjectFactory> NewDBObjectFactory(const QString& kind) = 0;
   // The factory's GetDBType.
   virtual QString GetDBType(TDBObjectFactory& factory) = 0;
-  // The connection settings object of the factory's logon service (Part 3.2).
+  // The connection settings object of the factory's logon service.
   virtual TDBLogonOption* GetLogonOption(TDBObjectFactory& factory) = 0;
   // The server version when the factory's connection is open; else empty.
   virtual QString GetOpenServerVersion(TDBObjectFactory& factory) = 0;
-  // A TDBConvertObjectFactory (Part 3.4), and its binding to a factory's connection.
+  // A TDBConvertObjectFactory, and its binding to a factory's connection.
   virtual TOwned<TDBConvertObjectFactory> NewDBConvertObjectFactory() = 0;
   virtual void BindToConnection(TDBConvertObjectFactory& convertFactory,
                                 TDBObjectFactory& dbFactory) = 0;
@@ -63,7 +63,7 @@ class IBatchFramePart {
   virtual TOwned<TSessionManager> NewSessionManager(TLogonBatchFileCreator* creator) = 0;
 };
 
-// What TDBConvertApp::RunCommandLine does with TDBConvertCmdLineProcessor (Part 5.3):
+// What TDBConvertApp::RunCommandLine does with TDBConvertCmdLineProcessor:
 // hands it the five factories in this order (each may be null), calls Execute.
 // The process arguments are TApp::ProcessArguments().
 class ICmdLineProcessor {

@@ -3,7 +3,7 @@
 // "Corvanta", application "Tarvelo"; the registry key "Software\Corvanta\Tarvelo"
 // of the design). The text "-1" means true, "0" false. Read once at start-up; a
 // missing value reads as false and is created empty. ShowLaunch is its negation:
-// whether the start dialog (Part 5.2) opens at launch; the dialog's check box
+// whether the start dialog opens at launch; the dialog's check box
 // writes the value back with SetNotShowLaunch.
 #include <QString>
 

@@ -1,5 +1,5 @@
 #pragma once
-// TConvertApp: a conversion program (Part 1.1). Adds the one-instance rule, the
+// TConvertApp: a conversion program. Adds the one-instance rule, the
 // session object factory, the session manager and the batch-file creator.
 //
 // Construction happens in two steps because C++ constructors cannot call the

@@ -1,7 +1,7 @@
 #pragma once
 // UConvertGlobalStore: the session object factory (set during construction of the
 // application object), the convert type of the session being run or edited (set
-// by the wizard, Part 6.2, and the command-line session handler, Part 5.3; not
+// by the wizard, and the command-line session handler; not
 // owned) and the application's UseStandardDateTimeText. Not owned here.
 class TConvertSessionObjectFactory;
 class TConvertTypeOptions;

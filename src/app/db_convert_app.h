@@ -1,7 +1,7 @@
 #pragma once
-// TDBConvertApp: a database conversion program (Part 1.1). Adds the source and
-// destination database kinds, their database object factories (Part 3.3), the
-// two convert object factories (Part 3.4) and the command-line run (Part 5.3).
+// TDBConvertApp: a database conversion program. Adds the source and
+// destination database kinds, their database object factories, the
+// two convert object factories and the command-line run.
 // All of them come through the seams of app_parts.h; without a database part the
 // program has no factories (null in the global stores), and without a
 // command-line processor RunCommandLine logs that and returns false.

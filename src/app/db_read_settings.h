@@ -1,6 +1,6 @@
 #pragma once
 // TDBReadSettings: how many rows the database row source fetches at a time
-// (Part 3.4). Read once at start-up (LoadStartupSettings) from config.ini in the
+//. Read once at start-up (LoadStartupSettings) from config.ini in the
 // data folder "Tarvelo": section "DBRead", key "ReadBuffer", default 50; when
 // that value is 50, section "Unload", key "ReadBuffer" (default 50) is read
 // instead. A missing file or a non-numeric value gives the default.

@@ -1,9 +1,9 @@
 #pragma once
-// The error monitor (Part 8.1): a memory appender on "Global" with threshold
+// The error monitor: a memory appender on "Global" with threshold
 // error and kept text limited to 1,024 characters. It exists only during an
 // interactive run: TApp::StartLogging calls Start, StopLogging calls Stop; from
 // then on it receives nothing and HasErrors is false. The session executor calls
-// ShowErrors after a run (Part 2.5).
+// ShowErrors after a run.
 #include <QString>
 
 class TExceptionStat {

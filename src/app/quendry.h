@@ -1,5 +1,5 @@
 #pragma once
-// TQuendry: the database-to-workbook program (Part 1.1). The interactive run with
+// TQuendry: the database-to-workbook program. The interactive run with
 // the main window (through the GUI runner seam, gui_runner.h), the program's
 // session object factory (through the session seam), no destination database.
 #include "app/db_convert_app.h"

@@ -1,6 +1,5 @@
 #pragma once
-// Creation of classes by their unit-qualified name ("UMsSqlDBHelper.TMsSqlDBHelper",
-// Part 1.1). A class is found only after KeepClass registered a creator for it;
+// Creation of classes by their unit-qualified name ("UMsSqlDBHelper.TMsSqlDBHelper"). A class is found only after KeepClass registered a creator for it;
 // because static libraries drop object files nobody references, registration is
 // done by explicit functions called at start-up (RegisterCoreClasses in core,
 // RegisterUiClasses in ui), never by static initialisers.

@@ -1,5 +1,5 @@
 #pragma once
-// TTarvelo: the SQL Server edition (Part 1.1). GetInstance creates the single
+// TTarvelo: the SQL Server edition. GetInstance creates the single
 // application object on the first call and returns it afterwards; the main body
 // calls it and then Run. A failed construction raises EAbort (after showing the
 // exception report), and no object remains.

@@ -1,5 +1,5 @@
 #pragma once
-// The new-version check of the periphery (Part 1.1, StartUpdateCheck) with the
+// The new-version check of the periphery (StartUpdateCheck) with the
 // platform rule that the periphery makes no network request: the settings keep
 // their design ("NotNotifyUpdate", "CheckUpdateDate" under the program's
 // settings), but the answer always equals the program's own version, so no newer

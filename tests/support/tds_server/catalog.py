@@ -102,11 +102,11 @@ def parse_column_definition(text_or_tokens):
         type_text += "(" + ",".join(t.text for t in toks[i + 1:j] if not t.is_op(",")) + ")"
         i = j + 1
     try:
-        spec = TypeSpec.parse(type_text)
+        tspec = TypeSpec.parse(type_text)
     except ValueError:
         raise CatalogError(2715, "Column, parameter, or variable #1: Cannot find data type "
                                  "%s." % type_text) from None
-    col = Column(name, spec)
+    col = Column(name, tspec)
     pk = unique = False
     while i < len(toks):
         t = toks[i]
@@ -215,10 +215,10 @@ class Catalog:
         self.next_object_id = 245575913
         self._system_objects = {}
         self._define_system_views()
-        for spec in fixture.get("tables", []):
-            self._load_table(spec)
-        for spec in fixture.get("views", []):
-            self.create_view(spec.get("schema", "dbo"), spec["name"], spec["sql"], refresh=False)
+        for tspec in fixture.get("tables", []):
+            self._load_table(tspec)
+        for tspec in fixture.get("views", []):
+            self.create_view(tspec.get("schema", "dbo"), tspec["name"], tspec["sql"], refresh=False)
         self.refresh_metadata()
 
     # ----- schemas and names ------------------------------------------------
@@ -271,29 +271,29 @@ class Catalog:
         return self.find(schema, name)
 
     # ----- user objects -----------------------------------------------------
-    def _load_table(self, spec):
-        schema = spec.get("schema", "dbo")
+    def _load_table(self, tspec):
+        schema = tspec.get("schema", "dbo")
         columns = []
-        pk_columns = list(spec.get("primary_key", []))
+        pk_columns = list(tspec.get("primary_key", []))
         unique_columns = []
-        for text in spec["columns"]:
+        for text in tspec["columns"]:
             col, pk, unique = parse_column_definition(text)
             columns.append(col)
             if pk:
                 pk_columns.append(col.name)
             if unique:
                 unique_columns.append(col.name)
-        obj = self.create_table(schema, spec["name"], columns, pk_columns,
-                                spec.get("pk_name"), refresh=False)
+        obj = self.create_table(schema, tspec["name"], columns, pk_columns,
+                                tspec.get("pk_name"), refresh=False)
         for name in unique_columns:
             obj.indexes.append(Index("UQ_%s_%s" % (obj.name, name), [name], unique=True))
-        for ix in spec.get("indexes", []):
+        for ix in tspec.get("indexes", []):
             obj.indexes.append(Index(ix["name"], ix["columns"], unique=ix.get("unique", False),
                                      included=ix.get("include", [])))
-        rows = spec.get("rows", [])
+        rows = tspec.get("rows", [])
         if rows:
             self.insert_rows(obj, rows)
-        for sql in ([spec["fill"]] if isinstance(spec.get("fill"), str) else spec.get("fill", [])):
+        for sql in ([tspec["fill"]] if isinstance(tspec.get("fill"), str) else tspec.get("fill", [])):
             self.conn.executescript(sql)
 
     def create_table(self, schema, name, columns, pk_columns=(), pk_name=None, refresh=True):

@@ -38,12 +38,12 @@ _INT_LIMITS = {"tinyint": (0, 255), "smallint": (-(2**15), 2**15 - 1),
                "int": (-(2**31), 2**31 - 1), "bigint": (-(2**63), 2**63 - 1)}
 
 
-def cast_value(value, spec):
-    """CAST(value AS spec) as SQL Server does it, giving the form the server keeps
+def cast_value(value, tspec):
+    """CAST(value AS tspec) as SQL Server does it, giving the form the server keeps
     values of that type in (see TypeSpec.sqlite_declaration)."""
     if value is None:
         return None
-    n = spec.name
+    n = tspec.name
     if n in _INT_LIMITS:
         v = to_int(value, n)
         lo, hi = _INT_LIMITS[n]
@@ -58,27 +58,27 @@ def cast_value(value, spec):
     if n == "real":
         return struct.unpack("<f", struct.pack("<f", to_float(value, n)))[0]
     if n in ("decimal", "numeric", "money", "smallmoney"):
-        scale = spec.scale if spec.scale is not None else 4
+        scale = tspec.scale if tspec.scale is not None else 4
         d = to_decimal(value, n).quantize(decimal.Decimal(1).scaleb(-scale),
                                           rounding=decimal.ROUND_HALF_UP, context=DECIMAL_CONTEXT)
-        if abs(d.scaleb(scale, DECIMAL_CONTEXT)) >= 10 ** spec.numeric_precision():
+        if abs(d.scaleb(scale, DECIMAL_CONTEXT)) >= 10 ** tspec.numeric_precision():
             raise TdsTypeError(8115, "Arithmetic overflow error converting expression to data "
                                      "type %s." % n)
-        return float(d) if spec.numeric_precision() <= 15 else str(d)
-    if spec.is_character:
+        return float(d) if tspec.numeric_precision() <= 15 else str(d)
+    if tspec.is_character:
         text = _float_text(value) if isinstance(value, float) else to_text(value)
-        if spec.length not in (None, MAX):
-            text = text[:spec.length]
+        if tspec.length not in (None, MAX):
+            text = text[:tspec.length]
             if n in ("char", "nchar"):
-                text = text.ljust(spec.length)
+                text = text.ljust(tspec.length)
         return text
-    if spec.is_binary:
+    if tspec.is_binary:
         data = to_bytes(value) if not isinstance(value, int) else value.to_bytes(4, "big",
                                                                                  signed=True)
-        if spec.length not in (None, MAX):
-            data = data[-spec.length:] if isinstance(value, int) else data[:spec.length]
+        if tspec.length not in (None, MAX):
+            data = data[-tspec.length:] if isinstance(value, int) else data[:tspec.length]
             if n == "binary":
-                data = data.ljust(spec.length, b"\x00")
+                data = data.ljust(tspec.length, b"\x00")
         return data
     if n == "uniqueidentifier":
         return str(to_uuid(value)).upper()
@@ -94,7 +94,7 @@ def cast_value(value, spec):
             minutes = (ticks + 300_000_000) // 600_000_000
             days, minutes = (days + 1, minutes - 1440) if minutes >= 1440 else (days, minutes)
             return format_temporal("datetime2", days, minutes * 600_000_000, None, 0)
-        scale = spec.scale if spec.scale is not None else 7
+        scale = tspec.scale if tspec.scale is not None else 7
         unit = 10 ** (7 - scale)
         ticks = (ticks + unit // 2) // unit * unit
         if ticks >= 86400 * 10_000_000:

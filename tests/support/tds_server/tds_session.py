@@ -212,10 +212,10 @@ class ResponseSink:
 
 
 class RpcParam:
-    def __init__(self, name, status, spec, value):
+    def __init__(self, name, status, tspec, value):
         self.name = name
         self.status = status
-        self.spec = spec
+        self.tspec = tspec
         self.value = value
 
 
@@ -385,8 +385,8 @@ class Session:
             while not r.at_end() and r.data[r.pos] not in (0x80, 0xFF, 0xFE):
                 pname = r.b_varchar()
                 status = r.u8()
-                tok, spec, _ = read_type_info(r)
-                params.append(RpcParam(pname, status, spec, read_typed_value(r, tok, spec)))
+                tok, tspec, _ = read_type_info(r)
+                params.append(RpcParam(pname, status, tspec, read_typed_value(r, tok, tspec)))
         except ValueError as e:
             self._rpc_failure(proc, 8016, "The incoming tabular data stream (TDS) remote procedure "
                                           "call (RPC) protocol stream is incorrect. %s" % e)
@@ -513,7 +513,7 @@ def _bind(decl, values):
             while end > s + 1 and toks[end - 1].is_word("output", "out", "readonly"):
                 end -= 1
             declared.append((toks[s].value.lower(), TypeSpec.parse(_type_text(toks[s + 1:end]))))
-    variables = {name: Variable(spec) for name, spec in declared}
+    variables = {name: Variable(tspec) for name, tspec in declared}
     for k, p in enumerate(values):
         name = p.name.lstrip("@").lower() if p.name else (declared[k][0] if k < len(declared)
                                                           else "")
@@ -521,7 +521,7 @@ def _bind(decl, values):
             continue
         var = variables.get(name)
         if var is None:
-            variables[name] = Variable(p.spec, p.value)
+            variables[name] = Variable(p.tspec, p.value)
         else:
             var.value = p.value
     return variables
@@ -531,4 +531,4 @@ def _param_log(p):
     v = p.value
     if isinstance(v, bytes):
         v = "0x" + v.hex().upper()
-    return {"name": p.name, "type": p.spec.sql(), "value": v}
+    return {"name": p.name, "type": p.tspec.sql(), "value": v}

@@ -87,6 +87,6 @@ def returnstatus(value):
     return struct.pack("<Bi", RETURNSTATUS, value)
 
 
-def returnvalue(ordinal, name, spec, value):
+def returnvalue(ordinal, name, tspec, value):
     return (struct.pack("<BH", RETURNVALUE, ordinal) + b_varchar(name) + bytes([0x01]) +
-            struct.pack("<IH", 0, FLAG_NULLABLE) + spec.type_info(True) + spec.encode(value))
+            struct.pack("<IH", 0, FLAG_NULLABLE) + tspec.type_info(True) + tspec.encode(value))

@@ -724,16 +724,16 @@ def read_type_info(r):
     raise ValueError("unsupported parameter type 0x%02x" % tok)
 
 
-def read_typed_value(r, tok, spec):
+def read_typed_value(r, tok, tspec):
     """Reads one RPC parameter value; returns a Python value fit for SQLite binding
     (int, float, str, bytes) or None."""
-    n = spec.name
+    n = tspec.name
     if tok in (INT1, INT2, INT4, INT8, BIT, FLT4, FLT8, MONEY, MONEY4, DATETIME, DATETIM4):
         size = {INT1: 1, INT2: 2, INT4: 4, INT8: 8, BIT: 1, FLT4: 4, FLT8: 8, MONEY: 8,
                 MONEY4: 4, DATETIME: 8, DATETIM4: 4}[tok]
-        return _decode_fixed(n, r.take(size), spec)
+        return _decode_fixed(n, r.take(size), tspec)
     if tok in (BIGCHAR, BIGVARCHR, NCHAR, NVARCHAR, BIGBINARY, BIGVARBIN):
-        if spec.length == MAX:
+        if tspec.length == MAX:
             total = r.u64()
             if total == PLP_NULL:
                 return None
@@ -749,45 +749,45 @@ def read_typed_value(r, tok, spec):
             if size == 0xFFFF:
                 return None
             data = r.take(size)
-        return _decode_chars(spec, data)
+        return _decode_chars(tspec, data)
     if tok in (OLD_VARCHAR, OLD_CHAR, OLD_VARBINARY, OLD_BINARY):
         size = r.u8()
         if size == 0xFF:
             return None
-        return _decode_chars(spec, r.take(size))
+        return _decode_chars(tspec, r.take(size))
     if tok in (TEXT, NTEXT, IMAGE):
         size = r.i32()
         if size < 0:
             return None
-        return _decode_chars(spec, r.take(size))
+        return _decode_chars(tspec, r.take(size))
     size = r.u8()
     if size == 0:
         return None
     data = r.take(size)
     if n in ("decimal", "numeric"):
         units = int.from_bytes(data[1:], "little")
-        d = decimal.Decimal(units if data[0] == 1 else -units).scaleb(-spec.scale, DECIMAL_CONTEXT)
+        d = decimal.Decimal(units if data[0] == 1 else -units).scaleb(-tspec.scale, DECIMAL_CONTEXT)
         return str(d)
     if n == "uniqueidentifier":
         return str(uuid.UUID(bytes_le=data)).upper()
     if n == "date":
         return format_temporal("date", int.from_bytes(data, "little"), 0, None)
     if n in ("time", "datetime2", "datetimeoffset"):
-        tlen = _time_bytes(spec.scale)
-        ticks = int.from_bytes(data[:tlen], "little") * 10 ** (7 - spec.scale)
+        tlen = _time_bytes(tspec.scale)
+        ticks = int.from_bytes(data[:tlen], "little") * 10 ** (7 - tspec.scale)
         if n == "time":
-            return format_temporal("time", 0, ticks, None, spec.scale)
+            return format_temporal("time", 0, ticks, None, tspec.scale)
         days = int.from_bytes(data[tlen:tlen + 3], "little")
         if n == "datetime2":
-            return format_temporal("datetime2", days, ticks, None, spec.scale)
+            return format_temporal("datetime2", days, ticks, None, tspec.scale)
         offset = struct.unpack("<h", data[tlen + 3:tlen + 5])[0]
         total = days * 86400 * _TICKS_PER_SECOND + ticks + offset * 60 * _TICKS_PER_SECOND
         days, ticks = divmod(total, 86400 * _TICKS_PER_SECOND)
-        return format_temporal("datetimeoffset", days, ticks, offset, spec.scale)
-    return _decode_fixed(n, data, spec)
+        return format_temporal("datetimeoffset", days, ticks, offset, tspec.scale)
+    return _decode_fixed(n, data, tspec)
 
 
-def _decode_fixed(n, data, spec):
+def _decode_fixed(n, data, tspec):
     if n in ("tinyint", "smallint", "int", "bigint"):
         return int.from_bytes(data, "little", signed=(n != "tinyint"))
     if n == "bit":
@@ -812,10 +812,10 @@ def _decode_fixed(n, data, spec):
     raise ValueError("cannot decode %s" % n)
 
 
-def _decode_chars(spec, data):
-    if spec.is_binary:
+def _decode_chars(tspec, data):
+    if tspec.is_binary:
         return bytes(data)
-    if spec.is_unicode:
+    if tspec.is_unicode:
         return data.decode("utf-16-le")
     return data.decode(CODEPAGE, errors="replace")
 

@@ -215,8 +215,8 @@ class Describer:
         col = self._expr(expr, sources)
         if col is None:
             return [ResultColumn(alias if alias is not None else "", None)]
-        name, spec, nullable, identity, table_parts, from_table = col
-        return [ResultColumn(alias if alias is not None else (name or ""), spec, nullable,
+        name, tspec, nullable, identity, table_parts, from_table = col
+        return [ResultColumn(alias if alias is not None else (name or ""), tspec, nullable,
                              identity, table_parts, from_table)]
 
     def _expr(self, expr, sources):
@@ -243,13 +243,13 @@ class Describer:
                 name = "varchar" if t.kind == "str" else "nvarchar"
                 limit = 8000 if t.kind == "str" else 4000
                 n = len(t.value)
-                spec = TypeSpec(name, MAX if n > limit else max(n, 1))
-                return None, spec, False, False, [], False
+                tspec = TypeSpec(name, MAX if n > limit else max(n, 1))
+                return None, tspec, False, False, [], False
             if t.kind == "num":
                 return None, _number_type(t.text), False, False, [], False
             if t.kind == "hex":
-                spec = TypeSpec("varbinary", max(1, (len(t.value) + 1) // 2))
-                return None, spec, False, False, [], False
+                tspec = TypeSpec("varbinary", max(1, (len(t.value) + 1) // 2))
+                return None, tspec, False, False, [], False
             if t.is_word("null"):
                 return None, TypeSpec("int"), True, False, [], False
             if t.kind == "word" and t.lower in ("current_timestamp", "current_user", "system_user"):
@@ -284,11 +284,11 @@ class Describer:
         args = split_top(expr, 2, close)
         if fname in ("cast", "try_cast"):
             as_at = _find_depth0(expr, 2, close, {"as"})
-            spec = _parse_type(expr[as_at + 1:close])
-            return None, spec, True, False, [], False
+            tspec = _parse_type(expr[as_at + 1:close])
+            return None, tspec, True, False, [], False
         if fname in ("convert", "try_convert"):
-            spec = _parse_type(expr[args[0][0]:args[0][1]])
-            return None, spec, True, False, [], False
+            tspec = _parse_type(expr[args[0][0]:args[0][1]])
+            return None, tspec, True, False, [], False
         if fname in FUNCTION_TYPES:
             return None, TypeSpec.parse(FUNCTION_TYPES[fname]), fname not in (
                 "count", "count_big"), False, [], False

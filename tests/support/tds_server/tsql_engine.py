@@ -41,8 +41,8 @@ class SessionState:
 
 
 class Variable:
-    def __init__(self, spec, value=None):
-        self.spec = spec
+    def __init__(self, tspec, value=None):
+        self.tspec = tspec
         self.value = value
 
 
@@ -198,7 +198,7 @@ class BatchRunner:
         return values[name]
 
     def _describer(self):
-        return Describer(self.catalog, {k: v.spec for k, v in self.vars.items()})
+        return Describer(self.catalog, {k: v.tspec for k, v in self.vars.items()})
 
     def _query(self, toks):
         tr = Translator(self.catalog, toks).translate()
@@ -279,7 +279,7 @@ class BatchRunner:
         if rows:
             for name, value in zip(targets, rows[-1]):
                 var = self.vars[name]
-                var.value = sql_functions.cast_value(value, var.spec)
+                var.value = sql_functions.cast_value(value, var.tspec)
         self.session.rowcount = len(rows)
 
     # ----- variables --------------------------------------------------------
@@ -300,7 +300,7 @@ class BatchRunner:
             if type_text.lower().startswith(("table", "cursor")):
                 raise UnsupportedStatement("table and cursor variables")
             try:
-                spec = TypeSpec.parse(type_text)
+                tspec = TypeSpec.parse(type_text)
             except ValueError:
                 raise CatalogError(2715, "Column, parameter, or variable #1: Cannot find data "
                                          "type %s." % type_text) from None
@@ -310,8 +310,8 @@ class BatchRunner:
                                         "stored procedure." % toks[s].value, 1, 15)
             value = None
             if eq < e:
-                value = sql_functions.cast_value(self._evaluate(toks, eq + 1, e), spec)
-            self.vars[name] = Variable(spec, value)
+                value = sql_functions.cast_value(self._evaluate(toks, eq + 1, e), tspec)
+            self.vars[name] = Variable(tspec, value)
 
     def _set(self, toks):
         if len(toks) >= 2 and toks[1].kind == "var":
@@ -329,7 +329,7 @@ class BatchRunner:
                 value = self._evaluate(toks, 3, len(toks))
             else:
                 raise SqlSyntaxError(toks[2].text if len(toks) > 2 else toks[1].text)
-            var.value = sql_functions.cast_value(value, var.spec)
+            var.value = sql_functions.cast_value(value, var.tspec)
             return
         if len(toks) >= 3 and toks[1].is_word("nocount"):
             self.session.nocount = toks[2].is_word("on")

@@ -1,4 +1,4 @@
-// The data folder and the documents folder of Part 1.1 with platform.md.
+// The data folder and the documents folder.
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,4 +1,4 @@
-// The application frame of Part 1.1: the choice between the command-line and the
+// The application frame: the choice between the command-line and the
 // interactive run, construction and destruction through the seams, HandleException.
 #include <gtest/gtest.h>
 

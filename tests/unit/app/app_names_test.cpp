@@ -1,4 +1,4 @@
-// Names of Part 1.1: the program name from the executable path, the folders that
+// Names: the program name from the executable path, the folders that
 // follow it, and the database kind abbreviations.
 #include <gtest/gtest.h>
 

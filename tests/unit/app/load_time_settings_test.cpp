@@ -1,4 +1,4 @@
-// Load-time settings of Part 1.1: config.ini (ReadBuffer rule, DefaultFieldType)
+// Load-time settings: config.ini (ReadBuffer rule, DefaultFieldType)
 // and NotShowLaunch in the program's settings.
 #include <gtest/gtest.h>
 

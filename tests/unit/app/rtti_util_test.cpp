@@ -1,4 +1,4 @@
-// Creation by unit-qualified class name (TRttiUtil, Part 1.1).
+// Creation by unit-qualified class name (TRttiUtil).
 #include <gtest/gtest.h>
 
 #include <QThread>

@@ -1,4 +1,4 @@
-// The new-version check's settings (Part 1.1, StartUpdateCheck) without network.
+// The new-version check's settings (StartUpdateCheck) without network.
 #include <gtest/gtest.h>
 
 #include <QSettings>

@@ -1,4 +1,4 @@
-// AppendLogLine and TFileLogAppender (Part 8.1): the file line, empty names,
+// AppendLogLine and TFileLogAppender: the file line, empty names,
 // unwritable paths, and the process-wide lock under concurrent writers.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Level tags and the timestamp form of Part 8.1.
+// Level tags and the timestamp form.
 #include <gtest/gtest.h>
 
 #include <QDateTime>

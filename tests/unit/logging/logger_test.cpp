@@ -1,4 +1,4 @@
-// TLogger and the logger registry (Part 8.1): thresholds, tags, order, removal.
+// TLogger and the logger registry: thresholds, tags, order, removal.
 #include <gtest/gtest.h>
 
 #include <QStringList>

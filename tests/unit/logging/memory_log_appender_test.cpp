@@ -1,4 +1,4 @@
-// TMemoryLogAppender (Part 8.1): line format and the trim on every 1,001st append.
+// TMemoryLogAppender: line format and the trim on every 1,001st append.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>

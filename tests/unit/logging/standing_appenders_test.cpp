@@ -1,4 +1,4 @@
-// The standing appenders of Part 8.1: the debug log (TDebugHelper) and the error
+// The standing appenders: the debug log (TDebugHelper) and the error
 // monitor (TExceptionStat), and where one message goes.
 #include <gtest/gtest.h>
 
