@@ -127,19 +127,23 @@ void ZipWriter::Work() {
     }
 
     lock.lock();
-    // Pieces reach the file in the order they were handed out.
+    // Pieces reach the file in the order they were handed out; the helper
+    // whose turn it is writes without holding the lock.
     FChanged.wait(lock, [&] { return FWritten == job.Sequence || FStop; });
     if (FStop) return;
     if (error && !FError) FError = error;
     if (!FError) {
+      lock.unlock();
       try {
         TEntry& entry = FEntries.back();
         FFile.Write(output.data(), used);
         entry.Crc = static_cast<uint32_t>(crc32_combine(entry.Crc, crc, job.Input.size()));
         entry.Uncompressed += job.Input.size();
       } catch (...) {
-        FError = std::current_exception();
+        error = std::current_exception();
       }
+      lock.lock();
+      if (error && !FError) FError = error;
     }
     ++FWritten;
     job.Input.clear();
