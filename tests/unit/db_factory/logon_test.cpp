@@ -4,6 +4,7 @@
 
 #include "../db_fixture/sqlite_fixture.h"
 #include "app/exception.h"
+#include "db/db_class_registration.h"
 #include "db/db_connection.h"
 #include "db/db_logon.h"
 #include "db/db_logon_option.h"
@@ -84,6 +85,7 @@ TEST(DBLogon, AMalformedStoredPasswordStopsAFileLogon) {
 }
 
 TEST(DBLogon, AnUnreachableSqlServerGivesTheDriverText) {
+  RegisterDBClasses();
   TDBObjectFactory factory("MsSql");
   const QString message = MessageOf([&] {
     factory.GetLogon().LogonFromParams({"mssql_server=127.0.0.1", "mssql_port=1",
@@ -98,6 +100,7 @@ TEST(DBLogon, AnUnreachableSqlServerGivesTheDriverText) {
 }
 
 TEST(DBLogon, TheDialogIsFoundByNameOnlyWhenAskedFor) {
+  RegisterDBClasses();
   TDBObjectFactory factory("MsSql");
   EXPECT_EQ(MessageOf([&] { factory.GetLogon().LogonWithDialog(); }),
             "Can not find class type: UMsSqlLogonForm.TMsSqlLogonForm");
