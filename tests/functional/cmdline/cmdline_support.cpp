@@ -43,20 +43,6 @@ QString MakeSample(const QString& folder) {
   return folder + QStringLiteral("/tarvelo_sample.db");
 }
 
-QJsonArray ReadSheets(const QString& file) {
-  const std::string json = testsupport::ReadWorkbookJson(QFile::encodeName(file).toStdString());
-  return QJsonDocument::fromJson(QByteArray::fromStdString(json))
-      .object()
-      .value("sheets")
-      .toArray();
-}
-
-QStringList SheetNames(const QJsonArray& sheets) {
-  QStringList names;
-  for (const QJsonValue& sheet : sheets) names.append(sheet.toObject().value("name").toString());
-  return names;
-}
-
 QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name) {
   QList<QStringList> result;
   for (const QJsonValue& sheet : sheets) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <ostream>
 
+#include "workbook_json.h"
+
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
@@ -30,8 +32,8 @@ QString MakeSample(const QString& folder);
 
 // The sheets of a workbook as read by openpyxl or xlrd: names, and rows as
 // texts ("~" empty cell, "#" + number, the text itself).
-QJsonArray ReadSheets(const QString& file);
-QStringList SheetNames(const QJsonArray& sheets);
+using testsupport::ReadSheets;
+using testsupport::SheetNames;
 QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name);
 
 QString ReadText(const QString& file);

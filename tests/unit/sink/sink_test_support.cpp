@@ -33,20 +33,6 @@ void RunSink(const TSinkRun& run) {
   writer.AfterWork();
 }
 
-QJsonArray ReadSheets(const QString& file) {
-  const std::string json = testsupport::ReadWorkbookJson(QFile::encodeName(file).toStdString());
-  return QJsonDocument::fromJson(QByteArray::fromStdString(json))
-      .object()
-      .value("sheets")
-      .toArray();
-}
-
-QStringList SheetNames(const QJsonArray& sheets) {
-  QStringList names;
-  for (const QJsonValue& sheet : sheets) names.append(sheet.toObject().value("name").toString());
-  return names;
-}
-
 QJsonArray SheetRows(const QJsonArray& sheets, const QString& name) {
   for (const QJsonValue& sheet : sheets)
     if (sheet.toObject().value("name").toString() == name)

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <ostream>
 
+#include "workbook_json.h"
+
 #include "db/field_type.h"
 
 // Readable QString values in test failures.
@@ -31,8 +33,8 @@ struct TSinkRun {
 void RunSink(const TSinkRun& run);
 
 // {"sheets":[{"name":..., "rows":[[...]]}]} as read by openpyxl or xlrd.
-QJsonArray ReadSheets(const QString& file);
-QStringList SheetNames(const QJsonArray& sheets);
+using testsupport::ReadSheets;
+using testsupport::SheetNames;
 QJsonArray SheetRows(const QJsonArray& sheets, const QString& name);
 // The rows of a sheet as texts: "~" for an empty cell, "#" + the number for a
 // number (integers and floats alike), the text itself for a text.
