@@ -95,7 +95,7 @@ void ExpectSameTree(const TCompoundEntry& want, const TCompoundEntry& got) {
 
 // The helper scripts sit beside this file.
 std::string TestDir() {
-  return fs::path(__FILE__).parent_path().string();
+  return std::string(TARVELO_TEST_SUPPORT_DIR) + "/../unit/workbook_cfb";
 }
 
 fs::path TempPath(const std::string& name) {

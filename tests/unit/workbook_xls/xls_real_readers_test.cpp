@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string TestDir() {
-  return fs::path(__FILE__).parent_path().string();
+  return std::string(TARVELO_TEST_SUPPORT_DIR) + "/../unit/workbook_xls";
 }
 
 // Three sheets with every kind of cell the program writes.
