@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
               static_cast<long long>(rows), bench::kColumns, static_cast<long long>(xlsRows),
               bench::kColumns, out.c_str());
   std::fflush(stdout);
+  std::filesystem::create_directories(out);
 
   const std::string oursPath = out + "/bench_ours.xlsx";
   const std::string peerPath = out + "/bench_libxlsxwriter.xlsx";
