@@ -1,0 +1,30 @@
+// BIFF reader on untrusted bytes (a compound file or a bare record stream):
+// any input must end in a filled workbook or in WorkbookError. The workbook
+// read is then asked for its texts and dimensions, and written back to a BIFF8
+// stream, as appending to an existing xls file does.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "workbook/model/xls_workbook.h"
+#include "workbook/workbook_error.h"
+#include "workbook/xls/biff_reader.h"
+#include "workbook/xls/xls_writer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  workbook::TXLSWorkbook wb;
+  try {
+    workbook::ReadBiffBytes(wb, {data, size});
+    for (int i = 0; i < wb.SheetCount(); ++i) {
+      workbook::TXLSWorksheet& sheet = wb.Sheet(i);
+      const auto& d = sheet.CalculateDimension();
+      if (d.IsEmpty()) continue;
+      for (int row = d.FirstRow; row <= d.LastRow && row < d.FirstRow + 4; ++row)
+        for (int col = d.FirstCol; col <= d.LastCol && col < d.FirstCol + 4; ++col)
+          (void)sheet.GetAsText(col, row);
+    }
+    (void)workbook::TXLSWriteXLS(wb).BuildWorkbookStream();
+  } catch (const workbook::WorkbookError&) {
+  }
+  return 0;
+}
