@@ -46,6 +46,9 @@ void TExcelWriter::BeforeWork() {
   }
   FNeedNewSheet = false;
   SelectSheet();
+  // Appending to a sheet that is already full: rows past the limit would lie
+  // beyond the last row an xls sheet holds and be lost, so they go on.
+  if (FRowIndex >= FRecordLimit) FNeedNewSheet = true;
 }
 
 void TExcelWriter::AfterWork() {
@@ -87,10 +90,20 @@ void TExcelWriter::PrepareWorkbook() {
 }
 
 void TExcelWriter::StartContinuationSheet() {
-  ++FSheetCounter;
-  FSheetName = ContinuationSheetName(FSheetBaseName, FSheetCounter);
-  DeleteSheetIfExists();
-  AddSheet();
+  // Appending continues the continuation sheets of earlier runs instead of
+  // emptying them, skipping those that are full; a sheet that is added or
+  // replaced starts empty, which ends the search.
+  const bool append = !FIsNewFile && !IsReplaceSaveType();
+  do {
+    ++FSheetCounter;
+    FSheetName = ContinuationSheetName(FSheetBaseName, FSheetCounter);
+    if (append) {
+      ContinueExistingSheet();
+    } else {
+      DeleteSheetIfExists();
+      AddSheet();
+    }
+  } while (FRowIndex >= FRecordLimit);
   SelectSheet();
 }
 

@@ -14,7 +14,9 @@
 // A new or replaced file gets a fresh sheet; with the save type "Replace" (any
 // letter case) an existing sheet of that name is replaced in its place; any
 // other save type appends rows to that sheet (or to a new one at the end when
-// the workbook has none of that name).
+// the workbook has none of that name). Appending continues on the existing
+// continuation sheets (name_2, ...) below their rows, and a sheet that is
+// already full is continued at once, so no row is lost or overwritten.
 //
 // The nine workbook operations below are implemented by TDirectExcelWriter.
 // Errors propagate to the row loop as exceptions.

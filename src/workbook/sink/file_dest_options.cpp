@@ -8,21 +8,11 @@
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/session/ini_file.h"
 #include "workbook/sink/excel_export_options.h"
+#include "workbook/sink/file_date_format_matcher.h"
 
 namespace {
 
 const QString kFields = QStringLiteral("Fields");
-
-// Workbook destinations keep a date format for every column (they are stored
-// with the session; the sink writes dates as the source's texts). Guessing a
-// format from sample rows belongs to the date-format detector of the field
-// types; until that detector is plugged in here, none is proposed.
-class TAcceptAllDateFormatMatcher : public TDateFormatMatcher {
- public:
-  bool AcceptsDateFormat(const QString&) const override { return true; }
-  QString GuessDateFormat(const QList<QStringList>&, int) const override { return {}; }
-  QStringList KnownFormats() const override { return {}; }
-};
 
 TConvertSessionObjectFactory& FactoryOrStore(TConvertSessionObjectFactory* factory) {
   if (factory) return *factory;
@@ -39,12 +29,14 @@ TFileDestOptions::TFileDestOptions(const QString& destKind, TConvertSessionObjec
 }
 
 TFileDestOptions::~TFileDestOptions() {
-  // The row sink belongs to the export options; let the base forget it first.
+  // The row sink belongs to the export options, and the date-format matcher
+  // reads their table structure; let the base forget both first.
   FreeDataWriter();
+  SetDateFormatMatcher(nullptr);
 }
 
 void TFileDestOptions::InitDefaults() {
-  SetDateFormatMatcher(std::make_unique<TAcceptAllDateFormatMatcher>());
+  SetDateFormatMatcher(std::make_unique<TFileDateFormatMatcher>(FExportOptions->DestTableStruct()));
 }
 
 TExcelExportOptions& TFileDestOptions::ExcelExportOptions() const {

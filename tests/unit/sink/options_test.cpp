@@ -227,3 +227,50 @@ TEST_F(SinkOptions, CreateDataWriterBuildsTheConfiguredSink) {
   EXPECT_EQ(sinktest::SheetCells(sinktest::ReadSheets(expanded), "Orders"),
             (QList<QStringList>{{"Order No", "Amount"}, {"#7", "#1.25"}}));
 }
+
+TEST_F(SinkOptions, DateFormatsComeFromTheDetectorsList) {
+  std::unique_ptr<TFileDestOptions> dest = NewFileDest();
+  dest->InitDefaults();
+  const TDateFormatMatcher* matcher = dest->DateFormatMatcher();
+  ASSERT_NE(matcher, nullptr);
+
+  const QStringList known = matcher->KnownFormats();
+  ASSERT_FALSE(known.isEmpty());
+  EXPECT_EQ(known.first(), "Auto Detect");
+  EXPECT_EQ(known.value(1), "dd/mon/yyyy:hh24:mi:ss TZR");
+  EXPECT_EQ(known.last(), "Excel DateTime");
+  for (const char* format : {"yyyy-mm-dd", "yyyymmdd", "dd.mm.yyyy.", "ISODate", "yyyymm"})
+    EXPECT_TRUE(known.contains(format)) << format;
+  EXPECT_FALSE(known.contains("yyyy-MM-dd"));  // the notation is the detector's, not Qt's
+
+  struct Case {
+    QList<QStringList> Sample;
+    QString Guess;
+  };
+  const Case cases[] = {
+      // The last non-empty value decides.
+      {{{"x", "2014-06-01"}, {"y", "2014-06-02 10:20:30"}, {"z", ""}}, "yyyy-mm-dd hh24:mi:ss"},
+      {{{"x", "2014-6-1"}}, "yyyy-mm-dd"},
+      {{{"x", "20140601"}}, "yyyymmdd"},
+      {{{"x", "\"31.12.2020\""}}, "dd.mm.yyyy"},
+      {{{"x", "2014-06-01T10:20:30.123Z"}}, "yyyy-mm-ddThh24:mi:ss.fffZ"},
+      // Never proposed: year and month only, spreadsheet serials, no date at all.
+      {{{"x", "201406"}}, ""},
+      {{{"x", "41791"}}, ""},
+      {{{"x", "41791.5"}}, ""},
+      {{{"x", "not a date"}}, ""},
+      {{{"x", ""}}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Sample.isEmpty() ? "no rows" : c.Sample.last().last().toStdString());
+    EXPECT_EQ(matcher->GuessDateFormat(c.Sample, 1), c.Guess);
+  }
+  EXPECT_EQ(matcher->GuessDateFormat({{"2014-06-01"}}, 3), "");  // no such column
+
+  // Every destination column may keep a date format.
+  dest->AddColumn("Born", "dd.mm.yyyy", "", false);
+  dest->AddColumn("Any", "yyyymmdd", "", false);
+  EXPECT_EQ(dest->GetDateFormats().Value("Born"), "dd.mm.yyyy");
+  EXPECT_EQ(dest->GetDateFormats().Value("Any"), "yyyymmdd");
+}

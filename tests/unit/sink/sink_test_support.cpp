@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include "app/exception.h"
 #include "db/table_struct.h"
+#include "engine/factory/convert_session_object_factory.h"
 #include "real_readers.h"
 #include "workbook/sink/direct_excel_writer.h"
+#include "workbook/sink/file_dest_options.h"
 
 namespace sinktest {
 
@@ -31,6 +34,34 @@ void RunSink(const TSinkRun& run) {
     writer.Write();
   }
   writer.AfterWork();
+}
+
+std::unique_ptr<TFileDestOptions> NewExcelDest(TConvertSessionObjectFactory& factory) {
+  std::unique_ptr<TDestOptions> made = factory.NewDestOptions(QStringLiteral("Excel"));
+  auto* typed = dynamic_cast<TFileDestOptions*>(made.get());
+  if (!typed) throw Exception(QStringLiteral("no workbook destination for Excel"));
+  made.release();
+  return std::unique_ptr<TFileDestOptions>(typed);
+}
+
+void DriveDest(TFileDestOptions& dest, const QList<QStringList>& rows, int failAfter) {
+  dest.PrepareConvert();
+  TDataWriter* writer = dest.DataWriter();
+  TTableStruct source;
+  source.AddColumn(QStringLiteral("ID"), ftInteger);
+  source.AddColumn(QStringLiteral("Name"), ftWideString);
+  writer->InitBySourceTableStruct(source);
+  writer->BeforeWork();
+  int written = 0;
+  for (const QStringList& row : rows) {
+    if (written == failAfter) break;
+    writer->BeginRecord();
+    for (qsizetype c = 0; c < row.size(); ++c) writer->SetValue(int(c), row.at(c));
+    writer->Write();
+    ++written;
+  }
+  if (written == failAfter) throw Exception(QStringLiteral("the source failed"));
+  writer->AfterWork();
 }
 
 QJsonArray SheetRows(const QJsonArray& sheets, const QString& name) {

@@ -6,11 +6,15 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <ostream>
 
 #include "workbook_json.h"
 
 #include "db/field_type.h"
+
+class TFileDestOptions;
+class TConvertSessionObjectFactory;
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -31,6 +35,15 @@ struct TSinkRun {
 
 // BeforeWork, SetValue/Write per row, AfterWork on a new TDirectExcelWriter.
 void RunSink(const TSinkRun& run);
+
+// A workbook destination made by the factory for the kind "Excel".
+std::unique_ptr<TFileDestOptions> NewExcelDest(TConvertSessionObjectFactory& factory);
+// The destination's PrepareConvert, then its sink as the row loop drives it for
+// a source of two columns, ID (an integer) and Name (a text): BeforeWork,
+// SetValue and Write per row, AfterWork. With failAfter >= 0 the source fails
+// (Exception "the source failed") after that many rows and AfterWork never
+// runs.
+void DriveDest(TFileDestOptions& dest, const QList<QStringList>& rows, int failAfter = -1);
 
 // {"sheets":[{"name":..., "rows":[[...]]}]} as read by openpyxl or xlrd.
 using testsupport::ReadSheets;

@@ -1,0 +1,201 @@
+// Workbooks made by real spreadsheet programs (the shared peer corpus): an
+// export adds its sheet in append mode and writes the file back; the real
+// readers must then find every original sheet with its name, in its place and
+// with the values the corpus lists for its first rows. A peer we cannot read
+// (encrypted, broken) fails with the reader's message and stays untouched.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/convert_global_store.h"
+#include "engine/factory/quendry_session_object_factory.h"
+#include "qt_test_support.h"
+#include "real_readers.h"
+#include "sink_test_support.h"
+#include "workbook/model/xls_workbook.h"
+#include "workbook/sink/excel_export_options.h"
+#include "workbook/sink/file_dest_options.h"
+#include "workbook/sink/sink_registration.h"
+#include "workbook/workbook_error.h"
+
+using namespace sinktest;
+
+namespace {
+
+const QString kPeers = QStringLiteral(TARVELO_PEERS_DIR);
+const QString kAdded = QStringLiteral("Tarvelo export");
+
+// Peers whose rewrite keeps the values but not yet the cell formats: the
+// readers of the Excel 2.1 to 5.0 formats do not carry the XF records over, so
+// date cells come back as plain numbers. Their values are compared with the
+// original's as stored (dates as serial numbers).
+const QStringList kCellFormatsLost = {
+    QStringLiteral("edr_as3xls_BIFF2.xls"), QStringLiteral("edr_as3xls_BIFF3.xls"),
+    QStringLiteral("edr_as3xls_BIFF4.xls"), QStringLiteral("edr_as3xls_BIFF5.xls")};
+
+QJsonArray PeerEntries() {
+  QFile file(kPeers + QStringLiteral("/EXPECTED.json"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+// Sheet names and first rows as the corpus describes them (peer_rows.py).
+QJsonArray PeerRows(const QString& file, const QString& kind, bool serialDates = false) {
+  const std::string json =
+      testsupport::RunCommand("/usr/bin/python3 '" TARVELO_TEST_SUPPORT_DIR "/peer_rows.py' '" +
+                              QFile::encodeName(file).toStdString() + "' " + kind.toStdString() +
+                              (serialDates ? " serial" : ""));
+  return QJsonDocument::fromJson(QByteArray::fromStdString(json))
+      .object()
+      .value("sheets")
+      .toArray();
+}
+
+QStringList Names(const QJsonArray& sheets) {
+  QStringList names;
+  for (const QJsonValue& sheet : sheets) names.append(sheet.toObject().value("name").toString());
+  return names;
+}
+
+std::string Json(const QJsonArray& array) {
+  return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+QByteArray Bytes(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+// The message of reading the file with the workbook library directly; empty
+// when it reads.
+std::string ReadError(const QString& file) {
+  workbook::TXLSWorkbook book;
+  book.SetFilename(QFile::encodeName(file).toStdString());
+  try {
+    book.ReadFile();
+  } catch (const workbook::WorkbookError& error) {
+    return error.what();
+  }
+  return {};
+}
+
+class PeerWorkbooks : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!QFile::exists(kPeers + QStringLiteral("/EXPECTED.json")))
+      GTEST_SKIP() << "peer corpus not found at " << kPeers.toStdString();
+    RegisterWorkbookSinkClasses();
+    TConvertGlobalStore::SessionObjectFactory = &FFactory;
+  }
+  void TearDown() override { TConvertGlobalStore::SessionObjectFactory = nullptr; }
+
+  // The peers of this format: file name ends with the parameter's extensions.
+  QList<QJsonObject> Peers() const {
+    QList<QJsonObject> peers;
+    const bool xls = QLatin1String(GetParam()) == QLatin1String("xls");
+    for (const QJsonValue& value : PeerEntries()) {
+      const QJsonObject entry = value.toObject();
+      const QString name = entry.value("file").toString();
+      if (name.endsWith(QLatin1String(".xls")) == xls) peers.append(entry);
+    }
+    return peers;
+  }
+
+  // A writable copy of the peer in the temporary folder.
+  QString CopyOf(const QString& name) const {
+    const QString copy = FFolder.file(name);
+    QFile::remove(copy);
+    QFile::copy(kPeers + QLatin1Char('/') + name, copy);
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+  }
+
+  // Appends the sheet kAdded with two rows to the file.
+  void AddSheet(const QString& file) {
+    std::unique_ptr<TFileDestOptions> dest = NewExcelDest(FFactory);
+    dest->DestFileOptions().SetDestFile(file);
+    dest->ExcelExportOptions().SetSheetName(kAdded);
+    dest->ExcelExportOptions().SetSaveType(QStringLiteral("Append"));
+    DriveDest(*dest, {{"1", "one"}, {"2", "two"}});
+  }
+
+  TQuendrySessionObjectFactory FFactory;
+  testsupport::TempFolder FFolder;
+};
+
+}  // namespace
+
+TEST_P(PeerWorkbooks, AnAddedSheetKeepsEveryOriginalSheet) {
+  const QJsonArray addedRows =
+      QJsonDocument::fromJson(R"([["ID","Name"],["1","one"],["2","two"]])").array();
+  int checked = 0;
+  for (const QJsonObject& peer : Peers()) {
+    if (peer.value("reader_verdict").toString() != QLatin1String("ok")) continue;
+    const QString name = peer.value("file").toString();
+    const bool formatsLost = kCellFormatsLost.contains(name);
+    SCOPED_TRACE(name.toStdString());
+    const QString file = CopyOf(name);
+    try {
+      AddSheet(file);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "export failed: " << error.what();
+      continue;
+    }
+    ++checked;
+
+    const QString kind = QLatin1String(GetParam());
+    QJsonArray expected = formatsLost ? PeerRows(kPeers + QLatin1Char('/') + name, kind, true)
+                                      : peer.value("reader_sheets").toArray();
+    expected.append(QJsonObject{{"name", kAdded}, {"first_rows", addedRows}});
+    const QJsonArray got = PeerRows(file, kind, formatsLost);
+    // The single-sheet files of Excel 2.1 to 4.0 hold no sheet name: each
+    // reader gives its own.
+    const bool named = !peer.value("kind").toString().endsWith(QLatin1String("-raw"));
+    if (named) {
+      EXPECT_EQ(Names(got), Names(expected));
+    } else {
+      EXPECT_EQ(Names(got).size(), expected.size());
+      EXPECT_EQ(Names(got).value(1), kAdded);
+    }
+    for (qsizetype i = 0; i < std::min(expected.size(), got.size()); ++i) {
+      const QJsonObject sheet = expected.at(i).toObject();
+      EXPECT_EQ(Json(got.at(i).toObject().value("first_rows").toArray()),
+                Json(sheet.value("first_rows").toArray()))
+          << "sheet " << sheet.value("name").toString().toStdString();
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST_P(PeerWorkbooks, APeerWeCannotReadFailsWithTheReadersMessageAndStaysUntouched) {
+  int checked = 0;
+  for (const QJsonObject& peer : Peers()) {
+    const QString kind = peer.value("kind").toString();
+    if (!kind.contains(QLatin1String("encrypted")) && !kind.contains(QLatin1String("broken")) &&
+        !peer.value("features").toVariant().toStringList().filter("encrypted").size())
+      continue;
+    const QString name = peer.value("file").toString();
+    SCOPED_TRACE(name.toStdString());
+    const QString file = CopyOf(name);
+    const QByteArray before = Bytes(file);
+    const std::string expected = ReadError(file);
+    ASSERT_FALSE(expected.empty()) << "the workbook library read it";
+
+    std::string got;
+    try {
+      AddSheet(file);
+    } catch (const std::exception& error) {
+      got = error.what();
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(Bytes(file), before);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PeerWorkbooks, ::testing::Values("xls"));
