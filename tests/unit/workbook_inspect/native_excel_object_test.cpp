@@ -208,3 +208,26 @@ TEST(NativeExcelObject, CellAccessorsCountFromOneOnTheCurrentSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A workbook saved by a spreadsheet program: headers in the general form, the
+// formatted texts under the file's own number formats.
+TEST(NativeExcelObject, PeerWorkbookWithNumberFormats) {
+  const std::string peer =
+      std::string(TARVELO_PEERS_DIR) + "/edr_Test_num_double_date_bool_string.xls";
+  TNativeExcelObject inspector;
+  inspector.OpenFile(peer);
+  ASSERT_FALSE(inspector.SheetList().empty());
+  EXPECT_EQ(inspector.SheetList()[0], u"Sheet1");
+  EXPECT_EQ(inspector.RowCounts().at(u"Sheet1"), 30);
+  EXPECT_EQ(inspector.Headers().at(u"Sheet1"),
+            (TStrings{u"1", u"1.02", u"39944", u"1", u"next value is null", u"39940.4590509259"}));
+  inspector.SetCurrentSheet(0);
+  EXPECT_EQ(inspector.GetCellFormattedText(2, 2), u"2.04");      // 0.00
+  EXPECT_EQ(inspector.GetCellFormattedText(1, 3), u"05-11-09");  // built-in date format 14
+  EXPECT_EQ(inspector.GetCellFormattedText(1, 1), u"1");         // General
+  EXPECT_EQ(inspector.GetCellFormattedText(1, 5), u"next value is null");
+}
+
+}  // namespace
