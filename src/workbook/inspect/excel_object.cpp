@@ -1,5 +1,9 @@
 #include "workbook/inspect/excel_object.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "workbook/workbook_error.h"
 
 namespace workbook {
@@ -29,8 +33,10 @@ void TExcelObject::Analyze() {
   // Empty sheets leave the list only; their entries in the maps stay.
   for (int i = count - 1; i >= 0; --i)
     if (IsEmptySheet(i)) FSheetList.erase(FSheetList.begin() + i);
-  FTotalRowCount = 0;
-  for (const auto& name : FSheetList) FTotalRowCount += FRowCounts[name];
+  // Many full sheets of an xlsx file could overflow an int: the total stops at its maximum.
+  int64_t total = 0;
+  for (const auto& name : FSheetList) total += FRowCounts[name];
+  FTotalRowCount = static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
 }
 
 const std::u16string& TExcelObject::SheetNameAt(int position) const {
