@@ -60,8 +60,38 @@ QStringList Names(const QJsonArray& sheets) {
   return names;
 }
 
-std::string Json(const QJsonArray& array) {
-  return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+// Rows as compact JSON. For xlsx the cell values are compared: numbers in the
+// 15 significant digits xlsx files are written with, and without the empty
+// cells and rows at the ends, which only blank cells or comments make the
+// reader list.
+std::string Json(const QJsonArray& rows, const QString& kind) {
+  if (kind != QLatin1String("xlsx"))
+    return QJsonDocument(rows).toJson(QJsonDocument::Compact).toStdString();
+  QJsonArray values;
+  for (const QJsonValue& row : rows) {
+    QJsonArray cells;
+    for (const QJsonValue& cell : row.toArray()) {
+      bool isNumber = false;
+      const double value = cell.toString().toDouble(&isNumber);
+      cells.append(isNumber ? QJsonValue(QString::number(value, 'g', 15)) : cell);
+    }
+    while (!cells.isEmpty() && cells.last().toString().isEmpty()) cells.removeLast();
+    values.append(cells);
+  }
+  while (!values.isEmpty() && values.last().toArray().isEmpty()) values.removeLast();
+  return QJsonDocument(values).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// The names of a peer's sheets in order: for xlsx all sheets of the workbook
+// part (openpyxl lists chart sheets, and reads none of a Strict package, which
+// we write back as a transitional one); for xls the sheets xlrd lists (it
+// leaves chart sheets out).
+QStringList SheetNamesOf(const QJsonObject& peer, const QString& kind) {
+  QStringList names;
+  const QJsonArray sheets =
+      peer.value(kind == QLatin1String("xlsx") ? "structure_sheets" : "reader_sheets").toArray();
+  for (const QJsonValue& sheet : sheets) names.append(sheet.toObject().value("name").toString());
+  return names;
 }
 
 QByteArray Bytes(const QString& file) {
@@ -152,20 +182,24 @@ TEST_P(PeerWorkbooks, AnAddedSheetKeepsEveryOriginalSheet) {
                                       : peer.value("reader_sheets").toArray();
     expected.append(QJsonObject{{"name", kAdded}, {"first_rows", addedRows}});
     const QJsonArray got = PeerRows(file, kind, formatsLost);
+    const QStringList gotNames = Names(got);
     // The single-sheet files of Excel 2.1 to 4.0 hold no sheet name: each
     // reader gives its own.
     const bool named = !peer.value("kind").toString().endsWith(QLatin1String("-raw"));
     if (named) {
-      EXPECT_EQ(Names(got), Names(expected));
+      EXPECT_EQ(gotNames, SheetNamesOf(peer, kind) << kAdded);
     } else {
-      EXPECT_EQ(Names(got).size(), expected.size());
-      EXPECT_EQ(Names(got).value(1), kAdded);
+      EXPECT_EQ(gotNames.size(), expected.size());
+      EXPECT_EQ(gotNames.value(1), kAdded);
     }
-    for (qsizetype i = 0; i < std::min(expected.size(), got.size()); ++i) {
+    for (qsizetype i = 0; i < expected.size(); ++i) {
       const QJsonObject sheet = expected.at(i).toObject();
-      EXPECT_EQ(Json(got.at(i).toObject().value("first_rows").toArray()),
-                Json(sheet.value("first_rows").toArray()))
-          << "sheet " << sheet.value("name").toString().toStdString();
+      const QString sheetName = sheet.value("name").toString();
+      const qsizetype at = named ? gotNames.indexOf(sheetName) : i;
+      if (at < 0 || at >= got.size()) continue;  // reported by the names above
+      EXPECT_EQ(Json(got.at(at).toObject().value("first_rows").toArray(), kind),
+                Json(sheet.value("first_rows").toArray(), kind))
+          << "sheet " << sheetName.toStdString();
     }
   }
   EXPECT_GT(checked, 0);
@@ -176,6 +210,7 @@ TEST_P(PeerWorkbooks, APeerWeCannotReadFailsWithTheReadersMessageAndStaysUntouch
   for (const QJsonObject& peer : Peers()) {
     const QString kind = peer.value("kind").toString();
     if (!kind.contains(QLatin1String("encrypted")) && !kind.contains(QLatin1String("broken")) &&
+        !kind.contains(QLatin1String("not-ooxml")) &&
         !peer.value("features").toVariant().toStringList().filter("encrypted").size())
       continue;
     const QString name = peer.value("file").toString();
