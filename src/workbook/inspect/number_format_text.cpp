@@ -230,6 +230,7 @@ std::u16string FormatDigits(double v, const TSection& s, const TNumberFormatSymb
   }
   v *= std::pow(100.0, percents);
   v /= std::pow(1000.0, scale);
+  if (!std::isfinite(v)) return General(v, sym);  // percent signs enough to overflow
 
   int exp = 0;
   if (exponent && v != 0) {
