@@ -149,14 +149,18 @@ qint64 ParentOf(const QString& pid) {
 
 }  // namespace
 
-void TSshTestServer::KillSessions() {
+QList<qint64> TSshTestServer::SessionProcesses() const {
   const QStringList pids =
       QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
   QList<qint64> tree{FProcess.processId()};
   for (qsizetype i = 0; i < tree.size(); ++i)
     for (const QString& pid : pids)
       if (ParentOf(pid) == tree[i]) tree.append(pid.toLongLong());
-  for (qsizetype i = 1; i < tree.size(); ++i) ::kill(pid_t(tree[i]), SIGKILL);
+  return tree.mid(1);
+}
+
+void TSshTestServer::KillSessions() {
+  for (qint64 pid : SessionProcesses()) ::kill(pid_t(pid), SIGKILL);
 }
 
 QString TSshTestServer::KnownHostsLine(const QString& publicLine) const {

@@ -4,6 +4,7 @@
 // password authentication only, for the test account "tarvelo_test" (created
 // when missing, password set on every start). Needs root; Start returns the
 // reason when the server cannot run here, so the tests can skip.
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -40,6 +41,8 @@ class TSshTestServer {
   // Kills the processes serving the open SSH sessions (the children of this
   // server), as if the network had dropped them; the server goes on listening.
   void KillSessions();
+  // The processes serving open SSH sessions (the server's descendants).
+  QList<qint64> SessionProcesses() const;
 
   int Port() const { return FPort; }
   const TKeyFile& HostKey() const { return FHostKey; }
