@@ -12,6 +12,11 @@ QString NormalizeDBKind(const QString& name) {
   const QString lower = name.toLower();
   for (const auto& entry : kWords)
     if (lower.contains(QLatin1String(entry.word))) return QLatin1String(entry.kind);
+  // A kind name in other letter case ("mssql" from the command line) is that kind;
+  // the provider and class lookups need its own spelling.
+  for (const auto& entry : kWords)
+    if (name.compare(QLatin1String(entry.kind), Qt::CaseInsensitive) == 0)
+      return QLatin1String(entry.kind);
   return name;
 }
 

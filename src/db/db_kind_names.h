@@ -3,7 +3,9 @@
 //
 // NormalizeDBKind: the lower-cased name is searched for "postgres", "sql server",
 // "mysql", "sqlite", "dbf" (in that order); the first found gives "Postgres",
-// "MsSql", "Mysql", "Sqlite", "DBF"; otherwise the name comes back unchanged.
+// "MsSql", "Mysql", "Sqlite", "DBF"; a name equal to one of those kinds in
+// other letter case ("mssql") gives that kind; otherwise the name comes back
+// unchanged.
 // So the kind "MsSql" and the provider name "SQL Server" both give "MsSql".
 //
 // DBKindToProviderName: "MsSql" → "SQL Server", "Mysql" → "MySQL",

@@ -2,6 +2,8 @@
 
 #include <QSqlRecord>
 
+#include "db/exact_value_reader.h"
+
 QString TDBProvider::GetCountSql(const QString& sql) const {
   QString inner = sql.trimmed();
   while (inner.endsWith(QLatin1Char(';'))) inner = inner.chopped(1).trimmed();
@@ -10,4 +12,8 @@ QString TDBProvider::GetCountSql(const QString& sql) const {
 
 QString TDBProvider::GetFieldName(const QSqlQuery& query, int column) const {
   return query.record().fieldName(column);
+}
+
+std::unique_ptr<TExactValueReader> TDBProvider::NewExactValueReader(const QSqlQuery&) const {
+  return nullptr;
 }

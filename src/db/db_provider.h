@@ -12,11 +12,13 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 #include "app/object.h"
 #include "db/field_type.h"
 
 class TDBConnection;
+class TExactValueReader;
 
 // Restrictions of a metadata request, by the names the dictionary uses:
 // "TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE" ("TABLE" or "VIEW").
@@ -47,6 +49,9 @@ class TDBProvider : public TObject {
   virtual QString GetFieldName(const QSqlQuery& query, int column) const;
   // The field type of result column `column` of an active query.
   virtual TFieldType GetFieldType(const QSqlQuery& query, int column) const = 0;
+  // The reader of the result's columns whose values the Qt driver cannot give
+  // exactly (see exact_value_reader.h); null when there are none (the default).
+  virtual std::unique_ptr<TExactValueReader> NewExactValueReader(const QSqlQuery& query) const;
   // The statement that counts the rows `sql` returns without fetching them.
   virtual QString GetCountSql(const QString& sql) const;
   // The statement behind a metadata kind ("Tables", "Columns", "Indexes",

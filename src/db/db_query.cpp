@@ -6,6 +6,7 @@
 #include "db/db_connection.h"
 #include "db/db_error.h"
 #include "db/db_provider.h"
+#include "db/exact_value_reader.h"
 #include "db/field_value_text.h"
 
 namespace {
@@ -52,7 +53,11 @@ QSqlQuery TDBQuery::NewSqlQuery() const {
   if (!FConnection) throw EDBError(QStringLiteral("Connection is not defined"));
   if (!FConnection->IsConnected()) throw EDBError(QStringLiteral("Connection is not opened"));
   QSqlQuery query(FConnection->GetSqlDatabase());
-  query.setForwardOnly(FUniDirectional);
+  // Rows are only ever read forward, so the driver reads them that way whatever
+  // the setting says: a scrollable QODBC result is a server cursor, which SQL
+  // Server turns back into a plain result for a batch (declare ...; select),
+  // and QODBC then fails on its first fetch.
+  query.setForwardOnly(true);
   // Exact decimals: the driver's digits, not a double's approximation.
   query.setNumericalPrecisionPolicy(QSql::HighPrecision);
   return query;
@@ -78,9 +83,23 @@ void TDBQuery::CountOnServer() {
   }
   if (ok && count.next()) {
     FServerCount = count.value(0).toInt();
-  } else {
-    FCountError = ErrorText(count.lastError());
-    if (FCountError.isEmpty()) FCountError = QStringLiteral("Record count is not available");
+    return;
+  }
+  FCountError = ErrorText(count.lastError());
+  if (FCountError.isEmpty()) FCountError = QStringLiteral("Record count is not available");
+  count = QSqlQuery();
+  CountWithFallback();
+}
+
+void TDBQuery::CountWithFallback() {
+  // Run now, before the statement: once its rows stream, a driver without
+  // multiple active results (FreeTDS) cannot send another statement on the
+  // connection until they are read.
+  if (FCountFallbackSql.isEmpty() || !FParams.isEmpty()) return;
+  QSqlQuery count = NewSqlQuery();
+  if (count.exec(FCountFallbackSql) && count.next()) {
+    FServerCount = count.value(0).toInt();
+    FCountError.clear();
   }
 }
 
@@ -121,10 +140,12 @@ void TDBQuery::ReadFieldInfo() {
     FFieldNames.append(provider.GetFieldName(FQuery, i));
     FFieldTypes.push_back(provider.GetFieldType(FQuery, i));
   }
+  FExactValues = provider.NewExactValueReader(FQuery);
 }
 
 void TDBQuery::Fetch() {
   if (FQuery.next()) {
+    if (FExactValues) FExactValues->ReadRow(FQuery);
     FEof = false;
     ++FRecNo;
     ++FRowsRead;
@@ -151,6 +172,7 @@ void TDBQuery::Close() {
   FCountError.clear();
   FFieldNames.clear();
   FFieldTypes.clear();
+  FExactValues.reset();
 }
 
 int TDBQuery::RecordCount() const {
@@ -168,11 +190,13 @@ int TDBQuery::FieldIndex(const QString& name) const {
 
 QVariant TDBQuery::FieldValue(int index) const {
   if (!FActive || FEof) return QVariant();
+  if (FExactValues && FExactValues->Covers(index)) return FExactValues->Value(index);
   return FQuery.value(index);
 }
 
 bool TDBQuery::IsNull(int index) const {
   if (!FActive || FEof) return true;
+  if (FExactValues && FExactValues->Covers(index)) return FExactValues->Value(index).isNull();
   return FQuery.isNull(index);
 }
 
@@ -196,6 +220,7 @@ void TDBQuery::TakeResult(TDBQuery& other) {
   Close();
   FSql = other.FSql;
   FParams = other.FParams;
+  FCountFallbackSql = other.FCountFallbackSql;
   FQuery = std::move(other.FQuery);
   FActive = other.FActive;
   FEof = other.FEof;
@@ -205,6 +230,7 @@ void TDBQuery::TakeResult(TDBQuery& other) {
   FCountError = other.FCountError;
   FFieldNames = other.FFieldNames;
   FFieldTypes = other.FFieldTypes;
+  FExactValues = std::move(other.FExactValues);
   other.FQuery = QSqlQuery();
   other.FActive = false;
   other.Close();

@@ -3,8 +3,9 @@
 // open result, walked forward row by row.
 //
 // Settings: the statement text with positional ("?") parameters, forward-only
-// reading (on by default: rows are fetched as they are read, so memory does not
-// grow with the row count), the rows fetched at a time (1 to 65535, kept for the
+// reading (on by default; the driver always reads forward, as the query never
+// moves back, so rows are fetched as they are read and memory does not grow
+// with the row count), the rows fetched at a time (1 to 65535, kept for the
 // driver), and whether RecordCount asks the server (a count statement run before
 // the statement itself) or counts the rows read so far.
 //
@@ -16,12 +17,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "db/field_type.h"
 
 class TDBConnection;
+class TExactValueReader;
 
 class TDBQuery {
  public:
@@ -45,6 +48,10 @@ class TDBQuery {
   void SetFetchRows(int rows);
   bool GetQueryRecCount() const { return FQueryRecCount; }
   void SetQueryRecCount(bool value) { FQueryRecCount = value; }
+  // A second count statement, run before the statement when the provider's
+  // count fails (only for statements without parameters).
+  const QString& GetCountFallbackSql() const { return FCountFallbackSql; }
+  void SetCountFallbackSql(const QString& sql) { FCountFallbackSql = sql; }
   // Provider options kept with the query ("FetchAll" = "False": fetch as read).
   QString GetSpecificOption(const QString& name) const;
   void SetSpecificOption(const QString& name, const QString& value);
@@ -83,6 +90,7 @@ class TDBQuery {
   QSqlQuery NewSqlQuery() const;
   void BindParams(QSqlQuery& query, const QString& sql) const;
   void CountOnServer();
+  void CountWithFallback();
   void ReadFieldInfo();
   void Fetch();
 
@@ -92,6 +100,7 @@ class TDBQuery {
   bool FUniDirectional = true;
   int FFetchRows = 50;
   bool FQueryRecCount = false;
+  QString FCountFallbackSql;
   QStringList FOptionNames;
   QStringList FOptionValues;
 
@@ -104,4 +113,6 @@ class TDBQuery {
   QString FCountError;
   QStringList FFieldNames;
   std::vector<TFieldType> FFieldTypes;
+  // Columns the provider reads itself, right after each fetch.
+  std::unique_ptr<TExactValueReader> FExactValues;
 };

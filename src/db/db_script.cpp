@@ -9,15 +9,17 @@ void TDBScript::Execute() {
   if (!FConnection) throw EDBError(QStringLiteral("Connection is not defined"));
   const QStringList statements = FConnection->GetProvider().SplitScript(FSql);
   if (FDataSet) FDataSet->Close();
-  for (const QString& statement : statements) RunStatement(statement);
+  for (const QString& statement : statements) RunStatement(statement, statements.size() == 1);
 }
 
-void TDBScript::RunStatement(const QString& statement) {
+void TDBScript::RunStatement(const QString& statement, bool whole) {
   TDBQuery runner(FConnection);
   if (FDataSet) {
     runner.SetUniDirectional(FDataSet->GetUniDirectional());
     runner.SetFetchRows(FDataSet->GetFetchRows());
     runner.SetQueryRecCount(FDataSet->GetQueryRecCount());
+    // The data set's second count statement wraps the whole script.
+    if (whole) runner.SetCountFallbackSql(FDataSet->GetCountFallbackSql());
   }
   runner.SetSql(statement);
   try {

@@ -36,7 +36,8 @@ class TDBScript {
   void Execute();
 
  private:
-  void RunStatement(const QString& statement);
+  // `whole`: the statement is the whole script.
+  void RunStatement(const QString& statement, bool whole);
 
   TDBConnection* FConnection = nullptr;
   TDBQuery* FDataSet = nullptr;

@@ -73,11 +73,22 @@ void AssignInteger(QString& out, Int value) {
   AssignLatin1(out, buffer, result.ptr - buffer);
 }
 
-void AssignDouble(QString& out, double value) {
+template <class Real>
+void AssignReal(QString& out, Real value) {
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   AssignLatin1(out, buffer, result.ptr - buffer);
   LocalizeDecimalPoint(out);
+}
+
+// A GUID that a driver gives as bare text is written as the braced, upper-case
+// form of other GUID values.
+void AssignGuid(QString& out) {
+  if (out.isEmpty() || out.startsWith(QLatin1Char('{'))) {
+    out = out.toUpper();
+    return;
+  }
+  out = QLatin1Char('{') + out.toUpper() + QLatin1Char('}');
 }
 
 }  // namespace
@@ -100,6 +111,7 @@ void FieldValueText(const QVariant& value, TFieldType type, QString& out) {
     case QMetaType::QString:
       out = value.toString();
       if (IsDecimalFieldType(type)) LocalizeDecimalPoint(out);
+      if (type == ftGuid) AssignGuid(out);
       return;
     case QMetaType::QByteArray:
       AssignHex(out, value.toByteArray());
@@ -119,6 +131,13 @@ void FieldValueText(const QVariant& value, TFieldType type, QString& out) {
       AssignInteger(out, value.toLongLong());
       return;
     case QMetaType::UInt:
+      // ODBC drivers give SQL Server's bit as an unsigned number.
+      if (type == ftBoolean) {
+        out = value.toUInt() != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        return;
+      }
+      AssignInteger(out, value.toULongLong());
+      return;
     case QMetaType::UShort:
     case QMetaType::UChar:
     case QMetaType::ULong:
@@ -126,8 +145,11 @@ void FieldValueText(const QVariant& value, TFieldType type, QString& out) {
       AssignInteger(out, value.toULongLong());
       return;
     case QMetaType::Double:
+      AssignReal(out, value.toDouble());
+      return;
     case QMetaType::Float:
-      AssignDouble(out, value.toDouble());
+      // The shortest text of the single-precision value (0.1, not 0.100000001...).
+      AssignReal(out, value.toFloat());
       return;
     case QMetaType::Bool:
       out = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");

@@ -5,7 +5,9 @@
 // user's decimal separator and no group separator; booleans give "True" or
 // "False"; dates give "yyyy-MM-dd", times "HH:mm:ss", date-times
 // "yyyy-MM-dd HH:mm:ss", the latter two followed by ".zzz" when the value has
-// a fraction. Everything else is the value's own text.
+// a fraction (texts a provider made with the whole stored fraction pass as they
+// are); GUIDs give the braced upper-case form. Everything else is the value's
+// own text.
 //
 // The result is written into `out`, whose buffer is reused when it is not
 // shared, so a row loop does not allocate for every number, date or byte value.

@@ -6,6 +6,7 @@
 #include "db/db_connection.h"
 #include "db/ms_sql_odbc_settings.h"
 #include "db/odbc_connection_string.h"
+#include "db/odbc_exact_value_reader.h"
 #include "db/script_splitter.h"
 
 namespace {
@@ -20,7 +21,10 @@ enum OdbcType {
   kFloat = 6,
   kReal = 7,
   kDouble = 8,
-  kDateTime = 9,
+  // ODBC 2 codes, which FreeTDS reports for date, time and datetime columns.
+  kDate = 9,
+  kTime = 10,
+  kTimestamp = 11,
   kVarchar = 12,
   kTypeDate = 91,
   kTypeTime = 92,
@@ -51,18 +55,20 @@ void Restrict(TBoundSql& bound, const QString& column, const QString& value) {
 
 }  // namespace
 
-TFieldType OdbcSqlTypeToFieldType(int sqlType, int decimalDigits) {
+TFieldType OdbcSqlTypeToFieldType(int sqlType, int decimalDigits, int columnSize) {
+  // (max) columns report no size: they are large objects.
+  const bool large = columnSize <= 0;
   switch (sqlType) {
     case kChar:
       return ftFixedChar;
     case kVarchar:
-      return ftString;
+      return large ? ftMemo : ftString;
     case kLongVarchar:
       return ftMemo;
     case kWChar:
       return ftFixedWideChar;
     case kWVarchar:
-      return ftWideString;
+      return large ? ftWideMemo : ftWideString;
     case kWLongVarchar:
     case kSsXml:
       return ftWideMemo;
@@ -83,12 +89,14 @@ TFieldType OdbcSqlTypeToFieldType(int sqlType, int decimalDigits) {
     case kReal:
     case kDouble:
       return ftFloat;
+    case kDate:
     case kTypeDate:
       return ftDate;
+    case kTime:
     case kTypeTime:
     case kSsTime2:
       return ftTime;
-    case kDateTime:
+    case kTimestamp:
     case kTypeTimestamp:
       return decimalDigits > 3 ? ftTimeStamp : ftDateTime;
     case kSsTimestampOffset:
@@ -96,7 +104,7 @@ TFieldType OdbcSqlTypeToFieldType(int sqlType, int decimalDigits) {
     case kBinary:
       return ftBytes;
     case kVarBinary:
-      return ftVarBytes;
+      return large ? ftBlob : ftVarBytes;
     case kLongVarBinary:
       return ftBlob;
     case kGuid:
@@ -127,7 +135,12 @@ QStringList TSQLServerUniProvider::SplitScript(const QString& script) const {
 
 TFieldType TSQLServerUniProvider::GetFieldType(const QSqlQuery& query, int column) const {
   const QSqlField field = query.record().field(column);
-  return OdbcSqlTypeToFieldType(field.typeID(), field.precision());
+  return OdbcSqlTypeToFieldType(field.typeID(), field.precision(), field.length());
+}
+
+std::unique_ptr<TExactValueReader> TSQLServerUniProvider::NewExactValueReader(
+    const QSqlQuery& query) const {
+  return TOdbcExactValueReader::ForResult(query);
 }
 
 TBoundSql TSQLServerUniProvider::GetMetaDataSql(const QString& kind,

@@ -11,9 +11,13 @@ class TSQLServerUniProvider : public TDBProvider {
   void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const override;
   QStringList SplitScript(const QString& script) const override;
   TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
+  // Decimals, money, floats, datetime2, time and datetimeoffset are read past
+  // QODBC (odbc_exact_value_reader.h).
+  std::unique_ptr<TExactValueReader> NewExactValueReader(const QSqlQuery& query) const override;
   TBoundSql GetMetaDataSql(const QString& kind,
                            const TMetaDataRestrictions& restrictions) const override;
 };
 
-// The field type of an ODBC column from its SQL type code and decimal digits.
-TFieldType OdbcSqlTypeToFieldType(int sqlType, int decimalDigits);
+// The field type of an ODBC column from its SQL type code, decimal digits and
+// column size (0 or less for the (max) types).
+TFieldType OdbcSqlTypeToFieldType(int sqlType, int decimalDigits, int columnSize);

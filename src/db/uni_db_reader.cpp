@@ -16,6 +16,10 @@ void ConfigureQuery(TDBQuery& query) {
   query.SetSpecificOption(QStringLiteral("FetchAll"), QStringLiteral("False"));
 }
 
+QString CountSql(const QString& sql) {
+  return QStringLiteral("select count(1) from (") + sql + QStringLiteral(") a");
+}
+
 }  // namespace
 
 TUniDBReader::TUniDBReader() : FQuery(std::make_unique<TDBQuery>()) {
@@ -62,6 +66,7 @@ void TUniDBReader::Open() {
   FQuery->SetUniDirectional(!lower.contains(QLatin1String("declare ")));
   FQuery->SetQueryRecCount(!lower.contains(QLatin1String(" pivot")) &&
                            !lower.contains(QLatin1String(" unpivot")));
+  FQuery->SetCountFallbackSql(CountSql(FSql));
   FScript.SetSql(FSql);
   FScript.Execute();
   FillColumnNames();
@@ -81,6 +86,7 @@ void TUniDBReader::OpenFirst(int rowLimit) {
   FQuery->Close();
   FQuery->SetUniDirectional(true);
   FQuery->SetSql(FSql);
+  FQuery->SetCountFallbackSql(CountSql(FSql));
   try {
     FQuery->Execute();
   } catch (const Exception& error) {
@@ -101,7 +107,7 @@ void TUniDBReader::CountRecords() {
       // counted below
     }
   }
-  const QString countSql = QStringLiteral("select count(1) from (") + FSql + QStringLiteral(") a");
+  const QString countSql = CountSql(FSql);
   TDBQuery count(FConnection);
   count.SetSql(countSql);
   try {
