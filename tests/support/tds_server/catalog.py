@@ -192,6 +192,12 @@ class Catalog:
         if logins is None:
             logins = [{"user": fixture.get("user", "sa"), "password": fixture.get("password", "")}]
         self.logins = {entry["user"]: entry["password"] for entry in logins}
+        # Requests whose text contains a given piece fail with the error given,
+        # as a busy or broken server would answer them.
+        self.failing_statements = [
+            (rule["contains"], rule.get("number", 1222), rule.get("state", 51),
+             rule.get("class", 16), rule.get("message", "Lock request time out period exceeded."))
+            for rule in fixture.get("failing_statements", [])]
         self.conn = sqlite3.connect(":memory:", check_same_thread=False,
                                     isolation_level=None)
         self.conn.execute("PRAGMA foreign_keys=OFF")

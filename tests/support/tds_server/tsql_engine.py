@@ -56,6 +56,10 @@ class BatchRunner:
     # ----- entry ------------------------------------------------------------
     def run(self, text):
         """Runs every statement of the batch; False when an error ended it."""
+        for piece, number, state, klass, message in self.catalog.failing_statements:
+            if piece in text:
+                self._error(number, state, klass, message, 1)
+                return False
         try:
             statements = split_statements(text)
         except SqlSyntaxError as e:

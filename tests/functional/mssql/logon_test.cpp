@@ -1,0 +1,137 @@
+// Logging on to the SQL Server stand-in: from command-line arguments, from a
+// session's "SourceDB" section, with a wrong password, and keeping the
+// connection alive; in process and through the built binary.
+#include <QRegularExpression>
+
+#include "app/exception.h"
+#include "db/db_connection.h"
+#include "db/db_logon.h"
+#include "db/db_object_factory.h"
+#include "db/uni_db_dictionary.h"
+#include "mssql_test_support.h"
+
+namespace mssqltest {
+namespace {
+
+template <typename Action>
+QString FailureOf(Action action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QStringLiteral("<no exception>");
+}
+
+QStringList ParamsOf(const QStringList& arguments) {
+  return arguments.mid(1);  // without dbtype=
+}
+
+class Logon : public ServerSuite {};
+
+TEST_F(Logon, FromCommandLineArguments) {
+  TDBObjectFactory factory(QStringLiteral("MsSql"));
+  ASSERT_TRUE(factory.GetLogon().LogonFromParams(ParamsOf(LogonArguments(Server()))));
+  EXPECT_TRUE(factory.GetLogon().IsConnected());
+  EXPECT_EQ(factory.GetLogon().GetConnectionDescription(),
+            QString("tarvelo@127.0.0.1:%1:shop").arg(Server().port()));
+  const QJsonArray log = Server().LogEntries();
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_EQ(log.first().toObject().value("kind").toString(), "login");
+}
+
+TEST_F(Logon, FromTheSessionsSourceDBSection) {
+  const QString session = Path("logon.uld");
+  WriteSession(session, TableSession("dbo", "Orders", Path("unused.xlsx"), "Orders"));
+  WriteSourceDB(session, Server());
+  TDBObjectFactory factory(QStringLiteral("MsSql"));
+  ASSERT_TRUE(factory.GetLogon().LogonFromFile(session, QStringLiteral("SourceDB")));
+  EXPECT_EQ(factory.GetLogon().GetConnectionDescription(),
+            QString("tarvelo@127.0.0.1:%1:shop").arg(Server().port()));
+  // The password is kept encrypted in the session file.
+  EXPECT_FALSE(ReadText(session).contains(Server().password()));
+}
+
+TEST_F(Logon, WrongPasswordGivesTheServersText) {
+  TDBObjectFactory factory(QStringLiteral("MsSql"));
+  const QString fromParams = FailureOf(
+      [&] { factory.GetLogon().LogonFromParams(ParamsOf(LogonArguments(Server(), "wrong"))); });
+  EXPECT_TRUE(fromParams.startsWith("Can not via cmd login database shop. ")) << fromParams;
+  EXPECT_TRUE(fromParams.contains("Login failed for user 'tarvelo'.")) << fromParams;
+  EXPECT_FALSE(fromParams.contains("wrong")) << fromParams;
+
+  const QString session = Path("wrong.uld");
+  WriteSession(session, TableSession("dbo", "Orders", Path("unused.xlsx"), "Orders"));
+  WriteSourceDB(session, Server(), "wrong");
+  const QString fromFile =
+      FailureOf([&] { factory.GetLogon().LogonFromFile(session, QStringLiteral("SourceDB")); });
+  EXPECT_TRUE(fromFile.startsWith("Can not via ini login database shop. ")) << fromFile;
+  EXPECT_TRUE(fromFile.contains("Login failed for user 'tarvelo'.")) << fromFile;
+  EXPECT_FALSE(factory.GetLogon().IsConnected());
+}
+
+TEST_F(Logon, CommandLineRunWithAWrongPasswordEndsWithStatus2) {
+  struct Case {
+    const char* name;
+    bool fromSession;
+    const char* message;
+  };
+  for (const Case& c : {Case{"arguments", false, "Can not via cmd login database shop. "},
+                        Case{"session", true, "Can not via ini login database shop. "}}) {
+    SCOPED_TRACE(c.name);
+    const QString session = Path(QString("bad_%1.uld").arg(c.name));
+    const QString workbook = Path(QString("bad_%1.xlsx").arg(c.name));
+    const QString log = Path(QString("bad_%1.log").arg(c.name));
+    WriteSession(session, TableSession("dbo", "Orders", workbook, "Orders"));
+    QStringList arguments{"session=" + session, "logfile=" + log};
+    if (c.fromSession)
+      WriteSourceDB(session, Server(), "wrong");
+    else
+      arguments = LogonArguments(Server(), "wrong") + arguments;
+    const TRunResult run = RunTarvelo(arguments);
+    EXPECT_EQ(run.ExitCode, 2) << run.StdErr;
+    const QString text = ReadText(log);
+    EXPECT_TRUE(text.contains(QString("[error]\t") + c.message)) << text;
+    EXPECT_TRUE(text.contains("Login failed for user 'tarvelo'.")) << text;
+    EXPECT_FALSE(QFile::exists(workbook));
+  }
+}
+
+TEST_F(Logon, CheckConnectionRunsTheKeepAliveAndReconnects) {
+  TDBObjectFactory factory(QStringLiteral("MsSql"));
+  TDBLogon& logon = factory.GetLogon();
+  ASSERT_TRUE(logon.LogonFromParams(ParamsOf(LogonArguments(Server()))));
+  Server().ClearLog();
+  EXPECT_TRUE(logon.CheckConnection());
+  EXPECT_EQ(Server().Statements(), QStringList{"select getdate()"});
+
+  // A lost connection is opened again.
+  factory.GetConnection().Disconnect();
+  Server().ClearLog();
+  EXPECT_TRUE(logon.CheckConnection());
+  EXPECT_TRUE(logon.IsConnected());
+  int logins = 0;
+  for (const QJsonValue& entry : Server().LogEntries())
+    logins += entry.toObject().value("kind").toString() == "login";
+  EXPECT_EQ(logins, 1);
+}
+
+TEST_F(Logon, DatabaseListAndServerVersion) {
+  TDBObjectFactory factory(QStringLiteral("MsSql"));
+  ASSERT_TRUE(factory.GetLogon().LogonFromParams(ParamsOf(LogonArguments(Server()))));
+  auto& dictionary = dynamic_cast<TUniDBDictionary&>(factory.GetDictionary());
+  Server().ClearLog();
+  const QStringList names = dictionary.GetDatabaseNames();
+  EXPECT_EQ(Server().Statements(),
+            QStringList{"SELECT name AS DATABASENAME FROM master.dbo.sysdatabases"});
+  for (const char* name : {"master", "shop", "archive"})
+    EXPECT_TRUE(names.contains(name)) << name << " in " << names.join(",").toStdString();
+  // "Microsoft SQL Server 2019 (RTM) - 15.0...": words between the year and
+  // the "-" give 0.
+  Server().ClearLog();
+  EXPECT_EQ(dictionary.GetServerVersion(), 0);
+  EXPECT_EQ(Server().Statements(), QStringList{"select @@version"});
+}
+
+}  // namespace
+}  // namespace mssqltest
