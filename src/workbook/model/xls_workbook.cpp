@@ -11,6 +11,7 @@
 #include "workbook/xls/biff_reader.h"
 #include "workbook/xls/empty_workbook.h"
 #include "workbook/xls/xls_writer.h"
+#include "workbook/xlsx/xlsx_reader.h"
 #include "workbook/xlsx/xlsx_writer.h"
 
 namespace workbook {
@@ -133,8 +134,9 @@ void TXLSWorkbook::ReadFile() {
     char magic[4] = {};
     std::ifstream in(FFilename, std::ios::binary);
     if (in.read(magic, 4) && std::memcmp(magic, "PK\x03\x04", 4) == 0) {
-      // TODO(wbmodel): the xlsx reader reads the package here.
-      throw WorkbookError("Reading xlsx files is not available");
+      in.close();
+      ReadXlsxFile(*this, FFilename);
+      return;
     }
   }
   ReadBiffFile(*this, FFilename);

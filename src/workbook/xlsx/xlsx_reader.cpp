@@ -1,0 +1,101 @@
+#include "workbook/xlsx/xlsx_reader.h"
+
+#include <algorithm>
+
+#include "workbook/model/xls_workbook.h"
+#include "workbook/workbook_error.h"
+#include "workbook/xlsx/core_properties_reader.h"
+#include "workbook/xlsx/ooxml_read_names.h"
+#include "workbook/xlsx/opc_reader.h"
+#include "workbook/xlsx/shared_strings_reader.h"
+#include "workbook/xlsx/styles_reader.h"
+#include "workbook/xlsx/workbook_part_reader.h"
+#include "workbook/xlsx/worksheet_reader.h"
+#include "workbook/zip/zip_reader.h"
+
+namespace workbook {
+namespace {
+
+const TOpcRelationship* FindRelationship(const std::vector<TOpcRelationship>& list,
+                                         std::string_view name) {
+  for (const TOpcRelationship& r : list)
+    if (ooxml::IsRelationshipType(r.Type, name)) return &r;
+  return nullptr;
+}
+
+const TOpcRelationship* FindById(const std::vector<TOpcRelationship>& list, std::string_view id) {
+  for (const TOpcRelationship& r : list)
+    if (r.Id == id) return &r;
+  return nullptr;
+}
+
+std::string FindWorkbookPart(const TOpcReader& opc) {
+  const auto package = opc.Relationships("");
+  const TOpcRelationship* office = FindRelationship(package, "officeDocument");
+  if (!office || !opc.FindPart(office->Target)) throw WorkbookError("Can not find workbook in OPC");
+  if (!ooxml::IsSpreadsheetWorkbookType(opc.ContentType(office->Target)))
+    throw WorkbookError("The file is not an Excel workbook");
+  return office->Target;
+}
+
+void ReadDocumentProperties(const TOpcReader& opc, TXLSDocumentProperties& properties) {
+  for (const TOpcRelationship& r : opc.Relationships(""))
+    if (ooxml::IsCorePropertiesType(r.Type)) {
+      if (const TZipEntry* entry = opc.FindPart(r.Target))
+        ReadCoreProperties(opc.Zip(), *entry, properties);
+      return;
+    }
+}
+
+void ReadPackage(TXLSWorkbook& workbook, const ZipReader& zip) {
+  workbook.Clear();
+  const TOpcReader opc(zip);
+  const std::string workbookPart = FindWorkbookPart(opc);
+  const TZipEntry& workbookEntry = *opc.FindPart(workbookPart);
+  const TWorkbookPartContent content = ReadWorkbookPart(zip, workbookEntry);
+  const auto relationships = opc.Relationships(workbookPart);
+
+  if (const TOpcRelationship* styles = FindRelationship(relationships, "styles"))
+    if (const TZipEntry* entry = opc.FindPart(styles->Target))
+      ReadStyles(zip, *entry, workbook.StyleSheet());
+  if (const TOpcRelationship* strings = FindRelationship(relationships, "sharedStrings"))
+    if (const TZipEntry* entry = opc.FindPart(strings->Target))
+      ReadSharedStrings(zip, *entry, workbook.SST());
+
+  workbook.Settings().Date1904 = content.Date1904;
+  const TWorksheetReadContext context{
+      workbook.SST(), static_cast<int>(workbook.StyleSheet().CellXFs.size()), content.Date1904};
+  for (const TWorkbookPartSheet& sheet : content.Sheets) {
+    const TOpcRelationship* r = FindById(relationships, sheet.RelationshipId);
+    if (r && !ooxml::IsRelationshipType(r->Type, "worksheet")) continue;
+    const TZipEntry* entry = r ? opc.FindPart(r->Target) : nullptr;
+    if (!entry) throw WorkbookError("Can not find worksheet in OPC");
+    TXLSWorksheet& target = workbook.AddSheet(sheet.Name);
+    target.State = sheet.State;
+    ReadWorksheet(zip, *entry, target, context);
+  }
+  if (workbook.SheetCount() == 0) workbook.AddSheet(u"Sheet1");
+
+  if (content.HasView) {
+    TXLSWorkbookView view = content.View;
+    const int last = workbook.SheetCount() - 1;
+    view.ActiveTab = std::clamp(view.ActiveTab, 0, last);
+    view.FirstSheet = std::clamp(view.FirstSheet, 0, last);
+    workbook.Settings().Views = {view};
+  }
+  ReadDocumentProperties(opc, workbook.Properties());
+}
+
+}  // namespace
+
+void ReadXlsxFile(TXLSWorkbook& workbook, const std::string& path) {
+  const ZipReader zip = ZipReader::OpenFile(path);
+  ReadPackage(workbook, zip);
+}
+
+void ReadXlsxBytes(TXLSWorkbook& workbook, std::span<const uint8_t> bytes) {
+  const ZipReader zip(bytes);
+  ReadPackage(workbook, zip);
+}
+
+}  // namespace workbook

@@ -1,0 +1,101 @@
+#include "workbook/zip/zip_reader.h"
+
+#include <zlib.h>
+
+#include <cctype>
+#include <fstream>
+
+#include "workbook/workbook_error.h"
+
+namespace workbook {
+namespace {
+
+// Deflate's largest expansion is 258 bytes out of 2 bits, about 1032:1; a
+// declared size beyond that cannot come from the entry's bytes.
+constexpr uint64_t kMaxRatio = 1032;
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+[[noreturn]] void BadData(const TZipEntry& entry) {
+  throw WorkbookError("Bad data of file " + entry.Name + " in ZIP");
+}
+
+}  // namespace
+
+ZipReader::ZipReader(std::span<const uint8_t> archive)
+    : FArchive(archive), FEntries(ReadZipDirectory(archive)) {}
+
+ZipReader::ZipReader(TOwned, std::vector<uint8_t> owned)
+    : FOwned(std::move(owned)), FArchive(FOwned), FEntries(ReadZipDirectory(FArchive)) {}
+
+ZipReader ZipReader::OpenFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw WorkbookError("Can not open file \"" + path + "\"");
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw WorkbookError("Can not read file \"" + path + "\"");
+  if (static_cast<uint64_t>(size) > kMaxFileSize)
+    throw WorkbookError("File \"" + path + "\" is too large");
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    throw WorkbookError("Can not read file \"" + path + "\"");
+  return ZipReader(TOwned{}, std::move(bytes));
+}
+
+const TZipEntry* ZipReader::Find(std::string_view name) const {
+  for (const TZipEntry& e : FEntries)
+    if (SameName(e.Name, name)) return &e;
+  return nullptr;
+}
+
+const TZipEntry& ZipReader::Get(std::string_view name) const {
+  const TZipEntry* entry = Find(name);
+  if (!entry) throw WorkbookError("Can not find file " + std::string(name) + " in ZIP");
+  return *entry;
+}
+
+void ZipReader::Stream(const TZipEntry& entry, const TByteSink& sink) const {
+  if (entry.Encrypted())
+    throw WorkbookError("Can not read encrypted file " + entry.Name + " in ZIP");
+  const auto data = FArchive.subspan(entry.DataOffset, entry.CompressedSize);
+  uint32_t crc = 0;
+  if (entry.Method == 0) {
+    if (entry.UncompressedSize != entry.CompressedSize) BadData(entry);
+    crc = static_cast<uint32_t>(crc32_z(0, data.data(), data.size()));
+    if (crc != entry.Crc) throw WorkbookError("CRC error in file " + entry.Name + " in ZIP");
+    if (!data.empty()) sink(data.data(), data.size());
+    return;
+  }
+  if (entry.Method != 8)
+    throw WorkbookError("Unsupported compression method " + std::to_string(entry.Method) +
+                        " of file " + entry.Name + " in ZIP");
+  if (entry.UncompressedSize > kMaxEntrySize ||
+      entry.UncompressedSize > entry.CompressedSize * kMaxRatio + 1024)
+    BadData(entry);
+  TInflateResult result;
+  if (!InflateRaw(data, entry.UncompressedSize, sink, result) ||
+      result.Produced != entry.UncompressedSize)
+    BadData(entry);
+  if (result.Crc != entry.Crc) throw WorkbookError("CRC error in file " + entry.Name + " in ZIP");
+}
+
+std::string ZipReader::Read(const TZipEntry& entry) const {
+  std::string out;
+  // The declared size is bounded above, and verified as the data arrive.
+  if (entry.UncompressedSize <= kMaxEntrySize &&
+      entry.UncompressedSize <= entry.CompressedSize * kMaxRatio + 1024)
+    out.reserve(static_cast<size_t>(entry.UncompressedSize));
+  Stream(entry, [&out](const uint8_t* data, size_t size) {
+    out.append(reinterpret_cast<const char*>(data), size);
+  });
+  return out;
+}
+
+}  // namespace workbook
