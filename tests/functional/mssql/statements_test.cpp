@@ -1,5 +1,6 @@
 // The SQL texts the program sends to SQL Server, as the stand-in's statement
 // log records them on the wire, and the row count with its fallbacks.
+#include "db/db_class_registration.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
 #include "db/uni_db_reader.h"
@@ -46,12 +47,14 @@ class RowCount : public ::testing::Test {
   // A reader on a fresh server whose fixture fails requests holding any of the
   // pieces given.
   void Start(const QStringList& failing) {
+    RegisterDBClasses();
     QJsonArray rules;
     for (const QString& piece : failing) rules.append(QJsonObject{{"contains", piece}});
     FServer = std::make_unique<testsupport::TdsTestServer>(
         ExportFixture(QJsonObject{{"failing_statements", rules}}));
-    ASSERT_TRUE(FFactory.GetLogon().LogonFromParams(LogonArguments(*FServer).mid(1)));
-    FReader.SetConnection(&FFactory.GetConnection());
+    FFactory = std::make_unique<TDBObjectFactory>(QStringLiteral("MsSql"));
+    ASSERT_TRUE(FFactory->GetLogon().LogonFromParams(LogonArguments(*FServer).mid(1)));
+    FReader.SetConnection(&FFactory->GetConnection());
     FServer->ClearLog();
   }
   // Opens the query and reads every row; returns the row count.
@@ -65,7 +68,7 @@ class RowCount : public ::testing::Test {
   }
 
   std::unique_ptr<testsupport::TdsTestServer> FServer;
-  TDBObjectFactory FFactory{QStringLiteral("MsSql")};
+  std::unique_ptr<TDBObjectFactory> FFactory;
   TUniDBReader FReader;
 };
 
