@@ -35,7 +35,9 @@ class Export : public ServerSuite, public ::testing::WithParamInterface<const ch
     else
       arguments = LogonArguments(Server()) + arguments;
     const TRunResult run = RunTarvelo(arguments);
-    EXPECT_EQ(run.ExitCode, 0) << run.StdErr << ReadText(Path(name + ".log"));
+    const QString log = ReadText(Path(name + ".log"));
+    EXPECT_EQ(run.ExitCode, 0) << run.StdErr << log;
+    EXPECT_FALSE(log.contains(Server().password())) << log;
   }
 };
 

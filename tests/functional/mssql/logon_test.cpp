@@ -93,6 +93,7 @@ TEST_F(Logon, CommandLineRunWithAWrongPasswordEndsWithStatus2) {
     const QString text = ReadText(log);
     EXPECT_TRUE(text.contains(QString("[error]\t") + c.message)) << text;
     EXPECT_TRUE(text.contains("Login failed for user 'tarvelo'.")) << text;
+    EXPECT_FALSE(text.contains("wrong")) << text;  // the password given
     EXPECT_FALSE(QFile::exists(workbook));
   }
 }
