@@ -117,6 +117,44 @@ TEST_F(Logon, CheckConnectionRunsTheKeepAliveAndReconnects) {
   EXPECT_EQ(logins, 1);
 }
 
+TEST_F(Logon, CheckConnectionReportsAFailedReconnect) {
+  auto server = std::make_unique<testsupport::TdsTestServer>(ExportFixture());
+  TDBObjectFactory factory(QStringLiteral("MsSql"));
+  TDBLogon& logon = factory.GetLogon();
+  QStringList shown;
+  logon.SetShowMessage([&](const QString& message) { shown << message; });
+  ASSERT_TRUE(logon.LogonFromParams(ParamsOf(LogonArguments(*server))));
+  server.reset();  // the server goes away
+  EXPECT_FALSE(logon.CheckConnection());
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_FALSE(shown[0].isEmpty());
+}
+
+TEST_F(Logon, SqlFileRunsItsBatchesInOrder) {
+  const QString script = Path("script.sql");
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "create table dbo.Notes (Id int, Text nvarchar(20))\r\n"
+      "insert into dbo.Notes values (1, N'one')\r\nGO\r\n"
+      "insert into dbo.Notes values (2, N'two')\r\n");
+  file.close();
+  const QString log = Path("script.log");
+  const TRunResult run =
+      RunTarvelo(LogonArguments(Server()) + QStringList{"source_sql=" + script, "logfile=" + log});
+  EXPECT_EQ(run.ExitCode, 0) << run.StdErr << ReadText(log);
+  // After the connection's own set-up requests, one request per batch.
+  const QStringList statements = Server().Statements();
+  ASSERT_GE(statements.size(), 2);
+  EXPECT_EQ(statements.mid(statements.size() - 2),
+            (QStringList{"create table dbo.Notes (Id int, Text nvarchar(20))\r\n"
+                         "insert into dbo.Notes values (1, N'one')",
+                         "insert into dbo.Notes values (2, N'two')"}));
+  const QString text = ReadText(log);
+  EXPECT_TRUE(text.contains("start execute sql.")) << text;
+  EXPECT_TRUE(text.contains("end execute sql.")) << text;
+}
+
 TEST_F(Logon, DatabaseListAndServerVersion) {
   TDBObjectFactory factory(QStringLiteral("MsSql"));
   ASSERT_TRUE(factory.GetLogon().LogonFromParams(ParamsOf(LogonArguments(Server()))));
