@@ -100,6 +100,12 @@ TEST_F(SshExport, AnUnknownServerKeyIsRefusedInACommandLineRun) {
                                 .arg(FSsh.Port())
                                 .arg(FSsh.HostKey().Fingerprint)))
       << text;
+  // The log says how to accept the key.
+  EXPECT_TRUE(text.contains(QString("[warn]\tTo trust SSH server 127.0.0.1:%1 (key %2), connect "
+                                    "to it once from the logon dialog")
+                                .arg(FSsh.Port())
+                                .arg(FSsh.HostKey().Fingerprint)))
+      << text;
   EXPECT_FALSE(QFile::exists(workbook));
   // Nothing reached the database, and the key was not stored.
   EXPECT_TRUE(FTds->LogEntries().isEmpty());
