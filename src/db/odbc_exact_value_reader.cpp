@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <cstring>
+#include <utility>
 
 #include "db/db_error.h"
 
@@ -33,10 +34,15 @@ struct TOdbcFunctions {
 
 const TOdbcFunctions& Odbc() {
   static const TOdbcFunctions functions = [] {
-    QLibrary library(QStringLiteral("odbc"), 2);
     TOdbcFunctions found;
-    found.GetData = reinterpret_cast<TSQLGetData>(library.resolve("SQLGetData"));
-    found.GetDiagRec = reinterpret_cast<TSQLGetDiagRec>(library.resolve("SQLGetDiagRec"));
+    // unixODBC on Linux, the system's driver manager on Windows.
+    const std::pair<const char*, int> libraries[] = {{"odbc", 2}, {"odbc32", -1}};
+    for (const auto& [name, version] : libraries) {
+      QLibrary library(QLatin1String(name), version);
+      found.GetData = reinterpret_cast<TSQLGetData>(library.resolve("SQLGetData"));
+      found.GetDiagRec = reinterpret_cast<TSQLGetDiagRec>(library.resolve("SQLGetDiagRec"));
+      if (found.GetData) break;
+    }
     return found;
   }();
   return functions;
