@@ -300,7 +300,7 @@ TEST_P(ExistingWorkbook, AppendingFillsTheSheetsOfEarlierRunsInTurn) {
   EXPECT_EQ(SheetCells(sheets, "Data_3"), (Rows{{"ID", "Name"}, {"#5", "e"}, {"#6", "f"}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ExistingWorkbook, ::testing::Values("xls"));
+INSTANTIATE_TEST_SUITE_P(Formats, ExistingWorkbook, ::testing::Values("xls", "xlsx"));
 
 namespace {
 
@@ -449,4 +449,4 @@ TEST_P(ExportSet, OneTableOneSheetAddsEachTableAndKeepsForeignSheets) {
     EXPECT_EQ(SheetCells(sheets, table), kHeader + Written({{"9", table}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, ExportSet, ::testing::Values("xls"));
+INSTANTIATE_TEST_SUITE_P(Formats, ExportSet, ::testing::Values("xls", "xlsx"));

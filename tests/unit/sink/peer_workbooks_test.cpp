@@ -82,15 +82,20 @@ std::string Json(const QJsonArray& rows, const QString& kind) {
   return QJsonDocument(values).toJson(QJsonDocument::Compact).toStdString();
 }
 
-// The names of a peer's sheets in order: for xlsx all sheets of the workbook
-// part (openpyxl lists chart sheets, and reads none of a Strict package, which
-// we write back as a transitional one); for xls the sheets xlrd lists (it
-// leaves chart sheets out).
+// The names of a peer's sheets in order: for xlsx the worksheets of the
+// workbook part (openpyxl reads none of a Strict package, which we write back
+// as a transitional one; chart sheets have no place in our workbook and are
+// not written back); for xls the sheets xlrd lists (it leaves chart sheets out,
+// which we do keep).
 QStringList SheetNamesOf(const QJsonObject& peer, const QString& kind) {
   QStringList names;
-  const QJsonArray sheets =
-      peer.value(kind == QLatin1String("xlsx") ? "structure_sheets" : "reader_sheets").toArray();
-  for (const QJsonValue& sheet : sheets) names.append(sheet.toObject().value("name").toString());
+  const bool xlsx = kind == QLatin1String("xlsx");
+  for (const QJsonValue& value :
+       peer.value(xlsx ? "structure_sheets" : "reader_sheets").toArray()) {
+    const QJsonObject sheet = value.toObject();
+    if (!xlsx || sheet.value("type").toString() == QLatin1String("worksheet"))
+      names.append(sheet.value("name").toString());
+  }
   return names;
 }
 
@@ -233,4 +238,4 @@ TEST_P(PeerWorkbooks, APeerWeCannotReadFailsWithTheReadersMessageAndStaysUntouch
   EXPECT_GT(checked, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PeerWorkbooks, ::testing::Values("xls"));
+INSTANTIATE_TEST_SUITE_P(Formats, PeerWorkbooks, ::testing::Values("xls", "xlsx"));
