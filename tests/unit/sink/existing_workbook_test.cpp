@@ -315,11 +315,16 @@ TEST_P(ExistingXls, AFileThatCannotBeReadFailsWithTheReadersMessageAndStaysUntou
   };
   QByteArray notWorkbook = kCompoundFileMagic;  // a compound file header cut short
   notWorkbook.append(QByteArray(60, '\0'));
+  const QString whole = FFolder.file("whole.xlsx");
+  MakeWorkbook(whole, kABC);
+  const QByteArray package = Bytes(whole);
   const Case cases[] = {
       {"text.xls", "just some text, no workbook"},
       {"short.xls", notWorkbook},
       {"empty.xls", ""},
       {"text.xlsx", "just some text, no workbook"},
+      {"cut.xlsx", package.left(package.size() / 2)},
+      {"xlsx.xls", package},  // the extension picks the BIFF reader
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
