@@ -44,7 +44,7 @@ void TDirectExcelWriter::OpenWorkbook() {
   FWorkbook->DirectWrite = false;
   FWorkbook->SetFilename(QFile::encodeName(FFileName).toStdString());
   FWorkbook->SetVersion(IsXlsxFileName(FFileName) ? workbook::xvExcel2007 : workbook::xvExcel97);
-  if (QFile::exists(FFileName)) FWorkbook->ReadFile();
+  if (!FIsNewFile) FWorkbook->ReadFile();
   FSheet = nullptr;
   FReplacedPosition = -1;
   RefreshNumericColumns();

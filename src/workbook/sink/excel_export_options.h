@@ -2,9 +2,10 @@
 // TExcelExportOptions: where and how one item's rows land in a workbook — the
 // sheet name ("SheetName"), the save type ("SaveType": "Replace" or append),
 // the rows per sheet including the header ("RecordLimit", 65536 when missing;
-// 0 or less means the format's maximum) and whether an existing file is moved
-// to its ".bak" name and replaced by a new workbook ("ReplaceExistFile",
-// written "-1"/"0"). Creates the workbook row sink (TDirectExcelWriter) and
+// 0 or less means the format's maximum) and whether an existing file is kept
+// as its ".bak" copy and replaced by a new workbook ("ReplaceExistFile",
+// written "-1"/"0"; without it the copy is made too and the file's other
+// sheets are kept). Creates the workbook row sink (TDirectExcelWriter) and
 // configures it.
 //
 // Created by name as "UExcelExportOptions.TExcelExportOptions" (the session

@@ -22,10 +22,10 @@ void TExcelWriter::SetSheetName(const QString& name) {
 void TExcelWriter::BackupExistingFile(bool replace) {
   const QString backup = FFileName + QStringLiteral(".bak");
   if (QFile::exists(backup)) QFile::remove(backup);
-  if (replace)
-    QFile::rename(FFileName, backup);
-  else
-    QFile::copy(FFileName, backup);
+  // Copied even when the file is to be replaced: the new workbook takes its
+  // place only when it is complete, so a failed run leaves the file as it was.
+  QFile::copy(FFileName, backup);
+  FReplaceFile = replace;
 }
 
 void TExcelWriter::BeforeWork() {
@@ -85,7 +85,7 @@ void TExcelWriter::ApplyDefaultRecordLimit() {
 }
 
 void TExcelWriter::PrepareWorkbook() {
-  FIsNewFile = !QFile::exists(FFileName);
+  FIsNewFile = FReplaceFile || !QFile::exists(FFileName);
   OpenWorkbook();
 }
 

@@ -43,8 +43,9 @@ class TExcelWriter : public TFileWriter {
   void SetSheetName(const QString& name);
   void SetRecordLimit(int recordLimit) { FRecordLimit = recordLimit; }
   void SetSaveType(const QString& saveType) { FSaveType = saveType; }
-  // Only for an existing target file: deletes an old file + ".bak", then moves
-  // (replace) or copies the file to that name. Failures are not reported.
+  // Only for an existing target file: deletes an old file + ".bak" and copies
+  // the file to that name. With replace the file is not read: a new workbook
+  // is written over it in AfterWork. Failures are not reported.
   void BackupExistingFile(bool replace);
 
   const QString& GetSheetBaseName() const { return FSheetBaseName; }
@@ -79,6 +80,7 @@ class TExcelWriter : public TFileWriter {
   int FRecordLimit = 0;
   QString FSaveType;
   bool FIsNewFile = false;
+  bool FReplaceFile = false;  // BackupExistingFile(true): start a new workbook
   bool FNeedNewSheet = false;
   bool FHasFieldTypes = false;
   int FRowIndex = 0;

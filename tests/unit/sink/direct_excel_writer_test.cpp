@@ -205,8 +205,8 @@ TEST(DirectExcelWriter, NothingReachesTheTargetBeforeAfterWork) {
       QFile bak(backup);
       ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
       EXPECT_EQ(bak.readAll(), former);
-      EXPECT_EQ(QFile::exists(file), !replace);
-      if (replace) {
+      EXPECT_EQ(FileHead(file, 100), former);  // a copy, even for a replaced file
+      if (replace) {                           // the file is not read: a new workbook replaces it
         writer.SetColumnNames({"ID"});
         writer.BeforeWork();
         writer.SetValue(0, "x");
@@ -214,7 +214,7 @@ TEST(DirectExcelWriter, NothingReachesTheTargetBeforeAfterWork) {
         // The run ends here, as when the loop fails: no AfterWork.
       }
     }
-    EXPECT_EQ(QFile::exists(file), !replace);
+    EXPECT_EQ(FileHead(file, 100), former);
     QFile::remove(file);
     QFile::remove(backup);
   }

@@ -234,18 +234,23 @@ TEST_P(ExistingWorkbook, ContinuationSheetsReplaceThoseOfAnEarlierRun) {
 }
 
 TEST_P(ExistingWorkbook, AFailedRunLeavesTheTargetAsItWas) {
-  const QString file = Target("failed");
-  MakeWorkbook(file, kABC);
-  const QByteArray former = Bytes(file);
-  try {
-    Export({.File = file, .Sheet = "B", .FailAfter = 1});
-    FAIL() << "the run did not fail";
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), "the source failed");
+  // Also when the file was to be replaced by a new workbook.
+  for (bool replaceFile : {false, true}) {
+    SCOPED_TRACE(replaceFile);
+    const QString file = Target(replaceFile ? "failed_replace" : "failed");
+    MakeWorkbook(file, kABC);
+    const QByteArray former = Bytes(file);
+    try {
+      Export({.File = file, .Sheet = "B", .ReplaceExistFile = replaceFile, .FailAfter = 1});
+      FAIL() << "the run did not fail";
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), "the source failed");
+    }
+    EXPECT_EQ(Bytes(file), former);
+    EXPECT_EQ(Bytes(file + ".bak"), former);
   }
-  EXPECT_EQ(Bytes(file), former);
-  EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2)
-      << "only the target and its .bak";
+  EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::Files | QDir::Hidden).size(), 4)
+      << "only the targets and their .bak copies";
 }
 
 TEST_P(ExistingWorkbook, AWriteThatFailsHalfwayLeavesTheTargetAsItWas) {
