@@ -1,5 +1,7 @@
 #include "app/convert_app.h"
 
+#include <cstdio>
+
 #include "app/convert_global_store.h"
 #include "app/exception.h"
 #include "app/exception_report.h"
@@ -61,7 +63,12 @@ void TConvertApp::Construct() {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& error) {
-    TExceptionReport::Show(ExceptionMessage(error));
+    const QString message = ExceptionMessage(error);
+    TExceptionReport::Show(message);
+    // Without a report dialog (command-line run) the terminal is the only
+    // place left to say why the program did not start.
+    if (!TExceptionReport::HasHandler())
+      std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     throw EAbort();
   }
 }

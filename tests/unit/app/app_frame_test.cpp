@@ -263,6 +263,16 @@ TEST_F(AppFrame, FailedConstructionReportsAbortsSilentlyAndLeavesNothing) {
   EXPECT_EQ(TDBGlobalStore::SourceDBObjectFactory, nullptr);
 }
 
+TEST_F(AppFrame, FailedConstructionWithoutReportDialogSaysWhyOnStandardError) {
+  PlugAllParts();
+  batch->failure = QStringLiteral("Can not find class type");
+  TExceptionReport::SetHandler({});
+  Start({QStringLiteral("x=1")});
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(TTarvelo::GetInstance(), EAbort);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Can not find class type\n");
+}
+
 class SecondTarvelo : public TTarvelo {
  public:
   using TConvertApp::Construct;
