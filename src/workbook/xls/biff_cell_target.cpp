@@ -27,6 +27,7 @@ TEncodedCell EncodeExactNumber(double value, int format) {
 }
 
 void TBiffCellTarget::Store(int col, int row, const TEncodedCell& cell) {
+  if (col >= kMaxBiffColumns) return;
   TCell previous;
   if (FSheet.Cells().Store(col, row, cell, &previous) && previous.Kind() == TCellKind::Text)
     FSST.Release(previous.SSTIndex());
@@ -39,11 +40,13 @@ void TBiffCellTarget::Number(int col, int row, double value, int format) {
 }
 
 void TBiffCellTarget::Text(int col, int row, std::u16string_view text, int format) {
+  if (col >= kMaxBiffColumns) return;
   FSheet.SetText(col, row, text, format);
 }
 
 bool TBiffCellTarget::SharedText(int col, int row, uint32_t index, int format) {
   if (index >= FSST.Count()) return false;
+  if (col >= kMaxBiffColumns) return true;
   FSST.AddRef(index);
   Store(col, row, EncodeText(index, format));
   return true;

@@ -3,6 +3,9 @@
 // kept exactly as the file holds them (the model's 12-decimal rounding is for
 // values the program produces, not for values read back from a workbook);
 // texts from LABELSST refer to the shared-string entry the file names.
+// Cells beyond the last column of the format (column 256 on) are dropped, as
+// the xls writer drops them: no program writes them, and a hostile file full
+// of such cells would make the rows of a block huge.
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +15,9 @@ namespace workbook {
 
 class TXLSWorksheet;
 class TXc12DataSST;
+
+// Columns of an xls sheet: A to IV.
+inline constexpr int kMaxBiffColumns = 256;
 
 class TBiffCellTarget {
  public:
