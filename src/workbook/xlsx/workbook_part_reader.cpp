@@ -1,5 +1,6 @@
 #include "workbook/xlsx/workbook_part_reader.h"
 
+#include "workbook/model/text_util.h"
 #include "workbook/workbook_error.h"
 #include "workbook/xlsx/ooxml_read_names.h"
 #include "workbook/xlsx/ooxml_values.h"
@@ -37,7 +38,9 @@ class TWorkbookHandler : public TXmlHandler {
       const char* name = a.Find("name");
       const char* id = a.FindQualified("id", ooxml::IsRelationshipsNamespace);
       if (!name || !id || FOut.Sheets.size() >= kMaxSheets) return;
-      TWorkbookPartSheet sheet{ooxml::DecodeText(name), TSheetState::Visible, id};
+      // Sheet names are taken as written: our writer and other readers
+      // leave them out of the _xHHHH_ escape.
+      TWorkbookPartSheet sheet{FromUtf8(name), TSheetState::Visible, id};
       if (const char* state = a.Find("state")) {
         const std::string_view s(state);
         if (s == "hidden") sheet.State = TSheetState::Hidden;

@@ -6,10 +6,10 @@
 #include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xls_worksheet.h"
 #include "workbook/workbook_error.h"
-#include "workbook/xls/biff_cell_target.h"
 #include "workbook/xlsx/ooxml_read_names.h"
 #include "workbook/xlsx/ooxml_values.h"
 #include "workbook/xlsx/rich_text_collector.h"
+#include "workbook/xlsx/row_buffer.h"
 #include "workbook/xlsx/xml_reader.h"
 
 namespace workbook {
@@ -86,6 +86,9 @@ class TWorksheetHandler : public TXmlHandler {
     --FDepth;
   }
 
+  // Stores the cells of the last row.
+  void Finish() { FCells.Flush(); }
+
   void Text(std::string_view text) override {
     if (FValueDepth >= 0) {
       if (FValue.size() < kMaxValueBytes)
@@ -154,6 +157,7 @@ class TWorksheetHandler : public TXmlHandler {
     }
     FInRow = true;
     FCol = -1;
+    FCells.StartRow(FRow);
 
     TRowAttributes attributes;
     const double height = Number(a.Find("ht"), -1);
@@ -259,7 +263,7 @@ class TWorksheetHandler : public TXmlHandler {
 
   TXLSWorksheet& FSheet;
   const TWorksheetReadContext& FContext;
-  TBiffCellTarget FCells;
+  TRowBuffer FCells;
   TRichTextCollector FInline;
   int FDepth = 0;
   bool FInData = false, FInCols = false, FInRow = false, FInCell = false;
@@ -277,6 +281,7 @@ void ReadWorksheet(const ZipReader& zip, const TZipEntry& entry, TXLSWorksheet& 
                    const TWorksheetReadContext& context) {
   TWorksheetHandler handler(sheet, context);
   ParseXmlEntry(zip, entry, handler);
+  handler.Finish();
 }
 
 }  // namespace workbook

@@ -100,6 +100,7 @@ TEST(XlsxReader, WorkbookWeWroteReadsBackAndIsWrittenAgainUnchanged) {
   for (int s = 1; s <= 30; ++s)
     for (int r = 0; r < 20; ++r) wb.Sheet(s).SetText(r % 3, r, u"s" + FromUtf8(std::to_string(s)));
   wb.Sheet(5).State = TSheetState::Hidden;
+  wb.Sheet(6).SetName(u"_x0041_ <x>");
   wb.WriteFile();
 
   TXLSWorkbook back;
@@ -109,6 +110,7 @@ TEST(XlsxReader, WorkbookWeWroteReadsBackAndIsWrittenAgainUnchanged) {
   ASSERT_EQ(back.SheetCount(), 31);
   EXPECT_EQ(back.Sheet(0).Name(), u"A&B");
   EXPECT_EQ(back.Sheet(5).State, TSheetState::Hidden);
+  EXPECT_EQ(back.Sheet(6).Name(), u"_x0041_ <x>");
   for (int s = 0; s < 31; ++s) {
     wb.Sheet(s).Cells().ForEachRow([&](const TRowView& row) {
       TRowReader reader = row.Cells();
@@ -150,7 +152,10 @@ TEST(XlsxReader, CellShapesOfOtherWriters) {
       "<c t=\"inlineStr\"><is><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r>"
       "<rPh sb=\"0\" eb=\"1\"><t>PHONETIC</t></rPh></is></c></row>"
       "<row><c r=\"A6\" t=\"s\"><v>1</v></c><c t=\"inlineStr\"><is><t>_x0041__x005F_x0042_</t>"
-      "</is></c><c t=\"s\"><v>2</v></c></row>",
+      "</is></c><c t=\"s\"><v>2</v></c></row>"
+      // Descending columns and a place given twice: the later cell wins.
+      "<row r=\"8\"><c r=\"C8\"><v>3</v></c><c r=\"A8\"><v>1</v></c>"
+      "<c r=\"B8\" t=\"inlineStr\"><is><t>old</t></is></c><c r=\"B8\"><v>2</v></c></row>",
       "<dimension ref=\"A1:XFD1048576\"/>");
   const std::string sst =
       Sst("<si><t>shared</t></si>"
@@ -168,11 +173,12 @@ TEST(XlsxReader, CellShapesOfOtherWriters) {
       {0, 0, "1"},        {1, 0, "inline"}, {2, 0, "shared"},    {2, 1, "1x"},
       {3, 1, "2"},        {4, 1, "TRUE"},   {5, 1, "#DIV/0!"},   {6, 1, ""},
       {1, 4, "44259.25"}, {2, 4, "rich"},   {0, 5, "rich text"}, {1, 5, "A_x005F_x0042_"},
-      {2, 5, "tab\t"}};
+      {2, 5, "tab\t"},    {0, 7, "1"},      {1, 7, "2"},         {2, 7, "3"}};
   for (const auto& [col, row, text] : expected)
     EXPECT_EQ(Utf8(s, col, row), text) << col << "," << row;
   const TXLSDimension& d = s.CalculateDimension();
-  EXPECT_EQ(d, (TXLSDimension{0, 5, 0, 5}));
+  EXPECT_EQ(d, (TXLSDimension{0, 7, 0, 5}));
+  EXPECT_EQ(wb.SST().FreedCount(), 1u);  // "old", replaced
 
   // Another reader sees the same values in the rewritten file.
   wb.SetFilename(TempPath("shapes_rewritten.xlsx").string());
