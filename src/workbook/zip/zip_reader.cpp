@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 
@@ -88,10 +89,10 @@ void ZipReader::Stream(const TZipEntry& entry, const TByteSink& sink) const {
 
 std::string ZipReader::Read(const TZipEntry& entry) const {
   std::string out;
-  // The declared size is bounded above, and verified as the data arrive.
-  if (entry.UncompressedSize <= kMaxEntrySize &&
-      entry.UncompressedSize <= entry.CompressedSize * kMaxRatio + 1024)
-    out.reserve(static_cast<size_t>(entry.UncompressedSize));
+  // The declared size is only a hint until the data arrive; a large one
+  // grows the buffer as they do.
+  constexpr uint64_t kMaxReserve = uint64_t(64) << 20;
+  out.reserve(static_cast<size_t>(std::min(entry.UncompressedSize, kMaxReserve)));
   Stream(entry, [&out](const uint8_t* data, size_t size) {
     out.append(reinterpret_cast<const char*>(data), size);
   });
