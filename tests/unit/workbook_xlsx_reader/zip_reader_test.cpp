@@ -142,3 +142,20 @@ TEST(ZipReader, DamagedArchivesFailWithAReason) {
     EXPECT_EQ(ReadError(bytes), c.Message);
   }
 }
+
+// More than 65535 entries: the end record points to the ZIP64 end record.
+TEST(ZipReader, ManyEntriesGoThroughTheZip64EndRecord) {
+  const auto path = TempPath("many.zip");
+  Python(R"(import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as z:
+    for i in range(70000):
+        z.writestr('e%d' % i, 'v%d' % i)
+)",
+         {path.string()});
+  const auto bytes = ReadAll(path);
+  ASSERT_EQ(le::U16(&bytes[bytes.size() - 22 + 10]), 0xFFFF);
+  const ZipReader zip(bytes);
+  ASSERT_EQ(zip.Entries().size(), 70000u);
+  EXPECT_EQ(zip.Read(zip.Entries().back()), "v69999");
+  EXPECT_EQ(zip.Read(zip.Get("e12345")), "v12345");
+}
