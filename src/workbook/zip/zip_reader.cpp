@@ -15,13 +15,10 @@ namespace {
 // declared size beyond that cannot come from the entry's bytes.
 constexpr uint64_t kMaxRatio = 1032;
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+std::string Lower(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 [[noreturn]] void BadData(const TZipEntry& entry) {
@@ -31,10 +28,19 @@ bool SameName(std::string_view a, std::string_view b) {
 }  // namespace
 
 ZipReader::ZipReader(std::span<const uint8_t> archive)
-    : FArchive(archive), FEntries(ReadZipDirectory(archive)) {}
+    : FArchive(archive), FEntries(ReadZipDirectory(archive)) {
+  BuildIndex();
+}
 
 ZipReader::ZipReader(TOwned, std::vector<uint8_t> owned)
-    : FOwned(std::move(owned)), FArchive(FOwned), FEntries(ReadZipDirectory(FArchive)) {}
+    : FOwned(std::move(owned)), FArchive(FOwned), FEntries(ReadZipDirectory(FArchive)) {
+  BuildIndex();
+}
+
+void ZipReader::BuildIndex() {
+  FIndex.reserve(FEntries.size());
+  for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(Lower(FEntries[i].Name), i);
+}
 
 ZipReader ZipReader::OpenFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -51,9 +57,8 @@ ZipReader ZipReader::OpenFile(const std::string& path) {
 }
 
 const TZipEntry* ZipReader::Find(std::string_view name) const {
-  for (const TZipEntry& e : FEntries)
-    if (SameName(e.Name, name)) return &e;
-  return nullptr;
+  const auto it = FIndex.find(Lower(name));
+  return it == FIndex.end() ? nullptr : &FEntries[it->second];
 }
 
 const TZipEntry& ZipReader::Get(std::string_view name) const {

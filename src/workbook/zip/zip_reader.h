@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "workbook/zip/zip_directory.h"
@@ -53,9 +54,12 @@ class ZipReader {
   struct TOwned {};
   ZipReader(TOwned, std::vector<uint8_t> owned);
 
+  void BuildIndex();
+
   std::vector<uint8_t> FOwned;
   std::span<const uint8_t> FArchive;
   std::vector<TZipEntry> FEntries;
+  std::unordered_map<std::string, size_t> FIndex;  // lower-case name -> first entry
 };
 
 }  // namespace workbook
