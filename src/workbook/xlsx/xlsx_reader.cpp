@@ -1,6 +1,7 @@
 #include "workbook/xlsx/xlsx_reader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "workbook/model/xls_workbook.h"
 #include "workbook/workbook_error.h"
@@ -20,12 +21,6 @@ const TOpcRelationship* FindRelationship(const std::vector<TOpcRelationship>& li
                                          std::string_view name) {
   for (const TOpcRelationship& r : list)
     if (ooxml::IsRelationshipType(r.Type, name)) return &r;
-  return nullptr;
-}
-
-const TOpcRelationship* FindById(const std::vector<TOpcRelationship>& list, std::string_view id) {
-  for (const TOpcRelationship& r : list)
-    if (r.Id == id) return &r;
   return nullptr;
 }
 
@@ -65,8 +60,11 @@ void ReadPackage(TXLSWorkbook& workbook, const ZipReader& zip) {
   workbook.Settings().Date1904 = content.Date1904;
   const TWorksheetReadContext context{
       workbook.SST(), static_cast<int>(workbook.StyleSheet().CellXFs.size()), content.Date1904};
+  std::unordered_map<std::string_view, const TOpcRelationship*> byId;
+  for (const TOpcRelationship& r : relationships) byId.emplace(r.Id, &r);
   for (const TWorkbookPartSheet& sheet : content.Sheets) {
-    const TOpcRelationship* r = FindById(relationships, sheet.RelationshipId);
+    const auto found = byId.find(sheet.RelationshipId);
+    const TOpcRelationship* r = found == byId.end() ? nullptr : found->second;
     if (r && !ooxml::IsRelationshipType(r->Type, "worksheet")) continue;
     const TZipEntry* entry = r ? opc.FindPart(r->Target) : nullptr;
     if (!entry) throw WorkbookError("Can not find worksheet in OPC");
