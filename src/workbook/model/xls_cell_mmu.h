@@ -17,6 +17,7 @@
 // Filling row after row, column after column appends at the end of the last
 // block without searching; any other order is supported and costs a scan of
 // the row plus a move of the block's later bytes.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -179,7 +180,9 @@ class TXLSCellMMU {
     void shrink_to_fit();
     // Appends size (at most 16) bytes.
     void AppendSmall(const uint8_t* bytes, uint32_t size) {
-      if (FCapacity - FSize < 16) reserve(FCapacity < 64 ? 64 : FCapacity * 2);
+      // A trimmed buffer may be just short of 64 bytes: grow past FSize + 16 in any case.
+      if (FCapacity - FSize < 16)
+        reserve(std::max<size_t>(size_t{FSize} + 16, FCapacity < 64 ? 64 : size_t{FCapacity} * 2));
       std::memcpy(FData.get() + FSize, bytes, 16);
       FSize += size;
     }
