@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "tools/probe_workbook.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/workbook_error.h"
 #include "workbook/xls/biff_reader.h"
@@ -15,14 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   workbook::TXLSWorkbook wb;
   try {
     workbook::ReadBiffBytes(wb, {data, size});
-    for (int i = 0; i < wb.SheetCount(); ++i) {
-      workbook::TXLSWorksheet& sheet = wb.Sheet(i);
-      const auto& d = sheet.CalculateDimension();
-      if (d.IsEmpty()) continue;
-      for (int row = d.FirstRow; row <= d.LastRow && row < d.FirstRow + 4; ++row)
-        for (int col = d.FirstCol; col <= d.LastCol && col < d.FirstCol + 4; ++col)
-          (void)sheet.GetAsText(col, row);
-    }
+    fuzzing::ProbeWorkbook(wb);
     (void)workbook::TXLSWriteXLS(wb).BuildWorkbookStream();
   } catch (const workbook::WorkbookError&) {
   }

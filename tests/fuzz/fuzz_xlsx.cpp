@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tools/probe_workbook.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/workbook_error.h"
 #include "workbook/xlsx/xlsx_reader.h"
@@ -12,14 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   workbook::TXLSWorkbook wb;
   try {
     workbook::ReadXlsxBytes(wb, {data, size});
-    for (int i = 0; i < wb.SheetCount(); ++i) {
-      workbook::TXLSWorksheet& sheet = wb.Sheet(i);
-      const auto& d = sheet.CalculateDimension();
-      if (d.IsEmpty()) continue;
-      for (int row = d.FirstRow; row <= d.LastRow && row < d.FirstRow + 4; ++row)
-        for (int col = d.FirstCol; col <= d.LastCol && col < d.FirstCol + 4; ++col)
-          (void)sheet.GetAsText(col, row);
-    }
+    fuzzing::ProbeWorkbook(wb);
   } catch (const workbook::WorkbookError&) {
   }
   return 0;

@@ -43,26 +43,6 @@ QString MakeSample(const QString& folder) {
   return folder + QStringLiteral("/tarvelo_sample.db");
 }
 
-QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name) {
-  QList<QStringList> result;
-  for (const QJsonValue& sheet : sheets) {
-    if (sheet.toObject().value("name").toString() != name) continue;
-    for (const QJsonValue& row : sheet.toObject().value("rows").toArray()) {
-      QStringList cells;
-      for (const QJsonValue& cell : row.toArray()) {
-        if (cell.isNull())
-          cells.append(QStringLiteral("~"));
-        else if (cell.isDouble())
-          cells.append(QLatin1Char('#') + QString::number(cell.toDouble(), 'g', 17));
-        else
-          cells.append(cell.toString());
-      }
-      result.append(cells);
-    }
-  }
-  return result;
-}
-
 QString ReadText(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return {};

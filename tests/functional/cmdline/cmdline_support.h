@@ -33,8 +33,8 @@ QString MakeSample(const QString& folder);
 // The sheets of a workbook as read by openpyxl or xlrd: names, and rows as
 // texts ("~" empty cell, "#" + number, the text itself).
 using testsupport::ReadSheets;
+using testsupport::SheetCells;
 using testsupport::SheetNames;
-QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name);
 
 QString ReadText(const QString& file);
 void WriteText(const QString& file, const QString& text);

@@ -161,25 +161,7 @@ QString NumberCell(const QString& text, int significantDigits) {
 }
 
 QList<QStringList> SheetCells(const QString& workbook, const QString& sheet) {
-  QList<QStringList> result;
-  for (const QJsonValue& each : testsupport::ReadSheets(workbook)) {
-    if (each.toObject().value("name").toString() != sheet) continue;
-    for (const QJsonValue& row : each.toObject().value("rows").toArray()) {
-      QStringList cells;
-      for (const QJsonValue& cell : row.toArray()) {
-        if (cell.isNull())
-          cells.append(QStringLiteral("~"));
-        else if (cell.isDouble())
-          cells.append(QLatin1Char('#') + QString::number(cell.toDouble(), 'g', 17));
-        else if (cell.isBool())
-          cells.append(cell.toBool() ? "TRUE" : "FALSE");
-        else
-          cells.append(cell.toString());
-      }
-      result.append(cells);
-    }
-  }
-  return result;
+  return testsupport::SheetCells(testsupport::ReadSheets(workbook), sheet);
 }
 
 QStringList SheetNamesOf(const QString& workbook) {

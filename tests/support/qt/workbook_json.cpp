@@ -22,4 +22,30 @@ QStringList SheetNames(const QJsonArray& sheets) {
   return names;
 }
 
+QJsonArray SheetRows(const QJsonArray& sheets, const QString& name) {
+  for (const QJsonValue& sheet : sheets)
+    if (sheet.toObject().value("name").toString() == name)
+      return sheet.toObject().value("rows").toArray();
+  return {};
+}
+
+QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name) {
+  QList<QStringList> result;
+  for (const QJsonValue& row : SheetRows(sheets, name)) {
+    QStringList cells;
+    for (const QJsonValue& cell : row.toArray()) {
+      if (cell.isNull())
+        cells.append(QStringLiteral("~"));
+      else if (cell.isDouble())
+        cells.append(QLatin1Char('#') + QString::number(cell.toDouble(), 'g', 17));
+      else if (cell.isBool())
+        cells.append(cell.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+      else
+        cells.append(cell.toString());
+    }
+    result.append(cells);
+  }
+  return result;
+}
+
 }  // namespace testsupport

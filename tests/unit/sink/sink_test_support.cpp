@@ -64,32 +64,6 @@ void DriveDest(TFileDestOptions& dest, const QList<QStringList>& rows, int failA
   writer->AfterWork();
 }
 
-QJsonArray SheetRows(const QJsonArray& sheets, const QString& name) {
-  for (const QJsonValue& sheet : sheets)
-    if (sheet.toObject().value("name").toString() == name)
-      return sheet.toObject().value("rows").toArray();
-  return {};
-}
-
-QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name) {
-  QList<QStringList> result;
-  for (const QJsonValue& row : SheetRows(sheets, name)) {
-    QStringList cells;
-    for (const QJsonValue& cell : row.toArray()) {
-      if (cell.isNull())
-        cells.append(QStringLiteral("~"));
-      else if (cell.isDouble())
-        cells.append(QLatin1Char('#') + QString::number(cell.toDouble(), 'g', 17));
-      else if (cell.isBool())
-        cells.append(cell.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-      else
-        cells.append(cell.toString());
-    }
-    result.append(cells);
-  }
-  return result;
-}
-
 QList<QStringList> NumberedRows(int count) {
   QList<QStringList> rows;
   rows.reserve(count);

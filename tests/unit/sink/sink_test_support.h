@@ -47,11 +47,9 @@ void DriveDest(TFileDestOptions& dest, const QList<QStringList>& rows, int failA
 
 // {"sheets":[{"name":..., "rows":[[...]]}]} as read by openpyxl or xlrd.
 using testsupport::ReadSheets;
+using testsupport::SheetCells;
 using testsupport::SheetNames;
-QJsonArray SheetRows(const QJsonArray& sheets, const QString& name);
-// The rows of a sheet as texts: "~" for an empty cell, "#" + the number for a
-// number (integers and floats alike), the text itself for a text.
-QList<QStringList> SheetCells(const QJsonArray& sheets, const QString& name);
+using testsupport::SheetRows;
 
 // n rows of one text column: "r1", "r2", ...
 QList<QStringList> NumberedRows(int count);
