@@ -31,6 +31,10 @@ constexpr std::string_view kCtSharedStrings =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 constexpr std::string_view kCtWorkbook =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+// The workbook part of a file named .xlsm: spreadsheet programs refuse an
+// .xlsm package whose workbook has the plain type.
+constexpr std::string_view kCtMacroEnabledWorkbook =
+    "application/vnd.ms-excel.sheet.macroEnabled.main+xml";
 constexpr std::string_view kCtTheme = "application/vnd.openxmlformats-officedocument.theme+xml";
 
 constexpr std::string_view kRelCoreProperties =

@@ -1,5 +1,8 @@
 #include "workbook/xlsx/package.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include "workbook/model/safe_file.h"
 #include "workbook/xlsx/app_properties_part.h"
 #include "workbook/xlsx/content_types_part.h"
@@ -35,6 +38,12 @@ void Entry(ZipWriter& zip, const std::string& name, F&& write) {
   zip.EndEntry();
 }
 
+std::string_view WorkbookContentType(const std::string& filename) {
+  std::string extension = std::filesystem::path(filename).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".xlsm" ? ooxml::kCtMacroEnabledWorkbook : ooxml::kCtWorkbook;
+}
+
 }  // namespace
 
 TXlsxPackagePlan PlanPackage(const TXLSWorkbook& workbook) {
@@ -42,7 +51,7 @@ TXlsxPackagePlan PlanPackage(const TXLSWorkbook& workbook) {
   TOpcPackage& p = plan.Package;
   p.AddPart(kCore, ooxml::kCtCoreProperties);
   p.AddRelationship("", kCore, ooxml::kRelCoreProperties);
-  p.AddPart(kWorkbook, ooxml::kCtWorkbook);
+  p.AddPart(kWorkbook, WorkbookContentType(workbook.Filename()));
   p.AddRelationship("", kWorkbook, ooxml::kRelOfficeDocument);
   p.AddPart(kApp, ooxml::kCtExtendedProperties);
   p.AddRelationship("", kApp, ooxml::kRelExtendedProperties);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "package_reader.h"
 #include "private_home.h"
 #include "real_readers.h"
 #include "workbook/model/xls_workbook.h"
@@ -201,4 +202,24 @@ TEST(RealReaders, LibreOfficeConvertsTheSheetsToTheSameValues) {
             "A&B \xC3\x84\xE2\x82\xAC,42,TRUE\n");
   EXPECT_EQ(read(out / "office-Second.csv"),
             std::string(26, ',') + "\n" + std::string(26, ',') + "7\n");
+}
+
+// A package named .xlsm must declare a macro-enabled workbook, or spreadsheet
+// programs refuse the file under that name; .xlsx keeps the plain type.
+TEST(RealReaders, XlsmFileDeclaresAMacroEnabledWorkbook) {
+  for (const std::string name : {"book.XLSM", "book.xlsx"}) {
+    TXLSWorkbook wb;
+    wb.Sheet(0).SetName(u"Data");
+    wb.Sheet(0).SetNumber(0, 0, 7);
+    const std::string path = Write(wb, name);
+    const std::string types =
+        xlsxtest::EntryText(xlsxtest::ReadEntries(path), "[Content_Types].xml");
+    const bool macro = name.ends_with(".XLSM");
+    EXPECT_EQ(
+        types.find("application/vnd.ms-excel.sheet.macroEnabled.main+xml") != std::string::npos,
+        macro)
+        << name;
+    ExpectSameJson(testsupport::ReadWorkbookJson(path),
+                   R"({"sheets": [{"name": "Data", "rows": [[7]]}]})");
+  }
 }
