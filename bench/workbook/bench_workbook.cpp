@@ -3,12 +3,13 @@
 // mode writing the same cells, and writes a smaller table as xls. Every run
 // happens in a child process of its own so that peak memory is its own.
 //
-//   bench_workbook [--rows N] [--xls-rows N] [--out FOLDER] [--no-peer]
+//   bench_workbook [--rows N] [--xls-rows N] [--out FOLDER] [--no-peer] [--repeat N]
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bench_data.h"
 #include "peer_xlsxwriter.h"
@@ -122,6 +124,19 @@ Result Peer(const std::string& path, int64_t rows) {
   return r;
 }
 
+double Total(const Result& r) {
+  return r.FillSeconds + r.WriteSeconds;
+}
+
+// The run of median total time among runs (all of them must have succeeded).
+Result Median(std::vector<Result> runs) {
+  for (const Result& r : runs)
+    if (!r.Ok) return r;
+  std::sort(runs.begin(), runs.end(),
+            [](const Result& a, const Result& b) { return Total(a) < Total(b); });
+  return runs[runs.size() / 2];
+}
+
 void Print(const char* name, const Result& r, bool store) {
   if (!r.Ok) {
     std::printf("%-28s FAILED\n", name);
@@ -143,6 +158,7 @@ int main(int argc, char** argv) {
   int64_t xlsRows = 65535;
   std::string out = "/tmp";
   bool peer = true;
+  int repeat = 3;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--rows" && i + 1 < argc)
@@ -153,8 +169,11 @@ int main(int argc, char** argv) {
       out = argv[++i];
     else if (arg == "--no-peer")
       peer = false;
+    else if (arg == "--repeat" && i + 1 < argc)
+      repeat = std::max(1, std::atoi(argv[++i]));
     else {
-      std::fprintf(stderr, "usage: %s [--rows N] [--xls-rows N] [--out FOLDER] [--no-peer]\n",
+      std::fprintf(stderr,
+                   "usage: %s [--rows N] [--xls-rows N] [--out FOLDER] [--no-peer] [--repeat N]\n",
                    argv[0]);
       return 2;
     }
@@ -169,18 +188,28 @@ int main(int argc, char** argv) {
   const std::string peerPath = out + "/bench_libxlsxwriter.xlsx";
   const std::string xlsPath = out + "/bench_ours.xls";
 
-  const Result ours = InChild([&] { return Ours(oursPath, rows, false); });
+  // Each writer runs `repeat` times, the two taking turns at going first, and
+  // the run of median time is reported: on a virtual machine the first run
+  // after a pause pays for memory the host has taken back, whichever it is.
+  std::vector<Result> oursRuns, theirRuns;
+  for (int i = 0; i < repeat; ++i) {
+    const bool peerFirst = peer && i % 2 == 1;
+    if (peerFirst) theirRuns.push_back(InChild([&] { return Peer(peerPath, rows); }));
+    oursRuns.push_back(InChild([&] { return Ours(oursPath, rows, false); }));
+    if (peer && !peerFirst) theirRuns.push_back(InChild([&] { return Peer(peerPath, rows); }));
+  }
+  const Result ours = Median(oursRuns);
   Print("tarvelo xlsx", ours, true);
-  std::fflush(stdout);
   if (peer) {
-    const Result theirs = InChild([&] { return Peer(peerPath, rows); });
+    const Result theirs = Median(theirRuns);
     Print("libxlsxwriter constant_mem", theirs, false);
     if (ours.Ok && theirs.Ok)
-      std::printf("speed-up over libxlsxwriter: %.2fx wall time (goal >= 3x), %.2fx cpu time\n",
-                  theirs.WriteSeconds / (ours.FillSeconds + ours.WriteSeconds),
-                  theirs.CpuSeconds / ours.CpuSeconds);
-    std::fflush(stdout);
+      std::printf(
+          "speed-up over libxlsxwriter (medians of %d runs): %.2fx wall time (goal >= 3x), "
+          "%.2fx cpu time\n",
+          repeat, Total(theirs) / Total(ours), theirs.CpuSeconds / ours.CpuSeconds);
   }
+  std::fflush(stdout);
   const Result xls = InChild([&] { return Ours(xlsPath, xlsRows, true); });
   Print("tarvelo xls", xls, true);
   return ours.Ok && xls.Ok ? 0 : 1;

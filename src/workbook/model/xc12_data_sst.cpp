@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "workbook/model/large_block.h"
 #include "workbook/workbook_error.h"
 
 namespace workbook {
@@ -42,7 +43,7 @@ struct TRecord {
   const uint8_t* Chars() const { return P + ((P[0] & 63) == kLongLength ? 5 : 3); }
   uint32_t Size() const { return HeaderSize(Length()) + Length() * (Wide() ? 2 : 1); }
 };
-constexpr int kPageBits = 20;
+constexpr int kPageBits = 21;
 constexpr uint32_t kPageSize = 1u << kPageBits;
 constexpr uint32_t kMaxPages = 1u << (32 - kPageBits);
 constexpr uint32_t kHandlesPerPage = 1u << 16;
@@ -130,7 +131,7 @@ std::u16string TSSTText::ToU16() const {
 
 // Record pages and the position -> record handle table.
 struct TXc12DataSST::TPages {
-  std::vector<std::unique_ptr<uint8_t[]>> Pages;
+  std::vector<TLargeBlock<uint8_t>> Pages;
   uint32_t Used = kPageSize;  // bytes used in the last page
   std::vector<std::unique_ptr<uint32_t[]>> Handles;
 
@@ -146,7 +147,7 @@ struct TXc12DataSST::TPages {
   uint32_t Allocate(uint32_t size) {
     if (Used + size > kPageSize) {
       if (Pages.size() >= kMaxPages) throw WorkbookError("Shared string table is full");
-      Pages.push_back(std::make_unique_for_overwrite<uint8_t[]>(kPageSize));
+      Pages.push_back(MakeLargeBlock<uint8_t>(kPageSize));
       Used = 0;
     }
     const uint32_t handle = static_cast<uint32_t>(Pages.size() - 1) << kPageBits | Used;
@@ -166,12 +167,13 @@ struct TXc12DataSST::TPages {
 struct TXc12DataSST::TIndex {
   static constexpr uint32_t kPositionBits = 27;
   static constexpr uint32_t kMaxPositions = 1u << kPositionBits;
-  std::unique_ptr<uint32_t[]> Slots;
+  TLargeBlock<uint32_t> Slots;
   uint32_t Cap = 0;
   uint32_t Size = 0;
 
   void Reset(uint32_t capacity) {
-    Slots = std::make_unique<uint32_t[]>(capacity);
+    Slots = MakeLargeBlock<uint32_t>(capacity);
+    std::memset(Slots.get(), 0, sizeof(uint32_t) * capacity);
     Cap = capacity;
   }
   uint32_t Capacity() const { return Cap; }
