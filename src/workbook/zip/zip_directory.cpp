@@ -113,6 +113,16 @@ void ApplyZip64Extra(const TBytes& b, uint64_t extra, uint64_t length, TZipEntry
   Invalid();
 }
 
+// The fields a local header (at p) shares with the central one: flags,
+// method, CRC and both sizes.
+void ReadHeaderFields(const TBytes& b, uint64_t p, TZipEntry& e) {
+  e.Flags = b.U16(p + 6);
+  e.Method = b.U16(p + 8);
+  e.Crc = b.U32(p + 14);
+  e.CompressedSize = b.U32(p + 18);
+  e.UncompressedSize = b.U32(p + 22);
+}
+
 std::vector<TZipEntry> ReadCentralDirectory(const TBytes& b, const TDirectoryEnd& end) {
   std::vector<TZipEntry> entries;
   entries.reserve(static_cast<size_t>(std::min<uint64_t>(end.Count, end.Size / kCentralSize)));
@@ -121,11 +131,8 @@ std::vector<TZipEntry> ReadCentralDirectory(const TBytes& b, const TDirectoryEnd
   for (uint64_t i = 0; i < end.Count; ++i) {
     if (p + kCentralSize > limit || b.U32(p) != kCentralHeader) Invalid();
     TZipEntry e;
-    e.Flags = b.U16(p + 8);
-    e.Method = b.U16(p + 10);
-    e.Crc = b.U32(p + 16);
-    e.CompressedSize = b.U32(p + 20);
-    e.UncompressedSize = b.U32(p + 24);
+    // A central header is a local header with "version made by" in front.
+    ReadHeaderFields(b, p + 2, e);
     const uint16_t nameLength = b.U16(p + 28);
     const uint16_t extraLength = b.U16(p + 30);
     const uint16_t commentLength = b.U16(p + 32);
@@ -177,11 +184,7 @@ std::vector<TZipEntry> WalkLocalHeaders(const TBytes& b) {
   uint64_t p = 0;
   while (b.Has(p, kLocalSize) && b.U32(p) == kLocalHeader) {
     TZipEntry e;
-    e.Flags = b.U16(p + 6);
-    e.Method = b.U16(p + 8);
-    e.Crc = b.U32(p + 14);
-    e.CompressedSize = b.U32(p + 18);
-    e.UncompressedSize = b.U32(p + 22);
+    ReadHeaderFields(b, p, e);
     const uint16_t nameLength = b.U16(p + 26);
     const uint16_t extraLength = b.U16(p + 28);
     e.Name.assign(reinterpret_cast<const char*>(b.At(p + kLocalSize, nameLength)), nameLength);

@@ -9,19 +9,12 @@
 #include "db/db_object_factory.h"
 #include "db/uni_db_dictionary.h"
 #include "mssql_test_support.h"
+#include "qt_test_support.h"
 
 namespace mssqltest {
 namespace {
 
-template <typename Action>
-QString FailureOf(Action action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<no exception>");
-}
+using testsupport::FailureOf;
 
 QStringList ParamsOf(const QStringList& arguments) {
   return arguments.mid(1);  // without dbtype=

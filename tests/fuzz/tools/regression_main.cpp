@@ -1,7 +1,8 @@
 // Replays saved fuzz inputs: every regular file under each folder named on the
 // command line goes once through the target's LLVMFuzzerTestOneInput. A crash,
-// a sanitizer report or an escaping exception fails the run; folders that do
-// not exist are skipped (a target may have no saved inputs yet).
+// a sanitizer report or an escaping exception fails the run. A folder that
+// does not exist is skipped, but a run with no input at all fails: it would
+// pass without testing anything.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
       ++count;
     }
+  }
+  if (count == 0) {
+    std::fprintf(stderr, "no saved inputs to replay\n");
+    return 1;
   }
   std::printf("%zu inputs passed\n", count);
   return 0;

@@ -1,7 +1,10 @@
 #pragma once
-// Qt-side test helpers: temporary folders as QString paths.
+// Qt-side test helpers: temporary folders as QString paths, the message of
+// a failed action.
 #include <QString>
 #include <QTemporaryDir>
+
+#include "app/exception.h"
 
 namespace testsupport {
 
@@ -15,5 +18,16 @@ class TempFolder {
  private:
   QTemporaryDir dir_;
 };
+
+// The message of the Exception that action raises, or "<no exception>".
+template <typename Action>
+QString FailureOf(Action action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return QStringLiteral("<no exception>");
+}
 
 }  // namespace testsupport

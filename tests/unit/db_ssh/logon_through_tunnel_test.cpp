@@ -3,6 +3,8 @@
 // stack (QODBC, unixODBC, FreeTDS).
 #include <gtest/gtest.h>
 
+#include "qt_test_support.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,15 +55,7 @@ class TTdsServer {
   int FPort = 0;
 };
 
-template <typename Action>
-QString FailureOf(Action action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<no exception>");
-}
+using testsupport::FailureOf;
 
 class LogonThroughTunnelTest : public ::testing::Test {
  protected:

@@ -1,7 +1,9 @@
 // The SSH tunnel against a real OpenSSH server, carrying connections to a real
 // TCP echo server on loopback.
 #include <gtest/gtest.h>
+
 #include <sys/socket.h>
+#include "qt_test_support.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,16 +54,7 @@ QByteArray RandomBytes(qsizetype size) {
   return data;
 }
 
-// Runs an action that must fail with an exception and returns its message.
-template <typename Action>
-QString FailureOf(Action action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return QStringLiteral("<no exception>");
-}
+using testsupport::FailureOf;
 
 struct TResources {
   int Descriptors = OpenDescriptorCount();
