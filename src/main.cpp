@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     LoadStartupSettings();
     TTarvelo::GetInstance().Run();
   } catch (const EAbort&) {
-    return 1;  // start-up stopped; the exception report has shown why
+    // Start-up stopped; the exception report (or standard error) has said why.
+    return TApp::ExitCode() != 0 ? TApp::ExitCode() : 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", ExceptionMessage(error).toLocal8Bit().constData());
     return 1;

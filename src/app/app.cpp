@@ -150,7 +150,10 @@ void TApp::Run() {
     try {
       RunCommandLine();
     } catch (const std::exception& error) {
-      TLog::GetLogger().Debug(ExceptionMessage(error));
+      // The processor reports its own failures; one that escapes it (its log
+      // could not take the message) still ends the run as a failure, said here.
+      std::fprintf(stderr, "%s\n", ExceptionMessage(error).toLocal8Bit().constData());
+      if (ExitCode() == 0) SetExitCode(2);
     }
     return;
   }

@@ -65,9 +65,10 @@ void TConvertApp::Construct() {
   } catch (const std::exception& error) {
     const QString message = ExceptionMessage(error);
     TExceptionReport::Show(message);
-    // Without a report dialog (command-line run) the terminal is the only
-    // place left to say why the program did not start.
-    if (!TExceptionReport::HasHandler())
+    // In a command-line run (where the report shows nothing) and without a
+    // report dialog the terminal is the only place left to say why the
+    // program did not start.
+    if (!TExceptionReport::HasHandler() || IsCommandLineMode())
       std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     throw EAbort();
   }

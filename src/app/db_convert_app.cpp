@@ -51,8 +51,15 @@ void TDBConvertApp::InitSourceDBType() {
   if (kind.isEmpty() && !session.isEmpty())
     kind = TIniFile(session).ReadString(QStringLiteral("SourceDB"), QStringLiteral("DBType"),
                                         QString());
-  FSourceDBType = kind.isEmpty() ? ExpandDBTypeAbbreviation(QStringLiteral("Sql"))
-                                 : NormalizeDBKind(kind);
+  FSourceDBType =
+      kind.isEmpty() ? ExpandDBTypeAbbreviation(QStringLiteral("Sql")) : NormalizeDBKind(kind);
+  // A kind without classes would fail later with the name of a missing class.
+  const QStringList known = KnownDBKinds();
+  if (!kind.isEmpty() && TAppParts::DBPart() && !known.contains(FSourceDBType)) {
+    SetExitCode(2);
+    throw Exception(QStringLiteral("unknown database type: ") + kind + QStringLiteral(" (known: ") +
+                    known.join(QStringLiteral(", ")).toLower() + QLatin1Char(')'));
+  }
 }
 
 void TDBConvertApp::InitDestDBType() {

@@ -1,6 +1,9 @@
 #include "batch/cmd_line_processor.h"
 
+#include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/app.h"
 #include "app/exception.h"
@@ -56,7 +59,8 @@ QString TCmdLineProcessor::UsageText() {
       "  1  the run finished, but an item ended \"Partly\" or \"Failed\"\n"
       "     (or a SQL statement failed)\n"
       "  2  nothing could run: logon failed, session, workspace or SQL file\n"
-      "     missing or invalid\n"
+      "     missing or invalid, log file not writable, unknown argument,\n"
+      "     unknown database type, or no action given (\"nothing to run\")\n"
       "Errors are also written to standard error.\n"
       "\n"
       "  -h, --help        show this text\n"
@@ -84,14 +88,16 @@ bool TCmdLineProcessor::Execute() {
     TApp::SetExitCode(TRunOutcome::kSuccess);
     return true;
   }
-  if (!ValidateParams() || !LoadParams()) return false;
-  bool result = false;
-  try {
-    result = Process();
-  } catch (const std::exception& error) {
-    FLogger->Error(ExceptionMessage(error));
-    FOutcome.CouldNotRun();
-    result = false;
+  // The log file is opened first, so that a rejected argument is written to it.
+  bool result = LoadParams() && ValidateParams();
+  if (result) {
+    try {
+      result = Process();
+    } catch (const std::exception& error) {
+      ReportError(ExceptionMessage(error));
+      FOutcome.CouldNotRun();
+      result = false;
+    }
   }
   TApp::SetExitCode(FOutcome.ExitCode());
   DetachLogging();
@@ -102,12 +108,45 @@ bool TCmdLineProcessor::LoadParams() {
   if (FArguments.isEmpty()) return false;
   FParams = FArguments;
   FLogFile = ParamValueOf(QStringLiteral("logfile"));
+  FLogger = &TLog::GetLogger(QStringLiteral("cmdline"));
+  AttachErrorOutput();
+  // A log file that cannot be written would fail the first message of the run;
+  // say so before anything runs, where the caller sees it.
+  const QString problem = LogFileProblem(FLogFile);
+  if (!problem.isEmpty()) {
+    FLogger->Error(problem);
+    FOutcome.CouldNotRun();
+    return false;
+  }
   FLogAppender = std::make_unique<TFileLogAppender>(FLogFile);
   FLogAppender->SetInfoLevel();
-  FLogger = &TLog::GetLogger(QStringLiteral("cmdline"));
+  // Before the standard-error appender: the file keeps the order of the log.
+  FLogger->RemoveAppender(FErrorAppender.get());
   FLogger->AddAppender(FLogAppender.get());
-  AttachErrorOutput();
+  FLogger->AddAppender(FErrorAppender.get());
   return true;
+}
+
+QString TCmdLineProcessor::LogFileProblem(const QString& fileName) {
+  if (fileName.isEmpty()) return QString();
+  std::FILE* file = std::fopen(QFile::encodeName(fileName).constData(), "ab");
+  const int error = errno;
+  if (file) {
+    std::fclose(file);
+    return QString();
+  }
+  return QStringLiteral("Can not open log file ") + fileName + QStringLiteral(": ") +
+         QString::fromLocal8Bit(std::strerror(error));
+}
+
+void TCmdLineProcessor::ReportError(const QString& message) {
+  try {
+    FLogger->Error(message);
+  } catch (const std::exception& error) {
+    // The log file failed; the message itself reached standard error through
+    // its own appender, the failure of the log file is said here.
+    std::fprintf(stderr, "%s\n", ExceptionMessage(error).toLocal8Bit().constData());
+  }
 }
 
 void TCmdLineProcessor::AttachErrorOutput() {

@@ -7,7 +7,11 @@
 // written without it) and runs the virtual Process inside an exception guard:
 // an escaping exception is logged at error level and Execute returns false.
 //
-// Error-level lines also go to standard error, one line each. "--help"/"-h"
+// The log file is checked before anything runs: one that cannot be opened
+// ("Can not open log file " + path + ": " + reason) ends the run with exit
+// status 2. ValidateParams runs after the log is open, so that its complaints
+// reach the log file too. Error-level lines also go to standard error, one
+// line each. "--help"/"-h"
 // and "--version" print the usage text or the version on standard output and
 // do nothing else. The outcome of the run (exit status, see run_outcome.h) is
 // handed to the application through TApp::SetExitCode.
@@ -52,6 +56,12 @@ class TCmdLineProcessor : public TObject {
 
   // The value of the first argument of that name, trimmed; empty when absent.
   QString ParamValueOf(const QString& name) const;
+  // Logs at error level; when the log file itself fails, its failure goes to
+  // standard error (the message reached it already).
+  void ReportError(const QString& message);
+  // Empty when the log file can be appended to (it is created when missing),
+  // else "Can not open log file " + path + ": " + the system's reason.
+  static QString LogFileProblem(const QString& fileName);
 
   QStringList FParams;
   QString FLogFile;

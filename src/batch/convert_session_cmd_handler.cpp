@@ -43,7 +43,8 @@ TConvertSessionCmdHandler::TConvertSessionCmdHandler(TConvertSessionObjectFactor
     : FSessionObjectFactory(factory) {}
 
 bool TConvertSessionCmdHandler::Execute(const QString& sessionFile, const QString& logFile) {
-  std::unique_ptr<TConvertSession> session = FSessionObjectFactory.OpenConvertSession(sessionFile);
+  std::unique_ptr<TConvertSession> session =
+      FSessionObjectFactory.OpenConvertSession(sessionFile, /*sampling=*/false);
   std::unique_ptr<TOutputer> outputer = FSessionObjectFactory.NewLogOutputer(sessionFile, logFile);
   std::unique_ptr<TSessionExecutor> executor = FSessionObjectFactory.NewExecutor(sessionFile);
   const TCurrentConvertType current(&session->ConvertTypeOptions());

@@ -1,6 +1,7 @@
 #include "batch/db_convert_cmd_line_processor.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/exception.h"
 #include "batch/convert_session_cmd_handler.h"
@@ -17,6 +18,30 @@ namespace {
 const QString kSourceDB = QStringLiteral("SourceDB");
 const QString kTargetDB = QStringLiteral("TargetDB");
 
+// Every argument name a command-line run reads (letter case ignored).
+const char* const kKnownArguments[] = {
+    "logfile",        "session",    "workspace",      "source_sql",
+    "dest_sql",       "sql",        "dbtype",         "mssql_server",
+    "mssql_port",     "mssql_auth", "mssql_username", "mssql_password",
+    "mssql_database", "server",     "port",           "auth",
+    "username",       "password",   "database",       "sqlite_database"};
+
+bool IsKnownArgument(const QString& name) {
+  for (const char* known : kKnownArguments)
+    if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// True for text that holds control characters a line list never has: the
+// file is not a list of paths but something else (a binary file).
+bool HoldsBinary(const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') return true;
+  }
+  return false;
+}
+
 // The lines of a text file as a list editor keeps them: a final line break
 // ends the last line rather than starting an empty one.
 QStringList TextLines(const QString& text) {
@@ -28,6 +53,29 @@ QStringList TextLines(const QString& text) {
 }
 
 }  // namespace
+
+bool TDBConvertCmdLineProcessor::ValidateParams() {
+  bool valid = true;
+  for (const QString& param : FParams) {
+    const qsizetype equals = param.indexOf(QLatin1Char('='));
+    const QString name = equals < 0 ? param : param.left(equals);
+    if (equals > 0 && IsKnownArgument(name)) continue;
+    FLogger->Error(QStringLiteral("unknown argument: ") + (name.isEmpty() ? param : name));
+    valid = false;
+  }
+  if (valid && !HasAction()) {
+    FLogger->Error(QStringLiteral("nothing to run"));
+    valid = false;
+  }
+  if (!valid) FOutcome.CouldNotRun();
+  return valid;
+}
+
+bool TDBConvertCmdLineProcessor::HasAction() const {
+  for (const char* action : {"workspace", "session", "source_sql", "dest_sql", "sql"})
+    if (!ParamValueOf(QLatin1String(action)).isEmpty()) return true;
+  return false;
+}
 
 bool TDBConvertCmdLineProcessor::Process() {
   FSessionFile = ParamValueOf(QStringLiteral("session"));
@@ -117,7 +165,29 @@ void TDBConvertCmdLineProcessor::RunWorkspace() {
     return;
   }
   FLogger->Info(FWorkspaceFile);
-  for (const QString& line : TextLines(ReadWholeTextFile(FWorkspaceFile))) {
+  TTextFileContent content;
+  if (!ReadTextFile(FWorkspaceFile, content)) {
+    FLogger->Error(QStringLiteral("workspace file: ") + FWorkspaceFile +
+                   QStringLiteral(" can not be read."));
+    FOutcome.CouldNotRun();
+    return;
+  }
+  // Its bytes are never echoed: each line would come back as a session path.
+  if (HoldsBinary(content.Text)) {
+    FLogger->Error(QStringLiteral("workspace file: ") + FWorkspaceFile +
+                   QStringLiteral(" is not a text file."));
+    FOutcome.CouldNotRun();
+    return;
+  }
+  const QStringList lines = TextLines(content.Text);
+  if (std::all_of(lines.begin(), lines.end(),
+                  [](const QString& line) { return line.trimmed().isEmpty(); })) {
+    FLogger->Error(QStringLiteral("nothing to run: workspace file ") + FWorkspaceFile +
+                   QStringLiteral(" lists no session file."));
+    FOutcome.CouldNotRun();
+    return;
+  }
+  for (const QString& line : lines) {
     FSessionFile = line;
     // One session failing to load must not keep the others from running.
     try {

@@ -6,6 +6,12 @@
 // sql. Every message goes to the "cmdline" logger at its level; failures are
 // logged and the run ends quietly, the exit status telling what happened.
 //
+// Before logging on, ValidateParams refuses a run with an argument name the
+// program does not read ("unknown argument: " + name) or without any action
+// ("nothing to run"): both end with exit status 2 and nothing run. An empty
+// workspace file is "nothing to run" as well; one that is not text is refused
+// without echoing its bytes.
+//
 // The database and convert object factories belong to the application and may
 // be absent; this program has no target database.
 #include "app/app_parts.h"
@@ -38,6 +44,8 @@ class TDBConvertCmdLineProcessor : public TCmdLineProcessor, public ICmdLineProc
   // Whether the session file (which need not exist) has that section.
   bool SessionHasSection(const QString& sectionName) const;
   bool LogonDatabases();
+  // Whether one of the action arguments has a value.
+  bool HasAction() const;
   void RunWorkspace();
   void RunSession();
   void RunSqlFile();
@@ -46,6 +54,7 @@ class TDBConvertCmdLineProcessor : public TCmdLineProcessor, public ICmdLineProc
   void SetSessionFile(const QString& file) { FSessionFile = file; }
 
  protected:
+  bool ValidateParams() override;
   bool Process() override;
 
  private:

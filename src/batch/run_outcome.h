@@ -1,11 +1,12 @@
 #pragma once
 // What a command-line run achieved, as its exit status:
 //   0  everything asked for ran and every item ended "Success" (or the SQL
-//      file ran through); also a run that was asked only to log on;
+//      file ran through);
 //   1  the run finished, but an item ended "Partly" or "Failed", a SQL
 //      statement failed, or some of the asked-for work could not run;
 //   2  nothing could run: the logon failed, the session or workspace file is
-//      missing or invalid, the SQL file could not be started.
+//      missing or invalid, the SQL file could not be started, the log file
+//      cannot be opened, an argument is unknown or no action was given.
 class TRunOutcome {
  public:
   static constexpr int kSuccess = 0;

@@ -1,5 +1,7 @@
 #include "db/db_kind_names.h"
 
+#include "app/rtti_util.h"
+
 QString NormalizeDBKind(const QString& name) {
   static const struct {
     const char* word;
@@ -31,4 +33,13 @@ QString DBKindToProviderName(const QString& kind) {
 QString QualifiedClassName(const QString& name, const QString& suffix) {
   const QString kind = NormalizeDBKind(name);
   return QLatin1Char('U') + kind + suffix + QStringLiteral(".T") + kind + suffix;
+}
+
+QStringList KnownDBKinds() {
+  QStringList kinds;
+  for (const char* kind : {"MsSql", "Postgres", "Mysql", "Sqlite", "DBF"})
+    if (TRttiUtil::IsClassKnown(
+            QualifiedClassName(QLatin1String(kind), QStringLiteral("DBDictionary"))))
+      kinds.append(QLatin1String(kind));
+  return kinds;
 }

@@ -14,7 +14,13 @@
 // QualifiedClassName(name, suffix): with k = NormalizeDBKind(name), the
 // registry name "U" + k + suffix + ".T" + k + suffix ("UMsSqlDBHelper.TMsSqlDBHelper").
 #include <QString>
+#include <QStringList>
 
 QString NormalizeDBKind(const QString& name);
 QString DBKindToProviderName(const QString& kind);
 QString QualifiedClassName(const QString& name, const QString& suffix);
+
+// The kinds whose classes are registered (creation by name), in the order
+// "MsSql", "Postgres", "Mysql", "Sqlite", "DBF"; this program has "MsSql" and
+// "Sqlite".
+QStringList KnownDBKinds();

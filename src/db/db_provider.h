@@ -54,6 +54,10 @@ class TDBProvider : public TObject {
   virtual std::unique_ptr<TExactValueReader> NewExactValueReader(const QSqlQuery& query) const;
   // The statement that counts the rows `sql` returns without fetching them.
   virtual QString GetCountSql(const QString& sql) const;
+  // Whether every statement of the script only reads: only such a text may run
+  // more than once (a sample, a count wrapped around it). By default every
+  // statement must begin with "select" or "with" (after blanks and comments).
+  virtual bool IsReadOnlyScript(const QSqlDatabase& database, const QString& script) const;
   // The statement behind a metadata kind ("Tables", "Columns", "Indexes",
   // "IndexColumns"); its result columns carry the names TDBMetaData documents.
   virtual TBoundSql GetMetaDataSql(const QString& kind,

@@ -42,6 +42,13 @@ void TDBTableStruct::FillFromSql(const QString& sql) {
   script.SetDataSet(&query);
   script.SetSql(sql);
   script.Execute();
+  FillFromResult(query);
+}
+
+void TDBTableStruct::FillFromResult(const TDBQuery& query) {
+  FColumnNames.clear();
+  FSelectedColumns.clear();
+  FFieldTypes.clear();
   for (int i = 0; i < query.FieldCount(); ++i)
     AddColumn(query.FieldName(i), query.FieldDataType(i));
 }

@@ -3,10 +3,12 @@
 // of a database object factory (not owned): FillStruct for the table named by
 // FSchema/FTableName (database type texts from the dictionary, names and field
 // types from the table's empty result), FillFromSql for any statement (run in
-// full on the server; only the description of its result is read).
+// full on the server; only the description of its result is read), FillFromResult
+// from a result that is open already (nothing runs).
 #include "db/table_struct.h"
 
 class TDBObjectFactory;
+class TDBQuery;
 
 class TDBTableStruct : public TTableStruct {
  public:
@@ -16,6 +18,7 @@ class TDBTableStruct : public TTableStruct {
 
   void FillStruct();
   void FillFromSql(const QString& sql);
+  void FillFromResult(const TDBQuery& query);
 
  private:
   TDBObjectFactory* FDBObjectFactory = nullptr;

@@ -13,6 +13,9 @@ TOdbcSettings LoadMsSqlOdbcSettings(const QString& iniFileName) {
   settings.Driver = ini.value(QStringLiteral("Driver"), settings.Driver).toString();
   settings.TdsVersion = ini.value(QStringLiteral("TDS_Version"), settings.TdsVersion).toString();
   settings.ExtraAttributes = ini.value(QStringLiteral("ExtraAttributes")).toString();
+  bool ok = false;
+  const int timeout = ini.value(QStringLiteral("LoginTimeout")).toString().trimmed().toInt(&ok);
+  if (ok && timeout >= 0) settings.LoginTimeout = timeout;
   return settings;
 }
 

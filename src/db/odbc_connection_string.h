@@ -13,6 +13,8 @@ struct TOdbcSettings {
   QString Driver = QStringLiteral("FreeTDS");  // ODBC driver name
   QString TdsVersion = QStringLiteral("7.4");  // FreeTDS's TDS_Version; empty leaves it out
   QString ExtraAttributes;                     // appended as written ("A=1;B=2")
+  // Seconds the driver waits for a server to answer the login; 0 waits forever.
+  int LoginTimeout = 15;
 };
 
 struct TOdbcLogin {

@@ -63,15 +63,45 @@ std::unique_ptr<TDataReader> TQuerySourceOptions::CreateDataReader() {
   return FConvertObjectFactory->NewReader();
 }
 
-void TQuerySourceOptions::ConfigDataReader() {
+TUniDBReader& TQuerySourceOptions::Reader() {
   auto* reader = dynamic_cast<TUniDBReader*>(DataReader());
   if (!reader) throw Exception(QStringLiteral("The query source needs a database reader"));
-  reader->FSourceKind = QStringLiteral("Query");
-  reader->FSql = QueryStatement(FQueryOptions->FSql);
+  return *reader;
+}
+
+void TQuerySourceOptions::ConfigDataReader() {
+  TUniDBReader& reader = Reader();
+  reader.FSourceKind = QStringLiteral("Query");
+  reader.FSql = QueryStatement(FQueryOptions->FSql);
+}
+
+void TQuerySourceOptions::BeforePrepareConvert() {
+  if (QueryStatement(FQueryOptions->FSql).isEmpty())
+    throw Exception(QStringLiteral("Please input query."));
+}
+
+void TQuerySourceOptions::DescribeForConvert() {
+  FColumnNames.clear();
+  FSampleRows.clear();
+  ConfigDataReader();
+  TUniDBReader& reader = Reader();
+  reader.OpenAhead();
+  for (int column = 0; column < reader.GetColumnCount(); ++column)
+    FColumnNames.append(reader.GetColumnName(column));
 }
 
 void TQuerySourceOptions::FillTableStruct() {
-  static_cast<TDBTableStruct*>(TableStruct())->FillFromSql(FQueryOptions->FSql);
+  auto* tableStruct = static_cast<TDBTableStruct*>(TableStruct());
+  TUniDBReader& reader = Reader();
+  if (reader.IsOpenedAhead()) {
+    tableStruct->FillFromResult(reader.GetQuery());
+    return;
+  }
+  ConfigDataReader();
+  if (reader.IsReadOnlySql())
+    tableStruct->FillFromSql(FQueryOptions->FSql);
+  else
+    tableStruct->FillFromResult(TDBQuery());  // learnt when the conversion runs it
 }
 
 QString TQuerySourceOptions::GetSourceDescription() const {

@@ -126,7 +126,14 @@ void TSQLServerUniProvider::PrepareDatabase(QSqlDatabase& database,
       connection.GetSpecificOption(QStringLiteral("Authentication")) == QLatin1String("auWindows");
   login.Username = connection.GetUsername();
   login.Password = connection.GetPassword();
-  database.setDatabaseName(BuildOdbcConnectionString(LoadMsSqlOdbcSettings(), login));
+  const TOdbcSettings settings = LoadMsSqlOdbcSettings();
+  database.setDatabaseName(BuildOdbcConnectionString(settings, login));
+  // Without it a server that accepts the connection and never answers holds
+  // the logon (and a scheduled run) forever.
+  database.setConnectOptions(
+      settings.LoginTimeout > 0
+          ? QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(settings.LoginTimeout)
+          : QString());
 }
 
 QStringList TSQLServerUniProvider::SplitScript(const QString& script) const {

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -19,6 +20,13 @@ sqlite3_stmt* StatementOf(const QSqlQuery& query) {
   const QVariant handle = result->handle();
   if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0) return nullptr;
   return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+sqlite3* HandleOf(const QSqlDatabase& database) {
+  if (!database.driver()) return nullptr;
+  const QVariant handle = database.driver()->handle();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 // An expression column has no declared type: take the kind of its value.
@@ -69,6 +77,32 @@ void TSQLiteUniProvider::PrepareDatabase(QSqlDatabase& database,
   database.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
                            QStringLiteral("?mode=rw"));
   database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+}
+
+bool TSQLiteUniProvider::IsReadOnlyScript(const QSqlDatabase& database,
+                                          const QString& script) const {
+  sqlite3* handle = HandleOf(database);
+  if (!handle) return TDBProvider::IsReadOnlyScript(database, script);
+  const QByteArray text = script.toUtf8();
+  const char* next = text.constData();
+  const char* end = next + text.size();
+  bool any = false;
+  while (next < end) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(handle, next, int(end - next), &statement, &tail) != SQLITE_OK) {
+      sqlite3_finalize(statement);
+      return false;
+    }
+    if (!statement) break;  // only blanks and comments were left
+    const bool readOnly = sqlite3_stmt_readonly(statement) != 0;
+    sqlite3_finalize(statement);
+    if (!readOnly) return false;
+    any = true;
+    if (!tail || tail <= next) break;
+    next = tail;
+  }
+  return any;
 }
 
 QStringList TSQLiteUniProvider::SplitScript(const QString& script) const {

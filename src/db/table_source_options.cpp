@@ -1,5 +1,7 @@
 #include "db/table_source_options.h"
 
+#include <utility>
+
 #include "app/db_convert_global_store.h"
 #include "app/db_global_store.h"
 #include "app/exception.h"
@@ -110,12 +112,26 @@ void TTableSourceOptions::PrepareDataReader() {
   FItemName = GetTableName();
 }
 
+void TTableSourceOptions::DescribeForConvert() {
+  if (FSampling) {
+    TSourceOptions::DescribeForConvert();
+    return;
+  }
+  FColumnNames.clear();
+  FSampleRows.clear();
+  FillTableStruct();
+  FColumnNames = TableStruct()->GetColumnNames();
+  FStructDescribed = true;
+}
+
 void TTableSourceOptions::FillTableStruct() {
   auto* tableStruct = static_cast<TDBTableStruct*>(TableStruct());
-  tableStruct->Clear();
-  tableStruct->SetSchema(GetSchema());
-  tableStruct->SetTableName(GetTableName());
-  tableStruct->FillStruct();
+  if (!std::exchange(FStructDescribed, false)) {
+    tableStruct->Clear();
+    tableStruct->SetSchema(GetSchema());
+    tableStruct->SetTableName(GetTableName());
+    tableStruct->FillStruct();
+  }
   if (!FColumnNames.isEmpty()) tableStruct->SetSelectedColumns(GetSelectedColumnNames());
 }
 

@@ -2,9 +2,9 @@
 // TTableSourceOptions: a source that reads one table or view of a schema.
 //
 // Statements: the sample reads "select * from " + the qualified table (the
-// reader cuts it to its first rows); the conversion reads "select " + the quoted
-// chosen columns + " from " + the qualified table. Names are quoted by the
-// source kind's dialect, so any table or column name stays one identifier.
+// reader cuts it to its first rows; no sample without sampling); the conversion reads "select " +
+// the quoted chosen columns + " from " + the qualified table. Names are quoted by the source kind's
+// dialect, so any table or column name stays one identifier.
 //
 // Keys: the base keys, then the schema model's ("SourceSchema", "ShowViews"),
 // then the table model's ("SourceTable"); a section "Unload" without chosen
@@ -59,9 +59,15 @@ class TTableSourceOptions : public TSourceOptions {
   TSourceTableOptions& TableOptions() const { return *FTableOptions; }
   bool GetUseUnloadFields() const { return FUseUnloadFields; }
 
+ protected:
+  // Without sampling the columns come from the table's structure (its empty
+  // result), which the conversion needs anyway: no row is read before it.
+  void DescribeForConvert() override;
+
  private:
   TUniDBReader& Reader();
 
+  bool FStructDescribed = false;  // DescribeForConvert filled the structure just now
   TDBObjectFactory* FDBObjectFactory = nullptr;
   TDBConvertObjectFactory* FConvertObjectFactory = nullptr;
   bool FUseUnloadFields = false;

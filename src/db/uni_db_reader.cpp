@@ -1,10 +1,13 @@
 #include "db/uni_db_reader.h"
 
+#include <utility>
+
 #include "app/exception.h"
 #include "db/db_connection.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/db_object_factory.h"
+#include "db/db_provider.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 
@@ -56,17 +59,35 @@ void TUniDBReader::FillColumnNames() {
   if (FColumnNames.isEmpty() && FQuery->IsActive()) FColumnNames = FQuery->FieldNames();
 }
 
+bool TUniDBReader::IsReadOnlySql() const {
+  if (!FConnection) return true;
+  return FConnection->GetProvider().IsReadOnlyScript(FConnection->GetSqlDatabase(), FSql);
+}
+
+void TUniDBReader::OpenAhead() {
+  Open();
+  FOpenedAhead = true;
+  FOpenedAheadSql = FSql;
+}
+
 void TUniDBReader::Open() {
   TLogger& log = TLog::GetLogger();
   log.Debug(QStringLiteral("TUniDBReader.Open"));
   log.Debug(FSql);
+  const bool ahead = std::exchange(FOpenedAhead, false);
+  if (ahead && FOpenedAheadSql == FSql && FQuery->IsActive() && FRecNo == 1 &&
+      FQuery->RecNo() <= 1) {
+    log.Debug(QStringLiteral("TUniDBReader.Open: the result opened ahead is read"));
+    return;
+  }
   FQuery->Close();
   RecreateQuery();
   const QString lower = FSql.toLower();
+  FCountable = IsReadOnlySql();
   FQuery->SetUniDirectional(!lower.contains(QLatin1String("declare ")));
-  FQuery->SetQueryRecCount(!lower.contains(QLatin1String(" pivot")) &&
+  FQuery->SetQueryRecCount(FCountable && !lower.contains(QLatin1String(" pivot")) &&
                            !lower.contains(QLatin1String(" unpivot")));
-  FQuery->SetCountFallbackSql(CountSql(FSql));
+  FQuery->SetCountFallbackSql(FCountable ? CountSql(FSql) : QString());
   FScript.SetSql(FSql);
   FScript.Execute();
   FillColumnNames();
@@ -76,10 +97,18 @@ void TUniDBReader::Open() {
 
 void TUniDBReader::OpenFirst(int rowLimit) {
   if (FSourceKind == QLatin1String("Query")) {
+    if (!IsReadOnlySql()) {
+      // Not run for a sample: the conversion runs it, once.
+      TLog::GetLogger().Debug(
+          QStringLiteral("TUniDBReader.OpenFirst: no sample of a statement that writes"));
+      Close();
+      return;
+    }
     Open();
     return;
   }
   FSql = FDBHelper->GetTopNSql(FSql, rowLimit);
+  FCountable = true;  // a table's first rows: a plain select
   TLogger& log = TLog::GetLogger();
   log.Debug(QStringLiteral("TUniDBReader.OpenFirst"));
   log.Debug(FSql);
@@ -99,12 +128,23 @@ void TUniDBReader::OpenFirst(int rowLimit) {
 }
 
 void TUniDBReader::CountRecords() {
+  if (!FCountable) {
+    FRecordCount = -1;
+    return;
+  }
   if (FDBHelper && FDBHelper->CanUseRecordCount(*FConnection, FSql)) {
     try {
       FRecordCount = FQuery->RecordCount();
       return;
-    } catch (const Exception&) {
-      // counted below
+    } catch (const Exception& error) {
+      // The query tried its fallback count already; a third one would run
+      // the text once more for nothing.
+      if (FQuery->GetQueryRecCount() && !FQuery->GetCountFallbackSql().isEmpty()) {
+        TLog::GetLogger().Debug(QStringLiteral("count query error: ") +
+                                FQuery->GetCountFallbackSql() + kCrLf + error.Message());
+        FRecordCount = -1;
+        return;
+      }
     }
   }
   const QString countSql = CountSql(FSql);
@@ -121,6 +161,7 @@ void TUniDBReader::CountRecords() {
 }
 
 void TUniDBReader::Close() {
+  FOpenedAhead = false;
   FColumnNames.clear();
   FQuery->Close();
   FRecordCount = 0;

@@ -12,6 +12,16 @@
 // OpenFirst(n) samples a table through the dialect's first-n form of FSql (kept
 // in FSql) and swallows statement errors (the sample is then empty); a query is
 // simply opened. Values come as FieldValueText texts into the caller's string.
+//
+// A text that does not only read (an insert, a "declare" batch: the
+// provider's IsReadOnlyScript) runs once: never for a sample (OpenFirst leaves
+// the reader closed and empty) and never inside a count (its count is -1).
+// Counting tries the server's count and its one fallback; it never adds a
+// third count statement.
+//
+// OpenAhead opens as Open does and lets the next Open keep that result when
+// nothing was read from it yet, so a conversion that must learn the columns
+// before it starts still runs the text once.
 #include <memory>
 
 #include "db/db_query.h"
@@ -34,6 +44,11 @@ class TUniDBReader : public TDBReader {
   void Open() override;
   void Close() override;
   void OpenFirst(int rowLimit) override;
+  void OpenAhead();
+  // An OpenAhead result that the next Open will keep.
+  bool IsOpenedAhead() const { return FOpenedAhead && FQuery->IsActive(); }
+  // Whether FSql may run more than once (see above).
+  bool IsReadOnlySql() const;
   // Moves forward to row `rowNumber`; at row 1 it raises "Query is not active"
   // or "Query is end" when there is nothing to read.
   void GotoIndex(int rowNumber) override;
@@ -51,6 +66,9 @@ class TUniDBReader : public TDBReader {
   void OnScriptError(const EDBError& error, const QString& statement);
 
   TDBConnection* FConnection = nullptr;
+  bool FCountable = true;  // FSql of the open result only reads
+  bool FOpenedAhead = false;
+  QString FOpenedAheadSql;
   std::unique_ptr<TDBQuery> FQuery;
   TDBScript FScript;
   std::unique_ptr<TDBHelper> FDBHelper;

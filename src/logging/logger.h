@@ -1,7 +1,9 @@
 #pragma once
 // A named logger: formats a message with its level tag and hands it to every
 // attached appender whose threshold the level reaches, in the order they were
-// added. The logger does not own its appenders; an owner that releases one must
+// added. An appender that raises does not stop the others: every appender
+// gets the message, then the first failure propagates to the caller. The
+// logger does not own its appenders; an owner that releases one must
 // remove it first (RemoveAppender), after which it receives nothing.
 #include <QString>
 #include <vector>

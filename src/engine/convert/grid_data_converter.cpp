@@ -70,12 +70,15 @@ void TGridDataConverter::StartConvert() {
 }
 
 void TGridDataConverter::EndConvert() {
+  if (FConvertItem->EndsOutput()) {
+    Debug("TGridDataConverter.EndConvert DataWriter.AfterWork");
+    FConvertItem->SetOutputOpen(false);
+    // AfterWork writes the file: when that fails nothing was exported, so the
+    // item fails (the executor reports it) rather than ending with its rows
+    // counted as converted.
+    FDataWriter->AfterWork();
+  }
   try {
-    if (FConvertItem->EndsOutput()) {
-      Debug("TGridDataConverter.EndConvert DataWriter.AfterWork");
-      FConvertItem->SetOutputOpen(false);
-      FDataWriter->AfterWork();
-    }
     Debug("TGridDataConverter.EndConvert Done");
     if (FBadFileCreator->HasRows())
       RecordError(Exception(QStringLiteral("Please see the Bad File: ") +

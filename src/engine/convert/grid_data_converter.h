@@ -22,7 +22,9 @@ class TGridDataConverter : public TIterativeConverter {
   // the reader to the first row of its window.
   void StartConvert() override;
   // Finishes the writer's output (unless an append run goes on) and points at
-  // the rejected-rows file when it received rows.
+  // the rejected-rows file when it received rows. A writer whose AfterWork
+  // fails (the file could not be written) fails the item: the exception goes
+  // to the executor, which reports the item "Failed".
   void EndConvert() override;
   // Closes the rejected-rows file (deleting it without rows) and the reader.
   void Finish() override;

@@ -116,7 +116,7 @@ std::unique_ptr<TTaskSession> TConvertSessionObjectFactory::OpenSession(const QS
 }
 
 std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::OpenConvertSession(
-    const QString& fileName) {
+    const QString& fileName, bool sampling) {
   std::unique_ptr<TConvertTypeOptions> convertType =
       TConvertTypeOptions::CreateFromSessionFile(fileName);
   if (!convertType)
@@ -127,6 +127,7 @@ std::unique_ptr<TConvertSession> TConvertSessionObjectFactory::OpenConvertSessio
   else if (convertType->GetDestType() == QStringLiteral("SelectFileSet"))
     convertType->SetDestType(GetLegacyDestType(fileName) + QStringLiteral("Set"));
   std::unique_ptr<TConvertSession> session = NewSession(*convertType);
+  session->SetSampling(sampling);
   session->LoadFromFile(fileName);
   // Loading read the old kind back; the session was made for the new one.
   session->ConvertTypeOptions().SetDestType(convertType->GetDestType());

@@ -56,8 +56,10 @@ class TConvertSessionObjectFactory : public TSessionObjectFactory {
   std::unique_ptr<TTaskSession> OpenSession(const QString& fileName) override;
   // The convert type from the file's keys, else from its extension; old
   // destination kinds "SelectFile"/"SelectFileSet" replaced; then a new session
-  // loaded from the file.
-  std::unique_ptr<TConvertSession> OpenConvertSession(const QString& fileName);
+  // loaded from the file. Without sampling (a run without windows) loading
+  // reads no rows of the source.
+  std::unique_ptr<TConvertSession> OpenConvertSession(const QString& fileName,
+                                                      bool sampling = true);
   std::unique_ptr<TSessionExecutor> NewExecutor(const QString& fileName) override;
   std::unique_ptr<TOutputer> NewLogOutputer(const QString& sessionFileName,
                                             const QString& logFileName) override;

@@ -1,11 +1,34 @@
 #include "engine/models/convert_rows_select_options.h"
 
+#include "app/exception.h"
 #include "engine/session/ini_file.h"
 
 namespace {
 const QString kLoadRowsType = QStringLiteral("LoadRowsType");
 const QString kLoadRows = QStringLiteral("LoadRows");
 const QString kSkipRows = QStringLiteral("SkipRows");
+
+// A count read strictly: decimal digits only (blanks around allowed), within
+// the range of an int; an absent or empty key is 0.
+bool ReadCount(const TIniFile& ini, const QString& section, const QString& key, int& value,
+               QString& invalid) {
+  value = 0;
+  const QString raw = ini.ReadString(section, key, QString());
+  const QString text = raw.trimmed();
+  if (text.isEmpty()) return true;
+  bool ok = !text.isEmpty();
+  for (const QChar c : text) ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  const qlonglong number = ok ? text.toLongLong(&ok) : 0;
+  if (ok && number <= 2147483647) {
+    value = int(number);
+    return true;
+  }
+  if (invalid.isEmpty())
+    invalid = QStringLiteral("Invalid ") + key + QStringLiteral(" value: ") + raw +
+              QStringLiteral(" (a whole number from 0 to 2147483647 expected)");
+  return false;
+}
+
 }  // namespace
 
 void TConvertRowsSelectOptions::SaveToIni(TIniFile& ini, const QString& section) {
@@ -16,8 +39,13 @@ void TConvertRowsSelectOptions::SaveToIni(TIniFile& ini, const QString& section)
 
 void TConvertRowsSelectOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
   FLoadRowsType = ini.ReadString(section, kLoadRowsType, QString());
-  FLoadRows = ini.ReadInteger(section, kLoadRows, 0);
-  FSkipRows = ini.ReadInteger(section, kSkipRows, 0);
+  FInvalidValue.clear();
+  ReadCount(ini, section, kLoadRows, FLoadRows, FInvalidValue);
+  ReadCount(ini, section, kSkipRows, FSkipRows, FInvalidValue);
+}
+
+void TConvertRowsSelectOptions::CheckValues() const {
+  if (!FInvalidValue.isEmpty()) throw Exception(FInvalidValue);
 }
 
 bool TConvertRowsSelectOptions::SameAs(const TDataConvertModel& other) const {

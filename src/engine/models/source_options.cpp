@@ -66,6 +66,14 @@ bool TSourceOptions::SameAs(const TDataConvertModel& other) const {
 }
 
 void TSourceOptions::Refresh() {
+  if (FSampling) ReadSample();
+}
+
+void TSourceOptions::DescribeForConvert() {
+  ReadSample();
+}
+
+void TSourceOptions::ReadSample() {
   FColumnNames.clear();
   FSampleRows.clear();
   TableStruct()->Clear();
@@ -139,7 +147,7 @@ void TSourceOptions::RefreshTableStruct() {
 
 void TSourceOptions::PrepareConvert() {
   BeforePrepareConvert();
-  Refresh();
+  DescribeForConvert();
   ValidateSelection();
   if (FSelectedIndexes.isEmpty()) {
     for (int i = 0; i < ColumnCount(); ++i) FSelectedIndexes.append(i);

@@ -4,6 +4,10 @@
 // this base keeps the column selection, reads the column names and a sample of
 // up to 10 rows (Refresh), and prepares the reader for a conversion.
 //
+// A run without windows turns sampling off (SetSampling(false)): Refresh then
+// reads nothing, and PrepareConvert learns the columns through
+// DescribeForConvert, so that the source's statement runs once, for its rows.
+//
 // The model owns its reader, its table structure and the column-subset adapter.
 // The reader and the structure are made on first use through CreateDataReader and
 // CreateTableStruct, so subclasses can supply their own kinds.
@@ -61,9 +65,12 @@ class TSourceOptions : public TDataConvertModel {
   // Receives the name of the item to read.
   virtual void SetItemName(const QString& name) = 0;
 
-  // Refresh, check the selection (all columns when none), fill the structure and
-  // configure the reader.
+  // Learn the columns (DescribeForConvert), check the selection (all columns
+  // when none), fill the structure and configure the reader.
   void PrepareConvert();
+  // Whether Refresh reads the column names and a sample (on by default).
+  void SetSampling(bool value) { FSampling = value; }
+  bool IsSampling() const { return FSampling; }
   bool IsAllColumnsSelected() const;
   int SelectedCount() const { return int(FSelectedIndexes.size()); }
   int ColumnCount() const { return int(FColumnNames.size()); }
@@ -90,6 +97,13 @@ class TSourceOptions : public TDataConvertModel {
   const QList<QStringList>& GetSampleRows() const { return FSampleRows; }
 
  protected:
+  // The column names before a conversion; by default the sample reading. The
+  // database sources override it to learn the columns without a sample.
+  virtual void DescribeForConvert();
+  // Reads the column names and up to kSampleRowCount rows.
+  void ReadSample();
+
+  bool FSampling = true;
   QString FSetType = QStringLiteral("SetType1To1");
   QString FItemName;
   bool FMapColumns = false;

@@ -82,17 +82,22 @@ void TConvertItem::Prepare() {
 
 void TConvertItem::ConfigRowsSelect() {
   if (!FRowsSelect->IsPart()) return;
+  FRowsSelect->CheckValues();
   const int skipRows = FRowsSelect->GetSkipRows();
-  const int count = FDataReader->GetRecordCount();
-  if (count > 0 && count <= skipRows)
-    throw Exception(
-        QStringLiteral("Error: Skip rows (%1) >= Total rows (%2)").arg(skipRows).arg(count));
   FRowWindow =
       std::make_unique<TPartRowDataReader>(FDataReader, FRowsSelect->GetLoadRows(), skipRows + 1);
   FDataReader = FRowWindow.get();
 }
 
 void TConvertItem::DoAfterDataReaderOpen() {
+  // The count is known only now: a closed reader has none.
+  if (FRowWindow) {
+    const int skipRows = FRowWindow->FirstRow() - 1;
+    const int count = FRowWindow->Inner()->GetRecordCount();
+    if (count > 0 && count <= skipRows)
+      throw Exception(
+          QStringLiteral("Error: Skip rows (%1) >= Total rows (%2)").arg(skipRows).arg(count));
+  }
   FBadFileCreator.Prepare(FDataReader);
   const int readCount = FDataReader->GetColumnCount();
   const int writeCount = int(FDataWriter->GetColumns().size());

@@ -33,11 +33,12 @@ class TConvertItem {
   // Prepares the source, the reader, the destination and its writer, each step
   // announced at debug level on "Global".
   void Prepare();
-  // With "part" rows: checks the skip count and wraps the reader in a row window.
-  // Raises "Error: Skip rows (n) >= Total rows (m)".
+  // With "part" rows: wraps the reader in a row window.
   void ConfigRowsSelect();
-  // Prepares the rejected-rows file and checks that the writer has a column for
-  // every read column.
+  // Once the reader is open (and has counted its rows): raises "Error: Skip
+  // rows (n) >= Total rows (m)" when a row window skips every row; prepares
+  // the rejected-rows file and checks that the writer has a column for every
+  // read column.
   void DoAfterDataReaderOpen();
   int ErrorsToAllow() const;
   bool CanConvert() const;

@@ -68,6 +68,10 @@ void TConvertSession::LoadFromFile(const QString& fileName) {
   }
 }
 
+void TConvertSession::SetSampling(bool value) {
+  FSourceSet->SourceOptions().SetSampling(value);
+}
+
 bool TConvertSession::SameAs(const TTaskSession& other) const {
   const auto* that = dynamic_cast<const TConvertSession*>(&other);
   if (!that || FModels.size() != that->FModels.size()) return false;

@@ -38,6 +38,10 @@ class TConvertSession : public TTaskSession {
   // The recent-list entry, then every model's load and Refresh; an empty
   // convert type is taken from the file's extension.
   void LoadFromFile(const QString& fileName) override;
+  // Sampling of the source (on by default) is for the wizard; a run without
+  // windows turns it off before loading, so loading reads no rows and the
+  // conversion runs the source's statement once (TSourceOptions::SetSampling).
+  void SetSampling(bool value);
   bool SameAs(const TTaskSession& other) const override;
   void DumpToFile(const QString& fileName) override;
   bool IsBlank() const override;

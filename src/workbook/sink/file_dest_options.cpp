@@ -99,6 +99,8 @@ QString TFileDestOptions::GetDestName() const {
 
 void TFileDestOptions::CreateDataWriter() {
   const QString& destFile = FDestFileOptions->GetDestFile();
+  // As the wizard's file page checks it: without a name there is nothing to write.
+  if (destFile.trimmed().isEmpty()) throw Exception(QStringLiteral("Please input data file name."));
   FExportOptions->SetDestFile(destFile);
   FDataWriter = nullptr;
   FExportOptions->CreateWriter();

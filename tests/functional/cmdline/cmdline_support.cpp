@@ -1,9 +1,11 @@
 #include "cmdline_support.h"
 
+#include <sys/resource.h>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <csignal>
 
 #include "real_readers.h"
 
@@ -33,6 +35,20 @@ TRunResult RunTarvelo(const QStringList& arguments, const QString& workingFolder
   process.start(binary, arguments);
   process.waitForFinished(300000);
   return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+          QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+TRunResult RunTarveloWithFileSizeLimit(const QStringList& arguments, long bytes) {
+  QProcess process;
+  process.setChildProcessModifier([bytes] {
+    const rlimit limit{rlim_t(bytes), rlim_t(bytes)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);  // a failing write instead of a killed process
+  });
+  process.start(QStringLiteral(TARVELO_BINARY_DIR "/src/tarvelo"), arguments);
+  process.waitForFinished(300000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
+          QString::fromLocal8Bit(process.readAllStandardOutput()),
           QString::fromLocal8Bit(process.readAllStandardError())};
 }
 

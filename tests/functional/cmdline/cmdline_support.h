@@ -23,6 +23,9 @@ struct TRunResult {
 
 // Runs TARVELO_BINARY_DIR/src/tarvelo with the arguments (each one argv entry).
 TRunResult RunTarvelo(const QStringList& arguments, const QString& workingFolder = QString());
+// RunTarvelo with a file-size limit (RLIMIT_FSIZE, bytes) in the child, whose
+// writes beyond it fail with EFBIG as on a full disk.
+TRunResult RunTarveloWithFileSizeLimit(const QStringList& arguments, long bytes);
 // Runs a program (a written batch script) and returns its result.
 TRunResult RunProgram(const QString& program, const QStringList& arguments);
 

@@ -59,7 +59,9 @@ TEST_F(SampleSessions, TableToXlsx) {
       Sqlite(FDatabase, "select min(id) from customers where credit_limit is null").toInt();
   EXPECT_EQ(rows[nullCredit][7], "~");
   const QString log = ReadText(Path("run.log"));
-  EXPECT_TRUE(log.contains("Success") || log.contains(" records")) << log.toStdString();
+  const QString count = QString::number(rows.size() - 1);
+  EXPECT_TRUE(log.contains("] " + count + " records    Elapsed: ")) << log.toStdString();
+  EXPECT_TRUE(log.contains("] Total Convert Records: " + count + "\r\n")) << log.toStdString();
 }
 
 TEST_F(SampleSessions, QueryToXls) {

@@ -1,8 +1,12 @@
 // Logging on to the SQL Server stand-in: from command-line arguments, from a
 // session's "SourceDB" section, with a wrong password, and keeping the
 // connection alive; in process and through the built binary.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
+#include "app/app_folders.h"
 #include "app/exception.h"
 #include "db/db_connection.h"
 #include "db/db_logon.h"
@@ -10,6 +14,7 @@
 #include "db/uni_db_dictionary.h"
 #include "mssql_test_support.h"
 #include "qt_test_support.h"
+#include "socket_helpers.h"
 
 namespace mssqltest {
 namespace {
@@ -89,6 +94,36 @@ TEST_F(Logon, CommandLineRunWithAWrongPasswordEndsWithStatus2) {
     EXPECT_FALSE(text.contains("wrong")) << text;  // the password given
     EXPECT_FALSE(QFile::exists(workbook));
   }
+}
+
+TEST_F(Logon, AServerThatNeverAnswersEndsTheLogonAfterTheLoginTimeout) {
+  // The port is listened on (the connection is accepted by the system) but
+  // nothing ever answers the login.
+  const int port = sshtest::FreeLoopbackPort();
+  const sshtest::TPortHolder silent(port);
+  ASSERT_TRUE(silent.Holds());
+  QDir().mkpath(QFileInfo(GetConfigIniFileName()).path());
+  QFile config(GetConfigIniFileName());
+  ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  config.write("[MsSql]\r\nLoginTimeout=2\r\n");
+  config.close();
+  const QString session = Path("silent.uld");
+  WriteSession(session, TableSession("dbo", "Orders", Path("silent.xlsx"), "Orders"));
+  QStringList arguments = LogonArguments(Server());
+  arguments.replaceInStrings(QRegularExpression("^mssql_port=.*"),
+                             "mssql_port=" + QString::number(port));
+  QProcess process;
+  process.start(QStringLiteral(TARVELO_BINARY_DIR "/src/tarvelo"),
+                arguments + QStringList{"session=" + session});
+  // Far beyond the two seconds: only a run that waits for ever misses it.
+  const bool ended = process.waitForFinished(90000);
+  if (!ended) process.kill();
+  QFile::remove(GetConfigIniFileName());
+  ASSERT_TRUE(ended) << "the logon still waits for the silent server";
+  EXPECT_EQ(process.exitCode(), 2);
+  const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+  EXPECT_TRUE(error.contains("Can not via cmd login database shop. ")) << error;
+  EXPECT_FALSE(QFile::exists(Path("silent.xlsx")));
 }
 
 TEST_F(Logon, CheckConnectionRunsTheKeepAliveAndReconnects) {

@@ -42,6 +42,35 @@ TEST_F(Statements, TableExportFromTheCommandLine) {
   }
 }
 
+TEST_F(Statements, AQueryExportRunsItsTextOnceForTheRowsAndOnceToCount) {
+  struct Case {
+    const char* name;
+    QString sql;
+    int counts;  // count statements holding the text
+  };
+  const Case cases[] = {
+      {"select", "select OrderId, Customer from dbo.Orders", 1},
+      // A batch that is not a plain query (it declares) is never counted.
+      {"declare",
+       "declare @n int\r\nset @n = 3\r\nselect N from dbo.Numbers where N <= @n order by N", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Server().ClearLog();
+    const QString session = Path(QString("once_%1.ulq").arg(c.name));
+    WriteSession(session, QuerySession(c.sql, Path(QString("once_%1.xlsx").arg(c.name)), "Sheet"));
+    const TRunResult run = RunTarvelo(LogonArguments(Server()) + QStringList{"session=" + session});
+    ASSERT_EQ(run.ExitCode, 0) << run.StdErr;
+    const QStringList statements = Server().Statements();
+    const QString all = statements.join("\n");
+    EXPECT_EQ(statements.count(c.sql), 1) << all;
+    int counts = 0;
+    for (const QString& statement : statements)
+      if (statement != c.sql && statement.contains(c.sql)) ++counts;
+    EXPECT_EQ(counts, c.counts) << all;
+  }
+}
+
 class RowCount : public ::testing::Test {
  protected:
   // A reader on a fresh server whose fixture fails requests holding any of the

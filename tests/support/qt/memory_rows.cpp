@@ -58,6 +58,8 @@ void TMemReader::GetFilteredValue(int column, QString& out) {
 }
 
 int TMemReader::GetRecordCount() const {
+  // Like the database reader: a closed reader has no count.
+  if (!FOpen) return 0;
   return FReportedCount == -2 ? int(FRows.size()) : FReportedCount;
 }
 

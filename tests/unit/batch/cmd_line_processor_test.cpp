@@ -73,7 +73,7 @@ TEST(RunOutcome, ExitStatusFromWhatRan) {
     int Expected;
   };
   const Case cases[] = {
-      {0, 0, 0, false, 0},  // only a logon was asked for
+      {0, 0, 0, false, 0},  // nothing recorded
       {2, 0, 0, false, 0}, {1, 1, 0, false, 1}, {1, 0, 1, false, 1},
       {0, 0, 2, false, 2}, {0, 1, 0, false, 1}, {0, 0, 0, true, 2},
   };

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSqlDatabase>
 
 #include "../db_fixture/sqlite_fixture.h"
 #include "app/app_folders.h"
 #include "app/db_read_settings.h"
+#include "db/db_connection.h"
 #include "db/db_convert_object_factory.h"
 #include "db/db_error.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
+#include "db/db_query.h"
+#include "db/sql_server_uni_provider.h"
 #include "db/uni_db_reader.h"
 #include "logging/log.h"
 #include "logging/logger.h"
@@ -89,8 +93,11 @@ TEST_F(UniDBReader, RunsAQueryScriptAndReadsItsRowReturningStatement) {
       "create temp table picked as select id, name from kinds where id > 1;\n"
       "insert into picked values (9, 'x;y');\n"
       "with ordered as (select * from picked) select id, name from ordered order by id;");
-  reader_->OpenFirst(10);  // a query sample opens the whole text
-  EXPECT_EQ(reader_->GetRecordCount(), 3);
+  reader_->OpenFirst(10);  // a text that writes is not run for a sample
+  EXPECT_EQ(reader_->GetColumnCount(), 0);
+  EXPECT_FALSE(reader_->HasNext());
+  reader_->Open();
+  EXPECT_EQ(reader_->GetRecordCount(), -1);  // nor counted
   EXPECT_EQ(AllRows(), QStringList({"2|", "3|it's", "9|x;y"}));
   EXPECT_EQ(reader_->GetSourceText(), "From Query: " + reader_->FSql);
 }
@@ -112,6 +119,67 @@ TEST_F(UniDBReader, CountsThatCannotBeHadGiveMinusOneOrTheRowsReadSoFar) {
   reader_->Open();
   EXPECT_FALSE(dynamic_cast<TUniDBReader&>(*reader_).GetQuery().GetUniDirectional());
   EXPECT_EQ(AllRows(), QStringList({"1", "2", "3"}));
+}
+
+TEST_F(UniDBReader, OnlyTextsThatReadAreCountedOrSampled) {
+  TDBConnection& connection = factory_.GetConnection();
+  struct Case {
+    const char* sql;
+    bool sqlite;      // SQLite's own answer
+    bool prefixRule;  // the rule of SQL Server: "select"/"with" first
+  };
+  const Case cases[] = {
+      {"select id from kinds", true, true},
+      {"  -- the names\n/* all */ WITH k AS (select id from kinds) select * from k", true, true},
+      {"insert into kinds(id) values (9) returning id", false, false},
+      {"select 1; delete from kinds", false, true},
+      {"update kinds set name = 'x'", false, false},
+      {"select nope from", false, true},  // does not prepare
+      {"", false, false},
+  };
+  TSQLServerUniProvider sqlServer;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    EXPECT_EQ(connection.GetProvider().IsReadOnlyScript(connection.GetSqlDatabase(), c.sql),
+              c.sqlite);
+    EXPECT_EQ(sqlServer.IsReadOnlyScript(QSqlDatabase(), c.sql), c.prefixRule);
+  }
+}
+
+TEST_F(UniDBReader, ATextThatWritesRunsOnceForItsRowsAndIsNotCounted) {
+  TDBQuery create(&factory_.GetConnection());
+  create.SetSql("create table runs(x integer)");
+  create.Execute();
+  ReadQuery("insert into runs values (7) returning x");
+  reader_->OpenFirst(10);  // no sample of it
+  EXPECT_EQ(reader_->GetColumnCount(), 0);
+  reader_->Open();
+  EXPECT_EQ(reader_->GetRecordCount(), -1);
+  EXPECT_EQ(AllRows(), QStringList{"7"});
+  reader_->Close();
+  TDBQuery count(&factory_.GetConnection());
+  count.SetSql("select count(*) from runs");
+  count.Execute();
+  EXPECT_EQ(count.FieldText(0), "1");
+}
+
+TEST_F(UniDBReader, AResultOpenedAheadIsReadByTheNextOpen) {
+  TDBQuery create(&factory_.GetConnection());
+  create.SetSql("create table runs(x integer)");
+  create.Execute();
+  ReadQuery("insert into runs values (7) returning x");
+  auto& reader = dynamic_cast<TUniDBReader&>(*reader_);
+  reader.OpenAhead();
+  EXPECT_TRUE(reader.IsOpenedAhead());
+  reader.Open();  // keeps the result
+  EXPECT_EQ(AllRows(), QStringList{"7"});
+  reader.Open();  // rows were read: runs again
+  EXPECT_EQ(AllRows(), QStringList{"7"});
+  reader.Close();
+  TDBQuery count(&factory_.GetConnection());
+  count.SetSql("select count(*) from runs");
+  count.Execute();
+  EXPECT_EQ(count.FieldText(0), "2");
 }
 
 TEST_F(UniDBReader, AFailingStatementLogsItAndFailsTheOpen) {

@@ -69,7 +69,7 @@ TEST(FileLogAppender, EmptyFileNameAcceptsMessagesAndWritesNothing) {
   EXPECT_NO_THROW(AppendLogLine(QString(), QStringLiteral("nowhere")));
 }
 
-TEST(FileLogAppender, UnwritablePathRaisesInOutErrorToTheCaller) {
+TEST(FileLogAppender, AnUnwritablePathRaisesToTheCallerNamingTheFile) {
   testsupport::TempFolder folder;
   const QString name = folder.file(QStringLiteral("missing-folder/run.log"));
   TLogger logger;
@@ -78,9 +78,9 @@ TEST(FileLogAppender, UnwritablePathRaisesInOutErrorToTheCaller) {
   try {
     logger.Error(QStringLiteral("lost"));
     FAIL() << "no exception";
-  } catch (const EInOutError& error) {
-    EXPECT_TRUE(error.Message().startsWith(QStringLiteral("I/O error ")));
-    EXPECT_NE(error.Code(), 0);
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(),
+              QStringLiteral("Can not write log file ") + name + ": No such file or directory");
   }
 }
 

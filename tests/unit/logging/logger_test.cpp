@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <stdexcept>
 
 #include "logging/log.h"
 #include "logging/log_appender.h"
@@ -104,9 +105,29 @@ TEST(Logger, CallsAppendersInTheOrderAddedWithoutDeduplication) {
   EXPECT_EQ(order, (QStringList{"first", "second", "first"}));
 }
 
-TEST(Logger, WithoutAppendersDoesNothing) {
+// Fails every append, like a file appender on an unwritable path.
+class FailingAppender : public TLogAppender {
+ public:
+  void Append(const QString&) override { throw std::runtime_error("log file gone"); }
+};
+
+TEST(Logger, AFailingAppenderDoesNotKeepTheMessageFromTheOthers) {
   TLogger logger;
-  logger.Error(QStringLiteral("nobody listens"));
+  FailingAppender file;
+  RecordingAppender standardError;
+  logger.AddAppender(&file);
+  logger.AddAppender(&standardError);
+  EXPECT_THROW(
+      {
+        try {
+          logger.Error(QStringLiteral("why the run failed"));
+        } catch (const std::runtime_error& error) {
+          EXPECT_STREQ(error.what(), "log file gone");
+          throw;
+        }
+      },
+      std::runtime_error);
+  EXPECT_EQ(standardError.received, QStringList{QStringLiteral("[error]\twhy the run failed")});
 }
 
 TEST(Logger, RemovedAppenderReceivesNothing) {

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "peer_corpus.h"
 #include "real_readers.h"
 #include "workbook/cfb/cfb_format.h"
 #include "workbook/cfb/compound_file_reader.h"
@@ -351,16 +352,18 @@ TEST(CompoundFileReader, HostileInputEndsInTheFormatError) {
 }
 
 TEST(CompoundFileReader, LoopingDifatOfARealBrokenFileIsRefused) {
-  const auto bytes = ReadAll(fs::path(TARVELO_PEERS_DIR) / "phpss_oleloop.xls");
+  SKIP_WITHOUT_PEER_CORPUS();
+  const auto bytes = ReadAll(testsupport::PeerFile("phpss_oleloop.xls"));
   ASSERT_FALSE(bytes.empty());
   EXPECT_NE(ReadError(bytes).find("Invalid compound file: "), std::string::npos);
 }
 
 TEST(CompoundFileReader, ReadsTheStreamsOfRealWorkbooks) {
+  SKIP_WITHOUT_PEER_CORPUS();
   for (const char* name :
        {"xlrd_namesdemo.xls", "phpss_chartsheet.xls", "edr_Test_LotsOfSheets.xls",
         "edr_Test_git_issue_242_std_rc4_pwd_password.xls"}) {
-    const fs::path path = fs::path(TARVELO_PEERS_DIR) / name;
+    const fs::path path = testsupport::PeerFile(name);
     const TCompoundEntry root = ReadCompoundFile(ReadAll(path));
     EXPECT_EQ(ExpectedListing(root),
               testsupport::RunCommand("/usr/bin/python3 " + TestDir() + "/dump_compound_file.py " +

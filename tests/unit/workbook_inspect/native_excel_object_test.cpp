@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "peer_corpus.h"
 #include "private_home.h"
 #include "workbook/cfb/compound_file_writer.h"
 #include "workbook/inspect/native_excel_object.h"
@@ -214,8 +215,9 @@ namespace {
 // A workbook saved by a spreadsheet program: headers in the general form, the
 // formatted texts under the file's own number formats.
 TEST(NativeExcelObject, PeerWorkbookWithNumberFormats) {
+  SKIP_WITHOUT_PEER_CORPUS();
   const std::string peer =
-      std::string(TARVELO_PEERS_DIR) + "/edr_Test_num_double_date_bool_string.xls";
+      testsupport::PeerFile("edr_Test_num_double_date_bool_string.xls").string();
   TNativeExcelObject inspector;
   inspector.OpenFile(peer);
   ASSERT_FALSE(inspector.SheetList().empty());

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "peer_corpus.h"
 #include "real_readers.h"
 #include "workbook/cfb/compound_file_reader.h"
 #include "workbook/cfb/compound_file_writer.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path Peer(const std::string& name) {
-  return fs::path(TARVELO_PEERS_DIR) / name;
+  return testsupport::PeerFile(name);
 }
 
 std::string ReadError(const std::vector<uint8_t>& bytes) {
@@ -83,6 +84,7 @@ TEST(BiffReader, FileWeWroteIsWrittenBackByteForByte) {
 // Every xls file of the peers that xlrd reads: read with our reader, written
 // back, and read again with xlrd, which must see the same sheets and values.
 TEST(BiffReader, PeerWorkbooksKeepSheetsAndValuesThroughARewrite) {
+  SKIP_WITHOUT_PEER_CORPUS();
   std::ifstream manifest(Peer("MANIFEST.tsv"));
   std::string line;
   std::getline(manifest, line);
@@ -111,6 +113,7 @@ TEST(BiffReader, PeerWorkbooksKeepSheetsAndValuesThroughARewrite) {
 }
 
 TEST(BiffReader, SheetStatesChartSheetsAndOtherProgramsSeeTheRewrite) {
+  SKIP_WITHOUT_PEER_CORPUS();
   // Hidden and very hidden sheets keep their state; a chart sheet stays in place.
   TXLSWorkbook wb;
   ReadBiffFile(wb, Peer("phpss_visibility.xls").string());
@@ -281,15 +284,46 @@ TEST(BiffReader, BrokenFilesEndInTheReadersMessages) {
        "Error on reading record # 3, 000A Offs: 0000002E\rBad record in file"},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadError(c.bytes), c.message) << c.name;
+}
 
+TEST(BiffReader, RealBrokenFilesEndInTheReadersMessages) {
+  SKIP_WITHOUT_PEER_CORPUS();
   EXPECT_EQ(ReadError(ReadAll(Peer("edr_Test_git_issue_242_std_rc4_pwd_password.xls"))),
             "Error on reading record # 1, 002F Offs: 000000E0\rThe workbook is password protected");
   EXPECT_EQ(ReadError(ReadAll(Peer("phpss_oleloop.xls"))).rfind("Invalid compound file: ", 0), 0u);
 }
 
+namespace {
+
+// Byte flips in the records of a workbook stream: reading succeeds or raises
+// WorkbookError, and whatever was read can be written.
+void ExpectDamageNeverCrashes(const std::vector<uint8_t>& seed, std::mt19937& rng) {
+  int failures = 0;
+  for (int round = 0; round < 1500; ++round) {
+    auto stream = seed;
+    for (int i = 0, n = 1 + int(rng() % 6); i < n; ++i)
+      stream[rng() % stream.size()] = uint8_t(rng());
+    if (rng() % 8 == 0) stream.resize(rng() % stream.size());
+    TXLSWorkbook damaged;
+    try {
+      ReadBiffBytes(damaged, AsCompoundFile(stream));
+      TXLSWriteXLS(damaged).BuildWorkbookStream();
+    } catch (const WorkbookError&) {
+      ++failures;
+    }
+  }
+  EXPECT_GT(failures, 0);
+}
+
+}  // namespace
+
+TEST(BiffReader, DamagedRealWorkbookNeverCrashes) {
+  SKIP_WITHOUT_PEER_CORPUS();
+  std::mt19937 rng(4243);
+  ExpectDamageNeverCrashes(WorkbookStream(Peer("xlrd_namesdemo.xls")), rng);
+}
+
 TEST(BiffReader, DamagedWorkbooksNeverCrash) {
-  // Byte flips in the records of a small workbook and of a real one: reading
-  // succeeds or raises WorkbookError, and whatever was read can be written.
   auto wb = NewXlsWorkbook("fuzz_seed.xls");
   wb->InsertSheets(1, 1);
   for (int r = 0; r < 20; ++r) {
@@ -299,22 +333,5 @@ TEST(BiffReader, DamagedWorkbooksNeverCrash) {
   }
   wb->WriteFile();
   std::mt19937 rng(4242);
-  for (const auto& seed :
-       {WorkbookStream(wb->Filename()), WorkbookStream(Peer("xlrd_namesdemo.xls"))}) {
-    int failures = 0;
-    for (int round = 0; round < 1500; ++round) {
-      auto stream = seed;
-      for (int i = 0, n = 1 + int(rng() % 6); i < n; ++i)
-        stream[rng() % stream.size()] = uint8_t(rng());
-      if (rng() % 8 == 0) stream.resize(rng() % stream.size());
-      TXLSWorkbook damaged;
-      try {
-        ReadBiffBytes(damaged, AsCompoundFile(stream));
-        TXLSWriteXLS(damaged).BuildWorkbookStream();
-      } catch (const WorkbookError&) {
-        ++failures;
-      }
-    }
-    EXPECT_GT(failures, 0);
-  }
+  ExpectDamageNeverCrashes(WorkbookStream(wb->Filename()), rng);
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "peer_corpus.h"
 #include "private_home.h"
 #include "real_readers.h"
 #include "workbook/model/safe_file.h"
@@ -109,7 +110,7 @@ std::string Python(const std::string& script, const std::vector<std::string>& ar
 }
 
 fs::path Peer(const std::string& name) {
-  return fs::path(TARVELO_PEERS_DIR) / name;
+  return testsupport::PeerFile(name);
 }
 
 }  // namespace xlsxreadtest

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "peer_corpus.h"
 #include "reader_test_support.h"
 #include "real_readers.h"
 #include "workbook/model/text_util.h"
@@ -295,7 +296,7 @@ wb.save(sys.argv[1])
 // worksheets (names, order, states, values) through our read and rewrite;
 // the others (encrypted, not a package) fail with WorkbookError.
 TEST(XlsxReader, PeerWorkbooksKeepTheirSheetsThroughARewrite) {
-  if (!fs::exists(Peer("EXPECTED.json"))) GTEST_SKIP() << "peer files not found at " << Peer("");
+  SKIP_WITHOUT_PEER_CORPUS();
   // file \t readable \t name \x1f state \x1e name \x1f state ...
   std::istringstream list(Python(R"(import json, sys
 for e in json.load(open(sys.argv[1])):
