@@ -152,7 +152,9 @@ void TApp::Run() {
     } catch (const std::exception& error) {
       // The processor reports its own failures; one that escapes it (its log
       // could not take the message) still ends the run as a failure, said here.
-      std::fprintf(stderr, "%s\n", ExceptionMessage(error).toLocal8Bit().constData());
+      const QString message = ExceptionMessage(error);
+      TLog::GetLogger().Debug(message);
+      std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
       if (ExitCode() == 0) SetExitCode(2);
     }
     return;

@@ -127,11 +127,12 @@ TEST_F(AppFrame, CommandLineRunWithoutProcessorLogsAndEnds) {
   EXPECT_EQ(TApp::ExitCode(), 0);
 }
 
-TEST_F(AppFrame, ExceptionOfTheCommandLineRunIsLoggedAtDebugAndGoesNoFurther) {
+TEST_F(AppFrame, ExceptionOfTheCommandLineRunIsLoggedAndFailsTheRun) {
   PlugProcessor(QStringLiteral("Session file not found"));
   Start({QStringLiteral("session=missing.uld")});
   EXPECT_NO_THROW(TTarvelo::GetInstance().Run());
   EXPECT_TRUE(TDebugHelper::GetLog().contains(QStringLiteral("[debug]\tSession file not found")));
+  EXPECT_EQ(TApp::ExitCode(), 2);
   EXPECT_TRUE(reports.isEmpty());
   EXPECT_FALSE(TApp::HasInstance());
 }
