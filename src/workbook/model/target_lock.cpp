@@ -23,15 +23,17 @@ struct THeldLock {
   int Count = 0;
 };
 
+// Never destroyed: a lock may be let go by an object that outlives the
+// statics of this file at exit.
 std::mutex& HeldMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static auto* mutex = new std::mutex;
+  return *mutex;
 }
 
 // Locks this process holds, by lock file path.
 std::map<std::string, THeldLock>& Held() {
-  static std::map<std::string, THeldLock> held;
-  return held;
+  static auto* held = new std::map<std::string, THeldLock>;
+  return *held;
 }
 
 void SplitPath(const std::string& path, std::string& folder, std::string& name) {
@@ -50,7 +52,9 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
 int LockFile(const std::string& lockPath, const std::function<void()>& onWait) {
   bool waited = false;
   for (;;) {
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Another user's lock file: flock needs no write permission.
+    if (fd < 0 && errno == EACCES) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Fail("Can not create file", lockPath);
     int result = ::flock(fd, LOCK_EX | LOCK_NB);
     if (result != 0 && errno == EWOULDBLOCK) {
