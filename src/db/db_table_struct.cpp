@@ -32,6 +32,7 @@ void TDBTableStruct::FillFromSql(const QString& sql) {
   FColumnNames.clear();
   FSelectedColumns.clear();
   FFieldTypes.clear();
+  FColumnFieldTypes.clear();
   // Run as a script, so that a query text of several statements describes the
   // result of its row-returning one.
   TDBQuery query(&FDBObjectFactory->GetConnection());

@@ -8,6 +8,7 @@
 // field types from it. A plain structure (files, previews) only needs names.
 // The database-aware filling (from a table or a statement) is TDBTableStruct.
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -42,16 +43,29 @@ class TTableStruct {
   void SetTableName(const QString& tableName) { FTableName = tableName; }
 
   // Columns in source order. AddColumn appends the name to the column list and
-  // to the selection and records its field type.
+  // to the selection and records its field type, by position and by name.
   void AddColumn(const QString& name, TFieldType type);
   const QStringList& GetColumnNames() const { return FColumnNames; }
-  void SetColumnNames(const QStringList& names) { FColumnNames = names; }
+  // New names drop the types recorded by position; GetColumnFieldType then
+  // looks them up by name.
+  void SetColumnNames(const QStringList& names) {
+    FColumnNames = names;
+    FColumnFieldTypes.clear();
+  }
   int GetColumnCount() const { return int(FColumnNames.size()); }
   // Position of a column, letter case ignored (as database names are); -1 when absent.
   int IndexOfColumn(const QString& name) const;
 
-  // Field type of a column; ftUnknown for a name without one.
+  // Field type of a column; ftUnknown for a name without one. A result may
+  // hold one name twice ("select x as a, y as a"): the name then stands for
+  // its first column, so whoever walks the columns asks by position.
   TFieldType GetFieldType(const QString& name) const { return FFieldTypes.value(name, ftUnknown); }
+  // Field type of the column at a position of the column list; columns added
+  // without a type (SetColumnNames) are looked up by name.
+  TFieldType GetColumnFieldType(int index) const;
+  // Field types of the selected columns, in selection order. The n-th time a
+  // name occurs in the selection stands for the n-th column of that name.
+  QList<TFieldType> GetSelectedFieldTypes() const;
   void SetFieldType(const QString& name, TFieldType type) { FFieldTypes.insert(name, type); }
   const TFieldTypeMap& GetFieldTypes() const { return FFieldTypes; }
   void SetFieldTypes(const TFieldTypeMap& types) { FFieldTypes = types; }
@@ -89,6 +103,7 @@ class TTableStruct {
   QStringList FColumnNames;
   TNameValueList FDBFieldTypes;
   TFieldTypeMap FFieldTypes;
+  QList<TFieldType> FColumnFieldTypes;  // by position, beside FColumnNames
   QStringList FSelectedColumns;
   QString FSchema;
   QString FTableName;

@@ -47,6 +47,13 @@ void TFileWriter::InitBySourceTableStruct(const TTableStruct& tableStruct) {
   if (FColumnNames.isEmpty()) FColumnNames = columns;
   FSourceColumnNames = columns;
   FFieldTypes = tableStruct.GetFieldTypes();
+  FSourceFieldTypes.clear();
+  if (tableStruct.GetSelectedColumns().isEmpty()) {
+    for (int i = 0; i < tableStruct.GetColumnCount(); ++i)
+      FSourceFieldTypes.append(tableStruct.GetColumnFieldType(i));
+  } else {
+    FSourceFieldTypes = tableStruct.GetSelectedFieldTypes();
+  }
 }
 
 void TFileWriter::SetTableStruct(const TTableStruct* tableStruct) {

@@ -36,11 +36,14 @@ class TFileWriter : public TDataWriter {
   const QString& GetSourceName() const { return FSourceName; }
   const QStringList& GetSourceColumnNames() const { return FSourceColumnNames; }
   const TTableStruct::TFieldTypeMap& GetFieldTypes() const { return FFieldTypes; }
+  // Field type of each source column, by position (names may repeat).
+  const QList<TFieldType>& GetSourceFieldTypes() const { return FSourceFieldTypes; }
   const TTableStruct* GetTableStruct() const { return FTableStruct; }
 
  protected:
   QString FSourceName;
   TTableStruct::TFieldTypeMap FFieldTypes;
+  QList<TFieldType> FSourceFieldTypes;
   QString FEncoding;
   QString FFileNameTemplate;
   QString FFileName;

@@ -88,6 +88,29 @@ char* FormatNumber(double value, char* out, char decimalSeparator) {
   return FormatInteger(exponent, out);
 }
 
+char* FormatExactNumber(double value, char* out) {
+  if (value == 0 || !std::isfinite(value)) {
+    *out++ = '0';
+    return out;
+  }
+  if (std::fabs(value) < 1e17 && value == std::trunc(value))
+    return FormatInteger(static_cast<int64_t>(value), out);
+  // Shortest round trip; to_chars picks fixed or scientific, whichever is
+  // shorter, and writes the exponent as "e+08" or "e-07".
+  char text[kNumberTextMax];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  const char* p = text;
+  while (p < end && *p != 'e') *out++ = *p++;
+  if (p == end) return out;
+  *out++ = 'E';
+  ++p;
+  if (*p == '-') *out++ = *p;
+  ++p;  // the sign
+  while (p + 1 < end && *p == '0') ++p;
+  while (p < end) *out++ = *p++;
+  return out;
+}
+
 std::string NumberText(double value, char decimalSeparator) {
   char buffer[kNumberTextMax];
   return std::string(buffer, FormatNumber(value, buffer, decimalSeparator));

@@ -21,19 +21,54 @@ mode_t ModeForNewFile(const std::string& path) {
   return 0666 & ~mask;
 }
 
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 }  // namespace
 
+std::string ResolveLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n < 0) {
+      const int error = errno;
+      throw WorkbookError("Can not read link \"" + current + "\": " + std::strerror(error));
+    }
+    target.resize(size_t(n));
+    current = !target.empty() && target.front() == '/' ? target : FolderOf(current) + target;
+  }
+  throw WorkbookError("Can not replace file \"" + path + "\": " + std::strerror(ELOOP));
+}
+
+void CheckReplaceable(const std::string& path) {
+  const std::string destination = ResolveLinks(path);
+  struct stat st;
+  if (::stat(destination.c_str(), &st) != 0) return;  // a new file
+  // The mode counts for every user: a file nobody may write stays as it is
+  // even for the super-user, who passes every access check.
+  const bool readOnly =
+      (st.st_mode & 0222) == 0 || (::access(destination.c_str(), W_OK) != 0 &&
+                                   (errno == EACCES || errno == EPERM || errno == EROFS));
+  if (readOnly) throw WorkbookError("Can not replace file \"" + path + "\": it is read-only");
+}
+
 SafeFile::SafeFile(std::string path) : FPath(std::move(path)) {
-  const size_t slash = FPath.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : FPath.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? FPath : FPath.substr(slash + 1);
+  FDestination = ResolveLinks(FPath);
+  CheckReplaceable(FPath);
+  const std::string folder = FolderOf(FDestination);
+  const std::string name = FDestination.substr(folder.size());
   FTemporary = folder + "." + name + ".XXXXXX";
   FFd = ::mkstemp(FTemporary.data());
   if (FFd < 0) {
     const int error = errno;
     throw WorkbookError("Can not create file \"" + FPath + "\": " + std::strerror(error));
   }
-  ::fchmod(FFd, ModeForNewFile(FPath));
+  ::fchmod(FFd, ModeForNewFile(FDestination));
 }
 
 SafeFile::~SafeFile() {
@@ -80,7 +115,7 @@ void SafeFile::Commit() {
     Fail("Can not write file");
   }
   FFd = -1;
-  if (::rename(FTemporary.c_str(), FPath.c_str()) != 0) Fail("Can not replace file");
+  if (::rename(FTemporary.c_str(), FDestination.c_str()) != 0) Fail("Can not replace file");
   FCommitted = true;
 }
 

@@ -5,11 +5,25 @@
 // temporary file and leaves the target as it was. Writes are unbuffered;
 // callers write in large pieces. Errors raise WorkbookError with the path and
 // the system's message.
+//
+// A target that is a symbolic link is written through: the file the link
+// leads to is replaced and the link stays. A target that exists and is
+// read-only (no write permission for anyone, or none for this user, or on a
+// read-only file system) is refused with "Can not replace file "X": it is
+// read-only" before anything is written.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace workbook {
+
+// The file a path finally names: symbolic links followed (also a link whose
+// destination does not exist yet), the path itself when it is no link. A loop
+// of links raises WorkbookError.
+std::string ResolveLinks(const std::string& path);
+// Raises "Can not replace file "path": it is read-only" when the file the
+// path leads to exists and may not be replaced.
+void CheckReplaceable(const std::string& path);
 
 class SafeFile {
  public:
@@ -25,13 +39,16 @@ class SafeFile {
   // Closes the temporary file and renames it over the target.
   void Commit();
 
+  // The path as given, and the file that Commit replaces (links followed).
   const std::string& Path() const { return FPath; }
+  const std::string& Destination() const { return FDestination; }
   const std::string& TemporaryPath() const { return FTemporary; }
 
  private:
   [[noreturn]] void Fail(const std::string& what) const;
 
   std::string FPath;
+  std::string FDestination;
   std::string FTemporary;
   int FFd = -1;
   uint64_t FPosition = 0;

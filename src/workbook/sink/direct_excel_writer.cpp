@@ -5,7 +5,9 @@
 
 #include "app/exception.h"
 #include "db/field_type.h"
+#include "logging/log_level.h"
 #include "workbook/model/xls_workbook.h"
+#include "workbook/model/xls_worksheet.h"
 
 namespace {
 
@@ -33,9 +35,9 @@ void TDirectExcelWriter::RefreshNumericColumns() {
   FHasFieldTypes = !FFieldTypes.isEmpty();
   FNumericColumns.assign(size_t(FSourceColumnNames.size()), false);
   if (!FHasFieldTypes) return;
-  for (qsizetype i = 0; i < FSourceColumnNames.size(); ++i)
-    FNumericColumns[size_t(i)] =
-        IsNumericFieldType(FFieldTypes.value(FSourceColumnNames.at(i), ftUnknown));
+  // By position: a result may hold one column name twice with two types.
+  for (qsizetype i = 0; i < FSourceColumnNames.size() && i < FSourceFieldTypes.size(); ++i)
+    FNumericColumns[size_t(i)] = IsNumericFieldType(FSourceFieldTypes.at(i));
 }
 
 void TDirectExcelWriter::OpenWorkbook() {
@@ -47,6 +49,7 @@ void TDirectExcelWriter::OpenWorkbook() {
   if (!FIsNewFile) FWorkbook->ReadFile();
   FSheet = nullptr;
   FReplacedPosition = -1;
+  FCutTexts.clear();
   RefreshNumericColumns();
 }
 
@@ -55,7 +58,22 @@ void TDirectExcelWriter::CloseWorkbook() {
   // Released even when writing fails: the target keeps its former content.
   std::unique_ptr<workbook::TXLSWorkbook> book = std::move(FWorkbook);
   FSheet = nullptr;
+  for (const auto& [sheet, count] : FCutTexts)
+    LogSinkLine(
+        int(TLogLevel::Warn),
+        QStringLiteral("%1 texts cut to 32,767 characters in sheet %2").arg(count).arg(sheet));
+  FCutTexts.clear();
   book->WriteFile();
+}
+
+int TDirectExcelWriter::SheetCount() {
+  return FWorkbook ? FWorkbook->SheetCount() : 0;
+}
+
+bool TDirectExcelWriter::HasSheet(const QString& name) {
+  if (!FWorkbook) return false;
+  RefreshSheetNames();
+  return IndexOfSheetName(name) >= 0;
 }
 
 void TDirectExcelWriter::RefreshSheetNames() {
@@ -129,5 +147,19 @@ void TDirectExcelWriter::WriteCell(int column, const QString& text) {
       return;
     }
   }
+  if (size_t(text.size()) > workbook::TXLSWorksheet::kMaxTextLength) CountCutText();
   FSheet->SetText(column, FRowIndex, View(text));
+}
+
+void TDirectExcelWriter::CountCutText() {
+  if (!FCutTexts.isEmpty() && FCutTexts.last().first == FSheetName) {
+    ++FCutTexts.last().second;
+    return;
+  }
+  for (auto& [sheet, count] : FCutTexts)
+    if (sheet == FSheetName) {
+      ++count;
+      return;
+    }
+  FCutTexts.append({FSheetName, 1});
 }

@@ -10,6 +10,8 @@
 // as a number when its text converts under the user's regional format and is
 // left empty otherwise; every other value is stored as text, an empty text as
 // an empty text cell. The header row (the output column names) is text.
+// A text longer than a cell holds (32,767 characters) is cut; AfterWork logs
+// one warning line per sheet with how many were.
 //
 // New sheets go after the existing ones; a sheet replaced under the same name
 // keeps its position.
@@ -47,6 +49,8 @@ class TDirectExcelWriter : public TExcelWriter {
   void EndRow() override {}
   void OpenWorkbook() override;
   void CloseWorkbook() override;
+  int SheetCount() override;
+  bool HasSheet(const QString& name) override;
 
   void RefreshSheetNames();
   void WriteHeader();
@@ -55,6 +59,7 @@ class TDirectExcelWriter : public TExcelWriter {
   int IndexOfSheetName(const QString& name) const;
   // Per source column whether its values become numbers.
   void RefreshNumericColumns();
+  void CountCutText();
 
   std::unique_ptr<workbook::TXLSWorkbook> FWorkbook;
   QStringList FSheetNames;
@@ -64,5 +69,8 @@ class TDirectExcelWriter : public TExcelWriter {
   // successor; -1 when none was removed.
   int FReplacedPosition = -1;
   std::vector<bool> FNumericColumns;
+  // Texts cut to the longest a cell holds, per sheet name, in order of the
+  // first cut.
+  QList<std::pair<QString, int>> FCutTexts;
   TLocaleNumberParser FNumberParser;
 };

@@ -9,6 +9,7 @@
 #include "workbook/sink/dest_file_options.h"
 #include "workbook/sink/excel_export_options.h"
 #include "workbook/sink/file_dest_options.h"
+#include "workbook/sink/sheet_name_rules.h"
 
 TExcelDestSetContainOptions::TExcelDestSetContainOptions()
     : FDestFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
@@ -62,7 +63,8 @@ void TExcelDestSetContainOptions::ApplyToItem(TDestOptions& destOptions,
                                   QStringLiteral("TFileDestOptions"), destOptions.ClassName()));
   TExcelExportOptions& exportOptions = fileDest->ExcelExportOptions();
   const QString destName = itemNames.value(0);
-  exportOptions.SetSheetName(itemNames.value(1));
+  const QString itemName = itemNames.value(1);
+  exportOptions.SetSheetName(FStoreType == kOneTableOneFile ? itemName : UniqueSheetName(itemName));
   if (FStoreType == kOneTableOneFile) {
     fileDest->DestFileOptions().SetDestFile(
         FDestFolder + QLatin1Char('/') + MakeFileName(destName) + QLatin1Char('.') + GetFileExt());
@@ -74,4 +76,23 @@ void TExcelDestSetContainOptions::ApplyToItem(TDestOptions& destOptions,
   exportOptions.SetSaveType(QStringLiteral("Replace"));
   exportOptions.SetRecordLimit(FRecordLimit);
   fileDest->DestFileOptions().SetEncoding(FEncoding);
+}
+
+QString TExcelDestSetContainOptions::UniqueSheetName(const QString& itemName) {
+  const auto known = FSheetNames.constFind(itemName);
+  if (known != FSheetNames.constEnd()) return known.value();
+  const QString base = SheetBaseName(itemName);
+  if (base.isEmpty()) return itemName;  // the sink numbers blank names by position
+  const auto taken = [this](const QString& name) {
+    for (const QString& other : std::as_const(FSheetNames))
+      if (other.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  QString name = base;
+  for (int counter = 2; taken(name); ++counter) {
+    const QString suffix = QStringLiteral(" (%1)").arg(counter);
+    name = LeftCharacters(base, kSheetBaseNameLength - int(suffix.size())) + suffix;
+  }
+  FSheetNames.insert(itemName, name);
+  return name;
 }

@@ -4,13 +4,20 @@
 // sheet per table in one workbook ("1 Table 1 Sheet") — with the file type
 // ("Xls (Excel)" or "Xlsx (Excel 2007)"), the rows per sheet and the encoding.
 // ApplyToItem configures the one TFileDestOptions of the session before each
-// item.
+// item. In "1 Table 1 Sheet" two tables never share a sheet: a table whose
+// sheet name (made legal and cut to 28 characters) equals, in any letter
+// case, the name an earlier table of this options object got, gets " (2)",
+// " (3)", ... in its place (customer_transactions_archive_2023 and _2024 become
+// "customer_transactions_archiv" and "customer_transactions_ar (2)"). A table
+// keeps its name for every later run of the same options.
 //
 // Session keys: "DestFolder" (older "DataFolder"), "DestFile" (older
 // "DataFile"), "Encoding" (older "UseUnicode"), "FileType", "StoreType",
 // "RecordLimit" (65536 when missing). Missing keys load as empty.
 //
 // Created by name as "UExcelDestSetContainOptions.TExcelDestSetContainOptions".
+#include <QHash>
+
 #include "engine/models/dest_set_contain_options.h"
 
 class TExcelDestSetContainOptions : public TDestSetContainOptions {
@@ -39,4 +46,10 @@ class TExcelDestSetContainOptions : public TDestSetContainOptions {
   QString FFileType;
   QString FStoreType;
   int FRecordLimit = 65536;
+
+ private:
+  QString UniqueSheetName(const QString& itemName);
+
+  // Sheet name given to each table in "1 Table 1 Sheet".
+  QHash<QString, QString> FSheetNames;
 };

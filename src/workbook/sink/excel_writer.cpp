@@ -4,7 +4,21 @@
 #include <QFileInfo>
 
 #include "app/exception.h"
+#include "logging/log.h"
+#include "logging/logger.h"
+#include "workbook/model/safe_file.h"
+#include "workbook/model/target_lock.h"
 #include "workbook/sink/sheet_name_rules.h"
+
+void LogSinkLine(int level, const QString& text) {
+  TLog::GetLogger(QStringLiteral("cmdline")).Log(level, text);
+  TLog::GetLogger().Log(level, text);
+}
+
+TExcelWriter::TExcelWriter() = default;
+
+// Lets go of the target when the run ended without AfterWork.
+TExcelWriter::~TExcelWriter() = default;
 
 bool IsXlsxFileName(const QString& fileName) {
   const QString suffix = QFileInfo(fileName).suffix();
@@ -14,7 +28,7 @@ bool IsXlsxFileName(const QString& fileName) {
 }
 
 void TExcelWriter::SetSheetName(const QString& name) {
-  FSheetBaseName = LeftCharacters(CleanSheetName(name), kSheetBaseNameLength);
+  FSheetBaseName = SheetBaseName(name);
   FSheetName = FSheetBaseName;
   FSheetCounter = 1;
 }
@@ -33,26 +47,67 @@ void TExcelWriter::BeforeWork() {
   FNeedNewSheet = true;
   CheckColumnCount();
   ApplyDefaultRecordLimit();
-  FHasFieldTypes = !FFieldTypes.isEmpty();
-  PrepareWorkbook();
-  if (FIsNewFile) {
-    ClearSheets();
-    AddSheet();
-  } else if (IsReplaceSaveType()) {
-    DeleteSheetIfExists();
-    AddSheet();
-  } else {
-    ContinueExistingSheet();
+  LockTarget();
+  try {
+    FHasFieldTypes = !FFieldTypes.isEmpty();
+    PrepareWorkbook();
+    if (FSheetBaseName.isEmpty()) NameBlankSheet();
+    if (FIsNewFile) {
+      ClearSheets();
+      AddSheet();
+    } else if (IsReplaceSaveType()) {
+      DeleteSheetIfExists();
+      AddSheet();
+    } else {
+      ContinueExistingSheet();
+    }
+    FNeedNewSheet = false;
+    SelectSheet();
+  } catch (...) {
+    FLock.reset();
+    throw;
   }
-  FNeedNewSheet = false;
-  SelectSheet();
   // Appending to a sheet that is already full: rows past the limit would lie
   // beyond the last row an xls sheet holds and be lost, so they go on.
   if (FRowIndex >= FRecordLimit) FNeedNewSheet = true;
 }
 
 void TExcelWriter::AfterWork() {
-  CloseWorkbook();
+  try {
+    CloseWorkbook();
+  } catch (...) {
+    FLock.reset();
+    throw;
+  }
+  FLock.reset();
+}
+
+void TExcelWriter::LockTarget() {
+  FLock.reset();
+  const std::string path = QFile::encodeName(FFileName).toStdString();
+  const QString fileName = FFileName;
+  FLock = std::make_unique<workbook::TargetLock>(path, [&fileName] {
+    LogSinkLine(int(TLogLevel::Info),
+                QStringLiteral("Waiting for another run to finish writing ") + fileName);
+  });
+  if (FLock->RemovedLeftovers() > 0)
+    LogSinkLine(int(TLogLevel::Info), QStringLiteral("Removed %1 unfinished temporary file(s) of ")
+                                              .arg(FLock->RemovedLeftovers()) +
+                                          fileName);
+  try {
+    workbook::CheckReplaceable(path);
+  } catch (...) {
+    FLock.reset();
+    throw;
+  }
+}
+
+void TExcelWriter::NameBlankSheet() {
+  int number = FIsNewFile ? 1 : SheetCount() + 1;
+  if (!FIsNewFile)
+    while (HasSheet(QStringLiteral("Sheet%1").arg(number))) ++number;
+  FSheetBaseName = QStringLiteral("Sheet%1").arg(number);
+  FSheetName = FSheetBaseName;
 }
 
 void TExcelWriter::SetValue(int column, const QString& text) {

@@ -6,8 +6,9 @@
 // AfterWork, which writes the whole workbook. Nothing reaches the target file
 // before AfterWork.
 //
-// Sheets: the first sheet carries the configured name (forbidden characters
-// replaced, cut to 28 characters); a full sheet is continued on name_2, name_3,
+// Sheets: the first sheet carries the configured name (made legal and cut to
+// 28 characters, see sheet_name_rules.h; a blank name becomes "Sheet" + the
+// sheet's position); a full sheet is continued on name_2, name_3,
 // ... each starting with the header row, opened only when another row arrives.
 // The record limit counts the header row; 0 or less, or more than the format
 // holds (65536 rows for xls, 1048576 for xlsx), means the format's maximum.
@@ -18,11 +19,23 @@
 // continuation sheets (name_2, ...) below their rows, and a sheet that is
 // already full is continued at once, so no row is lost or overwritten.
 //
+// One target, one writer at a time: from BeforeWork to AfterWork the sink
+// holds the target's lock (workbook/model/target_lock.h); a second run
+// writing the same file waits for it, saying so in the log, and then works on
+// the first one's result. A target that is read-only is refused in BeforeWork
+// ("Can not replace file "X": it is read-only"); a target that is a symbolic
+// link is written through to the file it leads to.
+//
 // The nine workbook operations below are implemented by TDirectExcelWriter.
 // Errors propagate to the row loop as exceptions.
 #include <QString>
+#include <memory>
 
 #include "engine/io/file_writer.h"
+
+namespace workbook {
+class TargetLock;
+}
 
 // Whether a file name selects the xlsx package: the extension is ".xlsx",
 // ".xlsm" or ".xlsb" in any letter case. Every other name gets the xls format.
@@ -30,6 +43,9 @@ bool IsXlsxFileName(const QString& fileName);
 
 class TExcelWriter : public TFileWriter {
  public:
+  TExcelWriter();
+  ~TExcelWriter() override;
+
   static constexpr int kXlsMaxColumns = 255;
   static constexpr int kXlsMaxRows = 65536;
   static constexpr int kXlsxMaxRows = 1048576;
@@ -66,6 +82,9 @@ class TExcelWriter : public TFileWriter {
   virtual void EndRow() = 0;
   virtual void OpenWorkbook() = 0;
   virtual void CloseWorkbook() = 0;
+  // Sheets of the open workbook, and whether one has the name (any letter case).
+  virtual int SheetCount() = 0;
+  virtual bool HasSheet(const QString& name) = 0;
 
   // Raises for more than 255 output columns when the extension is ".xls".
   void CheckColumnCount() const;
@@ -73,6 +92,11 @@ class TExcelWriter : public TFileWriter {
   void PrepareWorkbook();
   void StartContinuationSheet();
   bool IsReplaceSaveType() const;
+  // Waits for the target's lock; checks that the target may be replaced.
+  void LockTarget();
+  // A blank configured name: "Sheet" + the position the sheet takes, the
+  // number raised past the names the workbook already has.
+  void NameBlankSheet();
 
   QString FSheetBaseName;
   int FSheetCounter = 0;
@@ -84,4 +108,8 @@ class TExcelWriter : public TFileWriter {
   bool FNeedNewSheet = false;
   bool FHasFieldTypes = false;
   int FRowIndex = 0;
+  std::unique_ptr<workbook::TargetLock> FLock;
 };
+
+// A line of the sink on the command-line log (the run's log file) and on "Global".
+void LogSinkLine(int level, const QString& text);

@@ -1,46 +1,155 @@
 #include "workbook/xls/code_page.h"
 
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+#include <map>
+#include <memory>
+#include <mutex>
+
 namespace workbook {
 namespace {
 
-// Characters 0x80-0x9F of Windows-1252 (0 where the code page has none).
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+// A converter from one code page to UTF-16LE. Single-byte code pages are
+// turned into a table of their 256 characters once; double-byte ones keep an
+// iconv descriptor, reset for every text.
+class TCodePageDecoder {
+ public:
+  explicit TCodePageDecoder(const std::string& name) {
+    if (name.empty()) return;
+    FIconv = ::iconv_open("UTF-16LE", name.c_str());
+    if (!Valid()) return;
+    FSingleByte = true;
+    for (int b = 0; b < 256; ++b) {
+      char byte = char(b);
+      char* in = &byte;
+      size_t inLeft = 1;
+      char buffer[8];
+      char* out = buffer;
+      size_t outLeft = sizeof buffer;
+      ::iconv(FIconv, nullptr, nullptr, nullptr, nullptr);
+      const size_t result = ::iconv(FIconv, &in, &inLeft, &out, &outLeft);
+      if (result == size_t(-1) && errno == EINVAL) FSingleByte = false;  // a lead byte
+      // A byte the code page leaves undefined keeps its value, as Windows reads it.
+      FTable[size_t(b)] =
+          out - buffer == 2 ? char16_t(uint8_t(buffer[0]) | uint8_t(buffer[1]) << 8) : char16_t(b);
+    }
+  }
+  ~TCodePageDecoder() {
+    if (Valid()) ::iconv_close(FIconv);
+  }
 
-// Characters 0x80-0xFF of Mac Roman.
-constexpr char16_t kMacRomanHigh[128] = {
-    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3,
-    0x00E5, 0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
-    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3,
-    0x00A7, 0x2022, 0x00B6, 0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
-    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA,
-    0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
-    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D,
-    0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02,
-    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE,
-    0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
-    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
+  bool Valid() const { return FIconv != reinterpret_cast<iconv_t>(-1); }
+
+  std::u16string Decode(std::span<const uint8_t> bytes) {
+    if (FSingleByte) {
+      std::u16string out(bytes.size(), u'\0');
+      for (size_t i = 0; i < bytes.size(); ++i) out[i] = FTable[bytes[i]];
+      return out;
+    }
+    std::lock_guard<std::mutex> guard(FMutex);  // the descriptor keeps state
+    return Convert(bytes);
+  }
+
+ private:
+  std::u16string Convert(std::span<const uint8_t> bytes) {
+    ::iconv(FIconv, nullptr, nullptr, nullptr, nullptr);
+    std::u16string out;
+    out.reserve(bytes.size());
+    char* in = const_cast<char*>(reinterpret_cast<const char*>(bytes.data()));
+    size_t inLeft = bytes.size();
+    char buffer[512];
+    while (inLeft > 0) {
+      char* o = buffer;
+      size_t outLeft = sizeof buffer;
+      const size_t result = ::iconv(FIconv, &in, &inLeft, &o, &outLeft);
+      const int error = errno;
+      Append(out, buffer, size_t(o - buffer));
+      if (result != size_t(-1) || error == E2BIG) continue;
+      // An undefined character, or a text ending inside one: one replacement,
+      // go on after its first byte.
+      out.push_back(u'\xFFFD');
+      ++in;
+      --inLeft;
+      ::iconv(FIconv, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+  }
+
+  static void Append(std::u16string& out, const char* bytes, size_t size) {
+    for (size_t i = 0; i + 1 < size; i += 2)
+      out.push_back(char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8));
+  }
+
+  iconv_t FIconv = reinterpret_cast<iconv_t>(-1);
+  bool FSingleByte = false;
+  std::mutex FMutex;
+  std::array<char16_t, 256> FTable{};
+};
+
+TCodePageDecoder& DecoderFor(uint16_t codePage) {
+  static std::mutex mutex;
+  static std::map<uint16_t, std::unique_ptr<TCodePageDecoder>> decoders;
+  std::lock_guard<std::mutex> guard(mutex);
+  auto& decoder = decoders[codePage];
+  if (!decoder) {
+    std::string name = CodePageName(codePage);
+    decoder = std::make_unique<TCodePageDecoder>(name.empty() ? "WINDOWS-1252" : name);
+    if (!decoder->Valid()) decoder = std::make_unique<TCodePageDecoder>("WINDOWS-1252");
+  }
+  return *decoder;
+}
 
 }  // namespace
 
-std::u16string DecodeCodePage(std::span<const uint8_t> bytes, uint16_t codePage) {
-  std::u16string out;
-  out.reserve(bytes.size());
-  const bool mac = codePage == 10000 || codePage == 32768;
-  const bool windows = codePage == 1252 || codePage == 367 || codePage == 0;
-  for (uint8_t b : bytes) {
-    if (b < 0x80)
-      out.push_back(b);
-    else if (mac)
-      out.push_back(kMacRomanHigh[b - 0x80]);
-    else if (windows && b < 0xA0)
-      out.push_back(kCp1252High[b - 0x80]);
-    else
-      out.push_back(b);
+std::string CodePageName(uint16_t codePage) {
+  switch (codePage) {
+    case 0:
+    case 367:  // ASCII; files that name it still hold Windows characters
+    case 1252:
+    case 32769:
+    case 1200:  // UTF-16 names no 8-bit character set; read as Windows text
+      return "WINDOWS-1252";
+    case 10000:
+    case 32768:
+      return "MACINTOSH";
+    case 10007:
+      return "MAC-CYRILLIC";
+    case 10017:
+      return "MACUKRAINIAN";
+    case 10029:
+      return "MAC-CENTRALEUROPE";
+    case 10079:
+      return "MAC-IS";
+    case 874:
+      return "WINDOWS-874";
+    case 932:
+      return "CP932";
+    case 936:
+      return "CP936";
+    case 949:
+      return "CP949";
+    case 950:
+      return "CP950";
+    case 1361:
+      return "JOHAB";
+    default:
+      if ((codePage >= 1250 && codePage <= 1258) || (codePage >= 437 && codePage <= 869))
+        return "CP" + std::to_string(codePage);
+      return {};
   }
-  return out;
+}
+
+std::u16string DecodeCodePage(std::span<const uint8_t> bytes, uint16_t codePage) {
+  bool ascii = true;
+  for (uint8_t b : bytes)
+    if (b >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return std::u16string(bytes.begin(), bytes.end());
+  return DecoderFor(codePage).Decode(bytes);
 }
 
 }  // namespace workbook

@@ -88,7 +88,7 @@ char* CellValue(const TCell& cell, char* buffer) {
       return FormatScaled(cell.Int, 4, buffer);
     case xcFloat32:
     case xcDouble:
-      return FormatNumber(cell.Float, buffer);
+      return FormatExactNumber(cell.Float, buffer);
     case xcError: {
       const std::string_view text = ErrorText(static_cast<uint8_t>(cell.Int));
       std::memcpy(buffer, text.data(), text.size());

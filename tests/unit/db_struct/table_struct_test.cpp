@@ -24,6 +24,23 @@ TEST(TableStruct, FieldTypeNamesFollowTheSelectionOrder) {
   EXPECT_EQ(s.GetFieldTypeNames(), QStringList({"Born=ftDateTime", "Id=ftInteger"}));
 }
 
+TEST(TableStruct, ColumnsOfOneNameAreTypedByPosition) {
+  // select x as a, y as a, z as b: the n-th "a" selected is the n-th column "a".
+  TTableStruct s;
+  s.AddColumn("a", ftInteger);
+  s.AddColumn("a", ftWideString);
+  s.AddColumn("b", ftFloat);
+  EXPECT_EQ(s.GetColumnFieldType(1), ftWideString);
+  EXPECT_EQ(s.GetSelectedFieldTypes(), (QList<TFieldType>{ftInteger, ftWideString, ftFloat}));
+  EXPECT_EQ(s.GetFieldTypeNames(), QStringList({"a=ftInteger", "a=ftWideString", "b=ftFloat"}));
+  s.SetSelectedColumns({"b", "a", "a"});
+  EXPECT_EQ(s.GetSelectedFieldTypes(), (QList<TFieldType>{ftFloat, ftInteger, ftWideString}));
+  // Names set without types are looked up by name.
+  s.SetColumnNames({"a", "b"});
+  s.SetSelectedColumns({"a", "b"});
+  EXPECT_EQ(s.GetSelectedFieldTypes(), (QList<TFieldType>{ftInteger, ftFloat}));
+}
+
 TEST(TableStruct, ClearEmptiesEverythingButTheKindAndResetsWriteMode) {
   RegisterDBClasses();
   TTableStruct s;

@@ -2,11 +2,16 @@
 // spreadsheet readers (openpyxl for xlsx, xlrd for xls).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSet>
 
+#include <sys/stat.h>
+
 #include "app/exception.h"
+#include "log_capture.h"
 #include "qt_test_support.h"
 #include "sink_test_support.h"
 #include "workbook/sink/direct_excel_writer.h"
@@ -66,6 +71,19 @@ TEST_P(CellKinds, NumericFieldTypesGiveNumbersAndEverythingElseText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, CellKinds, ::testing::Values("xlsx", "xls"));
+
+TEST_P(CellKinds, TwoColumnsOfOneNameKeepTheirOwnTypes) {
+  // "select o.*, c.*" with a shared name, "select x as a, y as a": each column
+  // is typed by its position, never by the other column of its name.
+  testsupport::TempFolder folder;
+  const QString file = folder.file(QStringLiteral("twins.") + QLatin1String(GetParam()));
+  RunSink({.File = file,
+           .Columns = {"a", "a", "b", "a"},
+           .Types = {ftInteger, ftWideString, ftString, ftFloat},
+           .Rows = {{"7", "007", "x", "1.5"}, {"8", "abc", "y", ""}}});
+  EXPECT_EQ(SheetCells(ReadSheets(file), "Data"),
+            (Rows{{"a", "a", "b", "a"}, {"#7", "007", "x", "#1.5"}, {"#8", "abc", "y", "~"}}));
+}
 
 TEST(DirectExcelWriter, WithoutFieldTypesEveryValueIsText) {
   testsupport::TempFolder folder;
@@ -143,6 +161,99 @@ TEST(DirectExcelWriter, SheetNamesAreCleanedCutAndKeptUnique) {
   EXPECT_EQ(names[99], base.left(27) + "_100");
   EXPECT_EQ(names[100], base.left(27) + "_101");
   EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 101);
+}
+
+TEST(SheetNameRules, BaseNamesSpreadsheetProgramsAccept) {
+  const std::pair<QString, QString> cases[] = {
+      {"'quoted'", "quoted"},
+      {"''a'b''", "a'b"},
+      {"it's", "it's"},
+      {"History", "History_"},
+      {"HISTORY", "HISTORY_"},
+      {"History2", "History2"},
+      {"   ", ""},
+      {"''", ""},
+      {"", ""},
+      {"[x]", "_x_"},
+      // An apostrophe the cut to 28 characters brings to the end goes too.
+      {QString(27, 'n') + "'tail", QString(27, 'n')},
+  };
+  for (const auto& [name, base] : cases) EXPECT_EQ(SheetBaseName(name), base) << name.toStdString();
+}
+
+TEST(DirectExcelWriter, ABlankSheetNameBecomesSheetAndItsPosition) {
+  testsupport::TempFolder folder;
+  for (const char* ext : {"xlsx", "xls"}) {
+    SCOPED_TRACE(ext);
+    const QString file = folder.file(QStringLiteral("blank.") + QLatin1String(ext));
+    RunSink({.File = file, .Sheet = "  ", .Columns = {"ID"}, .Rows = {{"x"}}});
+    EXPECT_EQ(SheetNames(ReadSheets(file)), QStringList{"Sheet1"});
+    RunSink({.File = file, .Sheet = "Sheet3", .Columns = {"ID"}, .Rows = {{"y"}}});
+    // The third sheet would be "Sheet3", which is taken: the next number is used.
+    RunSink({.File = file, .Sheet = "", .Columns = {"ID"}, .Rows = {{"z"}}});
+    RunSink({.File = file, .Sheet = "'History'", .Columns = {"ID"}, .Rows = {{"h"}}});
+    const QJsonArray sheets = ReadSheets(file);
+    EXPECT_EQ(SheetNames(sheets), (QStringList{"Sheet1", "Sheet3", "Sheet4", "History_"}));
+    EXPECT_EQ(SheetCells(sheets, "Sheet4"), (Rows{{"ID"}, {"z"}}));
+  }
+}
+
+TEST(DirectExcelWriter, CutTextsAreCountedInOneWarningPerSheet) {
+  testsupport::TempFolder folder;
+  const QString file = folder.file("long.xlsx");
+  const QString longText(40000, QLatin1Char('x'));
+  const QString limit(32767, QLatin1Char('x'));
+  testsupport::TLogCapture log(QStringLiteral("cmdline"));
+  RunSink({.File = file,
+           .RecordLimit = 3,  // the header and two rows per sheet
+           .Columns = {"A", "B"},
+           .Rows = {{longText, longText}, {"short", limit}, {"x", longText}}});
+  EXPECT_EQ(log.LinesTagged("[warn]\t"),
+            (QStringList{"2 texts cut to 32,767 characters in sheet Data",
+                         "1 texts cut to 32,767 characters in sheet Data_2"}));
+  const QJsonArray sheets = ReadSheets(file);
+  EXPECT_EQ(SheetCells(sheets, "Data")[1][0].size(), 32767);
+
+  log.Lines.clear();
+  RunSink({.File = file, .Columns = {"A"}, .Rows = {{limit}}});
+  EXPECT_TRUE(log.LinesTagged("[warn]\t").isEmpty());
+}
+
+TEST(DirectExcelWriter, AReadOnlyTargetIsRefusedBeforeAnyRow) {
+  testsupport::TempFolder folder;
+  const QString file = folder.file("locked.xlsx");
+  RunSink({.File = file, .Columns = {"ID"}, .Rows = {{"old"}}});
+  const QByteArray former = FileHead(file, 1 << 20);
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+  TDirectExcelWriter writer;
+  writer.SetFileName(file);
+  writer.SetSheetName("Data");
+  writer.SetSaveType("Replace");
+  writer.SetColumnNames({"ID"});
+  try {
+    writer.BeforeWork();
+    ADD_FAILURE() << "a read-only target was accepted";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()),
+              "Can not replace file \"" + file + "\": it is read-only");
+  }
+  EXPECT_EQ(FileHead(file, 1 << 20), former);
+  // The lock was given back: a writable target is written at once.
+  ::chmod(QFile::encodeName(file).constData(), 0644);
+  RunSink({.File = file, .Columns = {"ID"}, .Rows = {{"new"}}});
+  EXPECT_EQ(SheetCells(ReadSheets(file), "Data"), (Rows{{"ID"}, {"new"}}));
+}
+
+TEST(DirectExcelWriter, ALinkedTargetIsWrittenThrough) {
+  testsupport::TempFolder folder;
+  ASSERT_TRUE(QDir().mkpath(folder.file("shared")));
+  const QString real = folder.file("shared/report.xlsx");
+  const QString link = folder.file("report.xlsx");
+  RunSink({.File = real, .Sheet = "Kept", .Columns = {"ID"}, .Rows = {{"k"}}});
+  ASSERT_TRUE(QFile::link("shared/report.xlsx", link));
+  RunSink({.File = link, .Sheet = "Added", .Columns = {"ID"}, .Rows = {{"a"}}});
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+  EXPECT_EQ(SheetNames(ReadSheets(real)), (QStringList{"Kept", "Added"}));
 }
 
 TEST(SheetNameRules, ContinuationNamesFitAndStayUnique) {

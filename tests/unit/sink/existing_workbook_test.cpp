@@ -459,4 +459,23 @@ TEST_P(ExportSet, OneTableOneSheetAddsEachTableAndKeepsForeignSheets) {
     EXPECT_EQ(SheetCells(sheets, table), kHeader + Written({{"9", table}}));
 }
 
+TEST_P(ExportSet, OneTableOneSheetNeverPutsTwoTablesOnOneSheet) {
+  // Cut to 28 characters, or equal but for letter case, the names of two
+  // tables would name one sheet and the second table would replace the first.
+  TExcelDestSetContainOptions set;
+  set.FStoreType = QStringLiteral("1 Table 1 Sheet");
+  set.FDestFile = Target("archive");
+  const QStringList tables = {"customer_transactions_archive_2023",
+                              "customer_transactions_archive_2024", "Orders", "orders"};
+  for (int run = 0; run < 2; ++run)  // a second run replaces each table's own sheet
+    for (const QString& table : tables) ExportItem(set, table, {{QString::number(run), table}});
+
+  const QJsonArray sheets = ReadSheets(set.FDestFile);
+  const QStringList names = {"customer_transactions_archiv", "customer_transactions_ar (2)",
+                             "Orders", "orders (2)"};
+  ASSERT_EQ(SheetNames(sheets), names);
+  for (qsizetype i = 0; i < names.size(); ++i)
+    EXPECT_EQ(SheetCells(sheets, names[i]), kHeader + Written({{"1", tables[i]}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, ExportSet, ::testing::Values("xls", "xlsx"));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 #include "workbook/model/cell_reference.h"
 #include "workbook/model/number_text.h"
 
@@ -31,6 +35,44 @@ TEST(NumberText, GeneralFormWithFifteenSignificantDigits) {
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(NumberText(value), text) << value;
   EXPECT_EQ(NumberText(-1234.5, ','), "-1234,5");
+}
+
+TEST(NumberText, CellValuesAreExactWholeNumbersOrShortestRoundTrips) {
+  const auto text = [](double value) {
+    char buffer[kNumberTextMax];
+    return std::string(buffer, FormatExactNumber(value, buffer));
+  };
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {42, "42"},
+      {1234567890123456, "1234567890123456"},
+      {-9007199254740993.0, "-9007199254740992"},
+      {99999999999999984.0, "99999999999999984"},
+      {1e17, "1E17"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3, "0.3333333333333333"},
+      {123456789.123456789, "123456789.12345679"},
+      {1.5e-7, "1.5E-7"},
+      {-2.5e-300, "-2.5E-300"},
+      {1.7976931348623157e308, "1.7976931348623157E308"},
+      {4.9406564584124654e-324, "5E-324"},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(text(value), expected) << value;
+
+  // Every text reads back as the double it was made from.
+  uint64_t bits = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 6364136223846793005ull + 1442695040888963407ull;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string written = text(value);
+    double back = 0;
+    std::from_chars(written.data(), written.data() + written.size(), back);
+    ASSERT_EQ(back, value == 0 ? 0.0 : value) << written;
+  }
 }
 
 TEST(NumberText, ScaledIntegersMatchTheGeneralForm) {

@@ -78,3 +78,64 @@ TEST(SafeFile, AMissingFolderIsReportedWithThePath) {
               "Can not create file \"" + path + "\": No such file or directory");
   }
 }
+
+TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
+  const fs::path folder = Folder("safe-read-only");
+  const fs::path target = folder / "book.xlsx";
+  std::ofstream(target) << "keep";
+  ::chmod(target.c_str(), 0444);
+  const std::string expected = "Can not replace file \"" + target.string() + "\": it is read-only";
+  for (const auto& attempt : {+[](const std::string& p) { CheckReplaceable(p); },
+                              +[](const std::string& p) { SafeFile file(p); }}) {
+    try {
+      attempt(target.string());
+      ADD_FAILURE() << "a read-only file was accepted";
+    } catch (const WorkbookError& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+  }
+  EXPECT_EQ(ReadAll(target), "keep");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+  ::chmod(target.c_str(), 0644);
+  EXPECT_NO_THROW(CheckReplaceable(target.string()));
+  EXPECT_NO_THROW(CheckReplaceable((folder / "new.xlsx").string()));
+}
+
+TEST(SafeFile, ALinkIsWrittenThroughToTheFileItLeadsTo) {
+  const fs::path folder = Folder("safe-link");
+  fs::create_directories(folder / "real");
+  const fs::path destination = folder / "real" / "book.xlsx";
+  std::ofstream(destination) << "old";
+  // A relative link to a relative link to the file; a link to a file not yet there.
+  fs::create_symlink("real/book.xlsx", folder / "first.xlsx");
+  fs::create_symlink("first.xlsx", folder / "second.xlsx");
+  fs::create_symlink("real/later.xlsx", folder / "dangling.xlsx");
+  EXPECT_EQ(ResolveLinks((folder / "second.xlsx").string()), (folder / "real/book.xlsx").string());
+
+  for (const char* link : {"second.xlsx", "dangling.xlsx"}) {
+    SafeFile file((folder / link).string());
+    file.Write("new", 3);
+    file.Commit();
+  }
+  EXPECT_TRUE(fs::is_symlink(folder / "first.xlsx"));
+  EXPECT_TRUE(fs::is_symlink(folder / "second.xlsx"));
+  EXPECT_TRUE(fs::is_symlink(folder / "dangling.xlsx"));
+  EXPECT_EQ(ReadAll(destination), "new");
+  EXPECT_EQ(ReadAll(folder / "real" / "later.xlsx"), "new");
+
+  // A read-only destination is refused through its link, named as the link.
+  ::chmod(destination.c_str(), 0444);
+  try {
+    SafeFile file((folder / "second.xlsx").string());
+    ADD_FAILURE() << "a read-only file was accepted";
+  } catch (const WorkbookError& e) {
+    EXPECT_EQ(std::string(e.what()), "Can not replace file \"" + (folder / "second.xlsx").string() +
+                                         "\": it is read-only");
+  }
+  ::chmod(destination.c_str(), 0644);
+
+  fs::create_symlink("loop-b", folder / "loop-a");
+  fs::create_symlink("loop-a", folder / "loop-b");
+  EXPECT_THROW(SafeFile((folder / "loop-a").string()), WorkbookError);
+}

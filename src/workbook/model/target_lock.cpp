@@ -1,0 +1,147 @@
+#include "workbook/model/target_lock.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "workbook/model/safe_file.h"
+#include "workbook/workbook_error.h"
+
+namespace workbook {
+namespace {
+
+struct THeldLock {
+  int Fd = -1;
+  int Count = 0;
+};
+
+// Never destroyed: a lock may be let go by an object that outlives the
+// statics of this file at exit.
+std::mutex& HeldMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+// Locks this process holds, by lock file path.
+std::map<std::string, THeldLock>& Held() {
+  static auto* held = new std::map<std::string, THeldLock>;
+  return *held;
+}
+
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+  const size_t slash = path.find_last_of('/');
+  folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  name = path.substr(folder.size());
+}
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+  const int error = errno;
+  throw WorkbookError(what + " \"" + path + "\": " + std::strerror(error));
+}
+
+// Opens and locks the lock file; the returned descriptor holds the lock on
+// the file that is in place at that moment.
+int LockFile(const std::string& lockPath, const std::function<void()>& onWait) {
+  bool waited = false;
+  for (;;) {
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Another user's lock file: flock needs no write permission.
+    if (fd < 0 && errno == EACCES) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail("Can not create file", lockPath);
+    int result = ::flock(fd, LOCK_EX | LOCK_NB);
+    if (result != 0 && errno == EWOULDBLOCK) {
+      if (!waited && onWait) onWait();
+      waited = true;
+      do result = ::flock(fd, LOCK_EX);
+      while (result != 0 && errno == EINTR);
+    }
+    if (result != 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      Fail("Can not lock file", lockPath);
+    }
+    // The holder before us may have removed the file we waited on.
+    struct stat held;
+    struct stat current;
+    if (::fstat(fd, &held) == 0 && ::stat(lockPath.c_str(), &current) == 0 &&
+        held.st_ino == current.st_ino && held.st_dev == current.st_dev)
+      return fd;
+    ::close(fd);
+  }
+}
+
+bool IsLeftover(const std::string& entry, const std::string& prefix) {
+  if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+    return false;
+  for (size_t i = prefix.size(); i < entry.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+  return true;
+}
+
+int RemoveLeftovers(const std::string& folder, const std::string& name) {
+  const std::string prefix = "." + name + ".";
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    if (!IsLeftover(e->d_name, prefix)) continue;
+    const std::string path = folder + e->d_name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+      ++removed;
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+}  // namespace
+
+std::string LockPathOf(const std::string& path) {
+  std::string folder;
+  std::string name;
+  SplitPath(ResolveLinks(path), folder, name);
+  return folder + "." + name + ".lock";
+}
+
+TargetLock::TargetLock(const std::string& path, const std::function<void()>& onWait) {
+  std::string folder;
+  std::string name;
+  SplitPath(ResolveLinks(path), folder, name);
+  FLockPath = folder + "." + name + ".lock";
+  {
+    std::lock_guard<std::mutex> guard(HeldMutex());
+    auto found = Held().find(FLockPath);
+    if (found != Held().end()) {
+      ++found->second.Count;
+      return;
+    }
+  }
+  const int fd = LockFile(FLockPath, onWait);
+  {
+    std::lock_guard<std::mutex> guard(HeldMutex());
+    Held()[FLockPath] = {fd, 1};
+  }
+  FRemoved = RemoveLeftovers(folder, name);
+}
+
+TargetLock::~TargetLock() {
+  std::lock_guard<std::mutex> guard(HeldMutex());
+  auto found = Held().find(FLockPath);
+  if (found == Held().end() || --found->second.Count > 0) return;
+  // Removed while still locked: a waiter that gets the lock on the removed
+  // file sees that and starts over on a new one.
+  ::unlink(FLockPath.c_str());
+  ::close(found->second.Fd);
+  Held().erase(found);
+}
+
+}  // namespace workbook

@@ -1,0 +1,235 @@
+// What the command line writes into workbooks when the data or the target is
+// unusual: columns of one name, numbers of 16 and 17 digits, tables whose
+// sheet names meet, texts longer than a cell, a read-only or linked target,
+// two runs writing one file at once. Checked with openpyxl and xlrd.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+#include <memory>
+
+#include "cmdline_support.h"
+#include "log_capture.h"
+#include "qt_test_support.h"
+#include "real_readers.h"
+#include "workbook/model/target_lock.h"
+
+using namespace cmdlinetest;
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+QString SessionText(const QStringList& lines) {
+  return QStringLiteral("[Unload]\r\n") + lines.join(QStringLiteral("\r\n")) +
+         QStringLiteral("\r\n");
+}
+
+QStringList RunTail() {
+  return {"LoadRowsType=All", "LoadRows=0", "SkipRows=0", "ErrorsToAllow=50", "LogFile="};
+}
+
+class WorkbookOutcomes : public ::testing::Test {
+ protected:
+  void SetUp() override { FDatabase = MakeSample(FFolder.path()); }
+
+  QString Path(const QString& relative) const { return FFolder.file(relative); }
+  QStringList Arguments(const QString& session) const {
+    return {"dbtype=sqlite", "database=" + FDatabase, "session=" + session,
+            "logfile=" + Path("run.log")};
+  }
+
+  // A query exported to one sheet; the workbook is kept when it exists.
+  QString QuerySession(const QString& name, const QString& sql, const QString& destFile,
+                       const QString& sheet = QStringLiteral("Data")) const {
+    const QString session = Path("sessions/" + name + ".ulq");
+    WriteText(
+        session,
+        SessionText(
+            QStringList{"ConvertType=QueryToExcel", "SourceType=Query", "DestType=Excel",
+                        "SourceStoreType=", "Columns=", "SelectedColumnNames=", "MapColumns=0",
+                        "Sql=" + sql, "DestFile=" + destFile, "Encoding=", "SheetName=" + sheet,
+                        "SaveType=Replace", "RecordLimit=0", "ReplaceExistFile=0", "Fields="} +
+            RunTail()));
+    return session;
+  }
+
+  TRunResult Run(const QString& session) { return RunTarvelo(Arguments(session)); }
+
+  testsupport::TempFolder FFolder;
+  QString FDatabase;
+};
+
+}  // namespace
+
+TEST_F(WorkbookOutcomes, ColumnsOfOneNameKeepTheirOwnTypes) {
+  for (const char* ext : {"xlsx", "xls"}) {
+    SCOPED_TRACE(ext);
+    const QString book = Path(QStringLiteral("workbooks/twins.") + QLatin1String(ext));
+    const TRunResult run = Run(QuerySession(
+        "twins",
+        "select c.id as v, c.name as v, c.credit_limit as v from customers c where c.id <= 2 "
+        "order by c.id",
+        book));
+    ASSERT_EQ(run.ExitCode, 0) << run.StdErr.toStdString();
+    const QStringList names =
+        Sqlite(FDatabase, "select name from customers where id <= 2 order by id").split('\n');
+    const Rows rows = SheetCells(ReadSheets(book), "Data");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0], (QStringList{"v", "v", "v"}));
+    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"#1", names[0]}));
+    EXPECT_EQ(rows[2].mid(0, 2), (QStringList{"#2", names[1]}));
+  }
+}
+
+TEST_F(WorkbookOutcomes, XlsxNumbersKeepEveryDigit) {
+  // A workbook another program made, holding numbers of 17 significant digits.
+  const QString book = Path("workbooks/figures.xlsx");
+  ASSERT_TRUE(QDir().mkpath(Path("workbooks")));
+  // (openpyxl writes 16 digits, so its placeholders are replaced in the XML.)
+  WriteText(Path("make.py"),
+            "import sys, openpyxl, zipfile\n"
+            "b = openpyxl.Workbook()\n"
+            "b.active.title = 'Made'\n"
+            "b.active.append([11, 22, 33])\n"
+            "b.save(sys.argv[1] + '.tmp')\n"
+            "with zipfile.ZipFile(sys.argv[1] + '.tmp') as src, "
+            "zipfile.ZipFile(sys.argv[1], 'w') as dst:\n"
+            "  for item in src.infolist():\n"
+            "    data = src.read(item.filename)\n"
+            "    if item.filename == 'xl/worksheets/sheet1.xml':\n"
+            "      for old, new in [(b'>11<', b'>0.30000000000000004<'),\n"
+            "                       (b'>22<', b'>123456789.12345679<'),\n"
+            "                       (b'>33<', b'>6.02214076E+23<')]:\n"
+            "        data = data.replace(old, new)\n"
+            "    dst.writestr(item, data)\n");
+  testsupport::RunCommand("/usr/bin/python3 '" + QFile::encodeName(Path("make.py")).toStdString() +
+                          "' '" + QFile::encodeName(book).toStdString() + "'");
+  Sqlite(FDatabase,
+         "create table figures(id integer, value real);"
+         "insert into figures values (1234567890123456, 1.2345678901234567e-9),"
+         "(-9007199254740993, 1.7976931348623157e308), (3, 2.2250738585072014e-308);");
+  const TRunResult run =
+      Run(QuerySession("figures", "select id, value from figures order by rowid", book));
+  ASSERT_EQ(run.ExitCode, 0) << run.StdErr.toStdString();
+
+  const QJsonArray sheets = ReadSheets(book);
+  EXPECT_EQ(SheetNames(sheets), (QStringList{"Made", "Data"}));
+  EXPECT_EQ(SheetCells(sheets, "Data"), (Rows{{"id", "value"},
+                                              {"#1234567890123456", "#1.2345678901234566e-09"},
+                                              {"#-9007199254740992", "#1.7976931348623157e+308"},
+                                              {"#3", "#2.2250738585072014e-308"}}));
+  // The sheet that was read and written again keeps its digits.
+  EXPECT_EQ(SheetCells(sheets, "Made"),
+            (Rows{{"#0.30000000000000004", "#123456789.12345679", "#6.0221407599999999e+23"}}));
+}
+
+TEST_F(WorkbookOutcomes, TablesWhoseSheetNamesMeetGetSheetsOfTheirOwn) {
+  Sqlite(FDatabase,
+         "create table customer_transactions_archive_2023 as select id, name from customers "
+         "where id <= 3;"
+         "create table customer_transactions_archive_2024 as select id, name from customers "
+         "where id > 3 and id <= 5;");
+  const QString book = Path("workbooks/archive.xlsx");
+  const QString session = Path("sessions/archive.ula");
+  WriteText(session, SessionText(QStringList{"ConvertType=TableSetToExcelSet",
+                                             "SourceType=TableSet", "DestType=ExcelSet",
+                                             "SourceStoreType=", "SourceSchema=", "ShowViews=1",
+                                             "SelectedItems=customer_transactions_archive_2023,"
+                                             "customer_transactions_archive_2024,products",
+                                             "DestFolder=", "DestFile=" + book,
+                                             "Encoding=", "FileType=Xlsx (Excel 2007)",
+                                             "StoreType=1 Table 1 Sheet", "RecordLimit=1048576"} +
+                                 RunTail()));
+  const TRunResult run = Run(session);
+  ASSERT_EQ(run.ExitCode, 0) << run.StdErr.toStdString();
+  const QJsonArray sheets = ReadSheets(book);
+  ASSERT_EQ(SheetNames(sheets), (QStringList{"customer_transactions_archiv",
+                                             "customer_transactions_ar (2)", "products"}));
+  EXPECT_EQ(SheetCells(sheets, "customer_transactions_archiv").size(), 1 + 3);
+  EXPECT_EQ(SheetCells(sheets, "customer_transactions_ar (2)").size(), 1 + 2);
+}
+
+TEST_F(WorkbookOutcomes, CutTextsAreLoggedOncePerSheet) {
+  Sqlite(FDatabase,
+         "create table notes(id integer, body text);"
+         "insert into notes select id, hex(zeroblob(20000)) from customers where id <= 3;");
+  const QString book = Path("workbooks/notes.xlsx");
+  const TRunResult run = Run(QuerySession("notes", "select id, body from notes", book, "Notes"));
+  ASSERT_EQ(run.ExitCode, 0) << run.StdErr.toStdString();
+  const QStringList lines = testsupport::ReadLogFileLines(Path("run.log"));
+  EXPECT_EQ(lines.filter("texts cut"),
+            QStringList{"[warn]\t3 texts cut to 32,767 characters in sheet Notes"});
+  EXPECT_EQ(SheetCells(ReadSheets(book), "Notes")[1][1].size(), 32767);
+}
+
+TEST_F(WorkbookOutcomes, AReadOnlyTargetFailsAndALinkedOneIsWrittenThrough) {
+  const QString book = Path("workbooks/kept.xlsx");
+  ASSERT_EQ(Run(QuerySession("first", "select 1 as one", book, "First")).ExitCode, 0);
+  const QByteArray former = ReadText(book).toLatin1();
+  ASSERT_EQ(::chmod(QFile::encodeName(book).constData(), 0444), 0);
+  const TRunResult refused = Run(QuerySession("second", "select 2 as two", book, "Second"));
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_TRUE(refused.StdErr.contains("Can not replace file \"" + book + "\": it is read-only"))
+      << refused.StdErr.toStdString();
+  EXPECT_EQ(ReadText(book).toLatin1(), former);
+  EXPECT_EQ(QFileInfo(book).permissions() & QFileDevice::WriteOwner, 0);
+
+  ::chmod(QFile::encodeName(book).constData(), 0644);
+  const QString link = Path("linked.xlsx");
+  ASSERT_TRUE(QFile::link(book, link));
+  ASSERT_EQ(Run(QuerySession("third", "select 3 as three", link, "Third")).ExitCode, 0);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(SheetNames(ReadSheets(book)), (QStringList{"First", "Third"}));
+}
+
+TEST_F(WorkbookOutcomes, TwoRunsWritingOneWorkbookTakeTurns) {
+  const QString book = Path("workbooks/shared.xlsx");
+  ASSERT_TRUE(QDir().mkpath(Path("workbooks")));
+  // The test holds the workbook's lock, so both runs are sure to meet it.
+  auto held = std::make_unique<workbook::TargetLock>(QFile::encodeName(book).toStdString());
+  // A temporary file of a run killed while it wrote this workbook.
+  const QString leftover = Path("workbooks/.shared.xlsx.Ab12Cd");
+  WriteText(leftover, QStringLiteral("half a workbook"));
+  QProcess runs[2];
+  const QString logs[2] = {Path("one.log"), Path("two.log")};
+  const QString sheets[2] = {"Customers", "Products"};
+  for (int i = 0; i < 2; ++i) {
+    const QString table = sheets[i].toLower();
+    runs[i].start(QStringLiteral(TARVELO_BINARY_DIR "/src/tarvelo"),
+                  {"dbtype=sqlite", "database=" + FDatabase,
+                   "session=" + QuerySession(table, "select * from " + table, book, sheets[i]),
+                   "logfile=" + logs[i]});
+    ASSERT_TRUE(runs[i].waitForStarted(10000));
+  }
+  const auto waiting = [&](int i) {
+    return ReadText(logs[i]).contains("Waiting for another run to finish writing " + book);
+  };
+  QElapsedTimer timer;
+  timer.start();
+  while (!(waiting(0) && waiting(1)) && timer.elapsed() < 120000) QThread::msleep(50);
+  EXPECT_TRUE(waiting(0) && waiting(1)) << ReadText(logs[0]).toStdString();
+  EXPECT_FALSE(QFile::exists(book));
+  held.reset();
+
+  for (QProcess& run : runs) {
+    ASSERT_TRUE(run.waitForFinished(120000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+  }
+  // Whichever came second added its sheet to the first one's workbook.
+  const QJsonArray written = ReadSheets(book);
+  QStringList names = SheetNames(written);
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"Customers", "Products"}));
+  EXPECT_EQ(SheetCells(written, "Customers").size(),
+            1 + Sqlite(FDatabase, "select count(*) from customers").toInt());
+  EXPECT_FALSE(QFile::exists(leftover));
+  EXPECT_EQ(QDir(Path("workbooks")).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"shared.xlsx"});
+}

@@ -1,0 +1,100 @@
+// The lock that writers of one workbook file take: another process waits for
+// it, the process shares it with itself, and leftovers of killed writers go.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "private_home.h"
+#include "workbook/model/target_lock.h"
+
+using namespace workbook;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Folder(const char* name) {
+  const fs::path folder = fs::path(testsupport::PrivateHome()) / name;
+  fs::create_directories(folder);
+  return folder;
+}
+
+size_t EntryCount(const fs::path& folder) {
+  return size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST(TargetLock, AnotherProcessWaitsUntilTheHolderLetsGo) {
+  const fs::path folder = Folder("lock-wait");
+  const std::string target = (folder / "book.xlsx").string();
+  const fs::path order = folder / "order.txt";
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    {
+      TargetLock lock(target);
+      (void)!::write(ready[1], "x", 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      std::ofstream(order, std::ios::app) << "child done\n";
+    }
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);  // the child holds the lock
+  ::close(ready[0]);
+
+  int waits = 0;
+  {
+    TargetLock lock(target, [&waits] { ++waits; });
+    std::ofstream(order, std::ios::app) << "parent has it\n";
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(waits, 1);
+  std::ifstream in(order);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "child done");
+  // The lock file goes with the last holder.
+  EXPECT_FALSE(fs::exists(LockPathOf(target)));
+  EXPECT_EQ(EntryCount(folder), 1u);  // order.txt
+}
+
+TEST(TargetLock, OneProcessSharesItsLockAndLeftoversOfKilledWritersGo) {
+  const fs::path folder = Folder("lock-leftovers");
+  const fs::path target = folder / "book.xlsx";
+  // Temporary files of killed writers of this target, and files that are not.
+  for (const char* name : {".book.xlsx.a1B2c3", ".book.xlsx.ZZZZZZ", ".book.xlsx.12345",
+                           ".book.xlsx.bak", ".other.xlsx.a1B2c3", "book.xlsx.a1B2c3"})
+    std::ofstream(folder / name) << "x";
+  {
+    TargetLock first(target.string());
+    EXPECT_EQ(first.RemovedLeftovers(), 2);
+    EXPECT_EQ(first.LockPath(), (folder / ".book.xlsx.lock").string());
+    int waits = 0;
+    TargetLock again(target.string(), [&waits] { ++waits; });  // never waits for itself
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(again.RemovedLeftovers(), 0);
+  }
+  EXPECT_FALSE(fs::exists(folder / ".book.xlsx.lock"));
+  EXPECT_FALSE(fs::exists(folder / ".book.xlsx.a1B2c3"));
+  EXPECT_FALSE(fs::exists(folder / ".book.xlsx.ZZZZZZ"));
+  for (const char* name :
+       {".book.xlsx.12345", ".book.xlsx.bak", ".other.xlsx.a1B2c3", "book.xlsx.a1B2c3"})
+    EXPECT_TRUE(fs::exists(folder / name)) << name;
+
+  // A link and the file it leads to share one lock.
+  fs::create_symlink("book.xlsx", folder / "link.xlsx");
+  EXPECT_EQ(LockPathOf((folder / "link.xlsx").string()), (folder / ".book.xlsx.lock").string());
+}
