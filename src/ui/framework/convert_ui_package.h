@@ -12,7 +12,7 @@
 #include <array>
 #include <memory>
 
-#include "ui/framework/ui_package.h"
+#include "ui/framework/part_package.h"
 
 class TConvertTypeOptions;
 

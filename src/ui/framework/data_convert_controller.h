@@ -25,7 +25,7 @@
 #include "app/object.h"
 #include "ui/framework/control_events.h"
 #include "ui/framework/data_convert_view.h"
-#include "ui/framework/ui_package.h"
+#include "ui/framework/part_package.h"
 
 class TDataConvertModel;
 

@@ -2,7 +2,11 @@
 
 #include "ui/framework/user_dialogs.h"
 
-TDataConvertView::~TDataConvertView() = default;
+TDataConvertView::~TDataConvertView() {
+  // The controls may outlive the view; their handlers call into it.
+  for (const TEventKey& key : FEventKeys)
+    if (key.Control) SetControlEvent(key.Control, key.EventName, {});
+}
 
 void TDataConvertView::RegisterEvent(QWidget* control, const QString& eventName) {
   FEventKeys.append({control->objectName() + QLatin1Char('.') + eventName, control, eventName});

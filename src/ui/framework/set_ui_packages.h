@@ -4,7 +4,7 @@
 // controls on the page it is bound to.
 #include <memory>
 
-#include "ui/framework/ui_package.h"
+#include "ui/framework/part_package.h"
 
 class TNItemSourceSetUIPackage : public TPartUIPackage {
  public:

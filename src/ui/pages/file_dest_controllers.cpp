@@ -39,8 +39,10 @@ QStringList WorkbookSheetNames(const QString& fileName) {
   QStringList names;
   try {
     const QLocale locale = QLocale::system();
-    workbook::TNativeExcelObject inspector(locale.decimalPoint().at(0).unicode(),
-                                           locale.groupSeparator().value(0).unicode());
+    const QString decimal = locale.decimalPoint();
+    const QString group = locale.groupSeparator();
+    workbook::TNativeExcelObject inspector(decimal.isEmpty() ? u'.' : decimal.at(0).unicode(),
+                                           group.isEmpty() ? u',' : group.at(0).unicode());
     inspector.OpenFile(fileName.toStdString());
     for (const std::u16string& name : inspector.SheetList())
       names.append(QString::fromStdU16String(name));
@@ -333,6 +335,7 @@ void TExcelExportController::SetOptions(TDataConvertModel* model) {
 void TExcelExportController::LoadOptions() {
   if (!ExportView() || !FExportOptions) return;
   auto off = EventsOff();
+  ExportView()->SetFile(FExportOptions->GetDestFile());
   ExportView()->SetReplaceExisting(FExportOptions->GetReplaceExistFile());
   ExportView()->SelectSheet(FExportOptions->GetSheetName());
   ExportView()->SetRecordsPerSheet(FExportOptions->GetRecordLimit());
@@ -365,6 +368,12 @@ void TFileDestController::SetOptions(TDataConvertModel* model) {
   TDestController::SetOptions(model);
   FFileController.SetOptions(&FFileDestOptions->DestFileOptions());
   FExportController->SetOptions(&FFileDestOptions->ExcelExportOptions());
+}
+
+void TFileDestController::LoadOptions() {
+  if (FFileDestOptions)
+    FFileDestOptions->ExcelExportOptions().SetDestFile(
+        FFileDestOptions->DestFileOptions().GetDestFile());
 }
 
 void TFileDestController::InitUIForSubControllers() {

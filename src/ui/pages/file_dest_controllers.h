@@ -145,6 +145,8 @@ class TFileDestController : public TDestController {
  public:
   explicit TFileDestController(const QString& destKind);
   ~TFileDestController() override;
+  // Hands the destination file to the export options before the children load.
+  void LoadOptions() override;
   void SetOptions(TDataConvertModel* model) override;
   void InitUIForSubControllers() override;
   void SourceChanged(TSourceOptions& source) override;

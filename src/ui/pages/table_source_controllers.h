@@ -16,6 +16,7 @@
 // / "Source DB Table: " + the quoted name + " not exists.".
 #include <QPointer>
 #include <QStringList>
+#include <QTableWidget>
 #include <memory>
 
 #include "ui/framework/part_controllers.h"
@@ -24,7 +25,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class TDBDictionary;
 class TSourceOptions;
 class TTableSourceOptions;

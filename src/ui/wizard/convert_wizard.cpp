@@ -21,11 +21,12 @@
 
 namespace {
 
+// The page as the class the wizard expects; the cast error otherwise. The
+// page's owner frees it either way.
 template <class T>
 T* PageAs(QObject* made) {
   if (T* page = qobject_cast<T*>(made)) return page;
   const QString actual = made ? QString::fromLatin1(made->metaObject()->className()) : QString();
-  delete made;
   throw Exception(CastErrorText(QStringLiteral("TComponent"),
                                 QString::fromLatin1(T::staticMetaObject.className()), actual));
 }
@@ -94,8 +95,10 @@ bool TConvertWizard::IsSetKindName(const QString& kind) {
 }
 
 TWizardDlg* TConvertWizard::AddPage(const QString& itemType, const QString& pageKind) {
-  QObject* made = UISessionObjectFactory().NewDialog(itemType, pageKind, nullptr);
-  return AddPage(PageAs<TWizardDlg>(made));
+  std::unique_ptr<QObject> made(UISessionObjectFactory().NewDialog(itemType, pageKind, nullptr));
+  TWizardDlg* page = PageAs<TWizardDlg>(made.get());
+  made.release();
+  return AddPage(page);
 }
 
 TWizardDlg* TConvertWizard::AddPage(TWizardDlg* page) {

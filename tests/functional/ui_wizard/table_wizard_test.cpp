@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "engine/factory/convert_session_object_factory.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/session/convert_session.h"
 #include "engine/session/ini_file.h"
@@ -112,6 +114,8 @@ TEST(TableWizard, PagesStepsAndChecksBeforeTheRun) {
     EXPECT_TRUE(w.Target->edtDataFile->text().endsWith("/products.xls"));
     EXPECT_EQ(w.Target->cbbSheetName->currentText(), "products");
     EXPECT_EQ(w.Target->grdFields->item(0, 1)->text(), "id");
+    w.Target->edtDataFile->setText(bench.File("p.xlsx"));
+    EXPECT_EQ(w.Target->edtRecordsPerSheet->value(), 1048576);
 
     // Two included columns of one destination name: the later row is named.
     w.Target->grdFields->item(1, 2)->setText("id");
@@ -127,8 +131,7 @@ TEST(TableWizard, PagesStepsAndChecksBeforeTheRun) {
     EXPECT_EQ(w.Wizard->CurrentPage(), w.Source);
     Click(w.Source->NextButton());
     EXPECT_EQ(w.Target->grdFields->item(1, 2)->text(), "title");
-    w.Target->edtDataFile->setText(bench.File("p.xlsx"));
-    EXPECT_EQ(w.Target->edtRecordsPerSheet->value(), 1048576);
+    EXPECT_EQ(w.Target->edtDataFile->text(), bench.File("p.xlsx"));
     Click(w.Target->NextButton());
     EXPECT_EQ(w.Wizard->CurrentPage(), w.Summary);
     EXPECT_TRUE(w.Summary->memSummary->toPlainText().startsWith("From : DB: "));

@@ -14,7 +14,7 @@
 #include "ui/framework/data_convert_controller.h"
 #include "ui/framework/data_convert_view.h"
 #include "ui/framework/notify_event_map.h"
-#include "ui/framework/ui_package.h"
+#include "ui/framework/part_package.h"
 
 namespace {
 

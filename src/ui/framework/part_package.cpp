@@ -1,4 +1,4 @@
-#include "ui/framework/ui_package.h"
+#include "ui/framework/part_package.h"
 
 QObject* FindComponent(QWidget* owner, const QString& name) {
   if (!owner || name.isEmpty()) return nullptr;
