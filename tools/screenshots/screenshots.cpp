@@ -35,6 +35,7 @@
 #include "ui/pages/simple_summary_dlg.h"
 #include "ui/register_ui_classes.h"
 #include "ui/wizard/convert_wizard.h"
+#include "ui/wizard/step_panel.h"
 
 namespace {
 
@@ -97,6 +98,11 @@ void ShootSetConvertPage(TConvertSessionObjectFactory& factory, const QString& s
   std::unique_ptr<TConvertSession> session = factory.OpenConvertSession(sessionFile);
   TOutputAllDlg page;
   page.setWindowTitle(QStringLiteral("Convert"));
+  page.StepPanel()->SetSteps({{QStringLiteral("Open Source"), QStringLiteral("Open Source Set")},
+                              {QStringLiteral("Target"), QStringLiteral("Set Target")},
+                              {QStringLiteral("Summary"), QStringLiteral("Summary")},
+                              {QStringLiteral("Convert"), QStringLiteral("Convert Data")}});
+  page.StepPanel()->SetCurrentStep(3);
   TNItemConvertExecuteUIPackage package;
   package.FindControls(&page);
   TNItemConvertSessionExecuteController controller;

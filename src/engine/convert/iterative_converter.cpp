@@ -82,6 +82,9 @@ void TIterativeConverter::MaybeProcessEvents() {
 void TIterativeConverter::ConvertLoop() {
   FLoopCount = 0;
   if (FProcessEvents) {
+    // Each item learns its own row speed; a slow item after a fast one must
+    // not wait thousands of rows for its first look at the clock.
+    FRowsPerClockCheck = 1;
     FRowsSinceClockCheck = 0;
     FLastClockCheck = FLastProcessEvents = FStatus.Now();
   }

@@ -420,9 +420,9 @@ TFileColumnMapView::TFileColumnMapView(TFieldMapUIPackage& package) : FPackage(p
                          QStringLiteral("NullIf")};
   if (numeric) headers.append(QStringLiteral("IsNumeric"));
   grid->setHorizontalHeaderLabels(headers);
-  grid->setColumnWidth(kFieldInclude, 50);
-  grid->setColumnWidth(kFieldSource, 150);
-  grid->setColumnWidth(kFieldDest, 150);
+  grid->setColumnWidth(kFieldInclude, 54);
+  grid->setColumnWidth(kFieldSource, numeric ? 100 : 116);
+  grid->setColumnWidth(kFieldDest, numeric ? 100 : 116);
   grid->setColumnWidth(kFieldDateFormat, 100);
   grid->setColumnWidth(kFieldNullIf, 60);
   if (numeric) grid->setColumnWidth(kFieldNumeric, 70);

@@ -48,8 +48,8 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   btnNewSheet->setObjectName(QStringLiteral("btnNewSheet"));
   btnNewSheet->setAutoDefault(false);
   grid->addWidget(sheetLabel, 2, 0);
-  grid->addWidget(cbbSheetName, 2, 1);
-  grid->addWidget(btnNewSheet, 2, 2);
+  grid->addWidget(cbbSheetName, 2, 1, 1, 3);
+  grid->addWidget(btnNewSheet, 2, 4);
 
   auto* recordsLabel = new QLabel(QStringLiteral("Records Per Sheet:"), this);
   recordsLabel->setObjectName(QStringLiteral("lblRecordsPerSheet"));
@@ -59,8 +59,8 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   edtRecordsPerSheet->setValue(65536);
   edtRecordsPerSheet->setAlignment(Qt::AlignRight);
   edtRecordsPerSheet->setFixedWidth(100);
-  grid->addWidget(recordsLabel, 2, 3, Qt::AlignRight);
-  grid->addWidget(edtRecordsPerSheet, 2, 4);
+  grid->addWidget(recordsLabel, 3, 0);
+  grid->addWidget(edtRecordsPerSheet, 3, 1, Qt::AlignLeft);
 
   lblEncoding = new QLabel(QStringLiteral("Encoding:"), this);
   lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
@@ -69,8 +69,8 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   cbbEncoding->addItems({QStringLiteral("ANSI"), QStringLiteral("UTF-8"),
                          QStringLiteral("UTF-8 + BOM"), QStringLiteral("Unicode")});
   cbbEncoding->setCurrentIndex(0);
-  grid->addWidget(lblEncoding, 3, 0);
-  grid->addWidget(cbbEncoding, 3, 1);
+  grid->addWidget(lblEncoding, 4, 0);
+  grid->addWidget(cbbEncoding, 4, 1);
   lblEncoding->hide();
   cbbEncoding->hide();
 

@@ -121,6 +121,8 @@ TSourceSchemaView::TSourceSchemaView(TSourceSchemaUIPackage& package) : FPackage
     SelectSchema(dictionary->FCurrentSchema.isEmpty() ? dictionary->GetDefaultSchema()
                                                       : dictionary->FCurrentSchema);
   }
+  // A database without schemas (SQLite) has nothing to choose here.
+  FPackage.cbbSourceSchema->setEnabled(FPackage.cbbSourceSchema->count() > 0);
   BindEvent(FPackage.cbbSourceSchema, kOnChange, [this](QObject* sender) { DoChange(sender); });
   BindEvent(FPackage.chkShowViews, kOnClick, [this](QObject* sender) { DoChange(sender); });
 }
