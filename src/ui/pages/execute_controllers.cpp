@@ -99,6 +99,10 @@ bool TConvertSessionExecuteController::Execute() {
     logon.SetShowMessage([](const QString& message) { TUserDialogs::ShowMessage(message); });
     if (!logon.CheckConnection()) return false;
   }
+  if (FTitleChanged) {
+    QGuiApplication::setApplicationDisplayName(FTitleBeforeStop);
+    FTitleChanged = false;
+  }
   FOutputer.SetLogFile(FSession->Misc().GetLogFile());
   FOutputer.Clear();
   FOutputer.Output(QStringLiteral("Converting..."));
@@ -107,6 +111,8 @@ bool TConvertSessionExecuteController::Execute() {
 
 void TConvertSessionExecuteController::Stop() {
   FExecutor.Stop();
+  if (!FTitleChanged) FTitleBeforeStop = QGuiApplication::applicationDisplayName();
+  FTitleChanged = true;
   QGuiApplication::setApplicationDisplayName(QStringLiteral("TarveloConvert Stop"));
 }
 

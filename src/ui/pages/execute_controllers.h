@@ -74,7 +74,8 @@ class TConvertSessionExecuteController : public TExecuteController {
   void SetSession(TConvertSession* session) override;
   void CreateView() override;
   bool Execute() override;
-  // Stops the executor and titles the application "TarveloConvert Stop".
+  // Stops the executor and titles the application "TarveloConvert Stop"; the
+  // next run gives the application its title back.
   void Stop() override;
 
   TConvertSessionExecutor& Executor() { return FExecutor; }
@@ -87,6 +88,8 @@ class TConvertSessionExecuteController : public TExecuteController {
   TProgressConvertOutputer FOutputer;
   TConvertSessionExecutor FExecutor;
   QPointer<QPlainTextEdit> FMemo;
+  QString FTitleBeforeStop;
+  bool FTitleChanged = false;
 };
 
 class TNItemConvertSessionExecuteController : public TConvertSessionExecuteController {

@@ -250,6 +250,7 @@ TEST(TableWizard, StopDuringALongExportAndASecondRun) {
   EXPECT_EQ(secondRun.value(0), "Converting...");
   EXPECT_FALSE(secondRun.contains("Stopped"));
   EXPECT_TRUE(secondRun.contains("Total Convert Records: 1000"));
+  EXPECT_NE(QGuiApplication::applicationDisplayName(), "TarveloConvert Stop");
   ASSERT_EQ(bench.Dialogs().Questions.size(), 1);
   EXPECT_TRUE(bench.Dialogs().Questions.at(0).startsWith("Save changed session now?\nFrom : "));
   QGuiApplication::setApplicationDisplayName(QString());
