@@ -11,6 +11,8 @@
 #include "app/exception_report.h"
 #include "app/gui_runner.h"
 #include "ui/main/main_form.h"
+#include "ui/pages/register_pages.h"
+#include "ui/wizard/convert_wizard.h"
 
 namespace {
 
@@ -57,4 +59,6 @@ void ShowExceptionReport(const QString& message) {
 void RegisterUiClasses() {
   TAppParts::SetGuiRunner(std::make_shared<TWidgetsGuiRunner>());
   TExceptionReport::SetHandler(ShowExceptionReport);
+  RegisterWizardClasses();
+  RegisterPageClasses();
 }

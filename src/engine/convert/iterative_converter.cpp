@@ -62,8 +62,32 @@ bool TIterativeConverter::ShouldStop() {
   return !IsTotalUnknown() && GetCurrentIndex() > FStatus.FTotalRows;
 }
 
+void TIterativeConverter::MaybeProcessEvents() {
+  if (++FRowsSinceClockCheck < FRowsPerClockCheck) return;
+  FRowsSinceClockCheck = 0;
+  const qint64 now = FStatus.Now();
+  // Aim at a few clock readings per interval: fast rows read it rarely, slow
+  // rows often enough that the interval is kept.
+  const qint64 sinceCheck = now - FLastClockCheck;
+  FLastClockCheck = now;
+  if (sinceCheck * 4 < FProcessEventsInterval && FRowsPerClockCheck < kMaxRowsPerClockCheck)
+    FRowsPerClockCheck *= 2;
+  else if (sinceCheck > FProcessEventsInterval / 2 && FRowsPerClockCheck > 1)
+    FRowsPerClockCheck /= 2;
+  if (now - FLastProcessEvents < FProcessEventsInterval) return;
+  FLastProcessEvents = now;
+  FProcessEvents();
+}
+
 void TIterativeConverter::ConvertLoop() {
   FLoopCount = 0;
+  if (FProcessEvents) {
+    // Each item learns its own row speed; a slow item after a fast one must
+    // not wait thousands of rows for its first look at the clock.
+    FRowsPerClockCheck = 1;
+    FRowsSinceClockCheck = 0;
+    FLastClockCheck = FLastProcessEvents = FStatus.Now();
+  }
   FStep = QStringLiteral("HasNext");
   while (HasNext() && !ShouldStop()) {
     FStep = QStringLiteral("ConvertOneRecord");
@@ -71,7 +95,7 @@ void TIterativeConverter::ConvertLoop() {
     FStep = QStringLiteral("DoAfterConvertOneRecord");
     FStatus.FConvertedRows = std::max(GetCurrentIndex() - FStatus.FErrorCount, 0);
     FStatus.DoProgress();
-    if (FProcessEvents) FProcessEvents();
+    if (FProcessEvents) MaybeProcessEvents();
     FStep = QStringLiteral("Next");
     Next();
     ++FLoopCount;

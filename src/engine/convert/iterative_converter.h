@@ -4,9 +4,12 @@
 // caller). The loop stops when the user stops it, when the error limit is
 // exceeded, or at the end of the row window, and reports through its status.
 //
-// After every row the loop calls the process-events hook, through which a user
-// interface handles pending events (the Stop button, progress painting); a
-// command-line run leaves it empty.
+// While rows are converted the loop calls the process-events hook, through which
+// a user interface handles pending events (the Stop button, progress painting);
+// a command-line run leaves it empty and pays one test per row. With a hook the
+// loop reads the clock only every so many rows (a count that adapts to the row
+// speed, so the clock is read a few times per interval) and calls the hook when
+// the interval has passed since its last call.
 #include <QString>
 #include <exception>
 #include <functional>
@@ -47,7 +50,15 @@ class TIterativeConverter {
   // five of an item.
   void RecordRowError(const QString& text, const std::exception& error);
 
-  void SetProcessEvents(TProcessEvents hook) { FProcessEvents = std::move(hook); }
+  static constexpr int kDefaultProcessEventsInterval = 50;  // milliseconds
+  static constexpr int kMaxRowsPerClockCheck = 4096;
+
+  void SetProcessEvents(TProcessEvents hook, int intervalMs = kDefaultProcessEventsInterval) {
+    FProcessEvents = std::move(hook);
+    FProcessEventsInterval = intervalMs;
+  }
+  // Rows between two readings of the clock at the moment (for tests).
+  int RowsPerClockCheck() const { return FRowsPerClockCheck; }
   void SetErrorsToAllow(int count) { FErrorsToAllow = count; }
   int ErrorsToAllow() const { return FErrorsToAllow; }
   TConvertStatus& Status() { return FStatus; }
@@ -65,4 +76,14 @@ class TIterativeConverter {
   int FLoopCount = 0;
   QString FStep;
   TProcessEvents FProcessEvents;
+
+ private:
+  // The clock check of the process-events hook; called when a hook is set.
+  void MaybeProcessEvents();
+
+  int FProcessEventsInterval = kDefaultProcessEventsInterval;
+  int FRowsPerClockCheck = 1;
+  int FRowsSinceClockCheck = 0;
+  qint64 FLastClockCheck = 0;
+  qint64 FLastProcessEvents = 0;
 };

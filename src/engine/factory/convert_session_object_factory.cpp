@@ -72,6 +72,13 @@ std::unique_ptr<TObject> ConstructByShape(const char* operation,
   return ConstructShape(*shape);
 }
 
+// The convert type handed to a constructor (which does not own it).
+TConstructorArguments ConvertTypeArgument(const TConvertTypeOptions& convertType) {
+  TConstructorArguments arguments;
+  arguments.Objects = {const_cast<TConvertTypeOptions*>(&convertType)};
+  return arguments;
+}
+
 QString SourceItemKind(const TConvertTypeOptions& convertType) {
   return GetItemKind(convertType.GetSourceType());
 }
@@ -373,14 +380,15 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewConvertUIPackage(
     const TConvertTypeOptions& convertType) {
   const QString className = convertType.IsNToN() ? QStringLiteral("TBatchConvertUIPackage")
                                                  : QStringLiteral("TConvertUIPackage");
-  return TSessionClassConstructors::Construct(className);
+  return TSessionClassConstructors::Construct(className, ConvertTypeArgument(convertType));
 }
 
 std::unique_ptr<TObject> TConvertSessionObjectFactory::NewViewConfiguration(
     TConvertSession& session, TObject& uiPackage) {
   TConstructorArguments arguments;
   arguments.Objects = {&session, &uiPackage};
-  return TSessionClassConstructors::Construct(QStringLiteral("TViewConfiguration"), arguments);
+  return TSessionClassConstructors::Construct(QStringLiteral("TConvertSessionViewConfiguration"),
+                                              arguments);
 }
 
 std::unique_ptr<TObject> TConvertSessionObjectFactory::NewWizard(
@@ -392,7 +400,8 @@ std::unique_ptr<TObject> TConvertSessionObjectFactory::NewWizard(
     className = QStringLiteral("T1To1Wizard");
   else if (convertType.IsNToOne())
     className = QStringLiteral("TNTo1Wizard");
-  return TSessionClassConstructors::Construct(className);
+  // The wizard keeps the convert type; the caller keeps it alive.
+  return TSessionClassConstructors::Construct(className, ConvertTypeArgument(convertType));
 }
 
 std::unique_ptr<TObject> TConvertSessionObjectFactory::NewSourceAreaUIPackage(

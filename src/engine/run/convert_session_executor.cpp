@@ -35,8 +35,9 @@ void TConvertSessionExecutor::SetSession(TConvertSession* session) {
   FConverter.SetConvertItem(session ? &session->ConvertItem() : nullptr);
 }
 
-void TConvertSessionExecutor::SetProcessEvents(TIterativeConverter::TProcessEvents hook) {
-  FConverter.SetProcessEvents(std::move(hook));
+void TConvertSessionExecutor::SetProcessEvents(TIterativeConverter::TProcessEvents hook,
+                                               int intervalMs) {
+  FConverter.SetProcessEvents(std::move(hook), intervalMs);
 }
 
 bool TConvertSessionExecutor::Execute() {

@@ -27,8 +27,10 @@ class TConvertSessionExecutor : public TSessionExecutor {
   virtual void ConvertItems();
 
   void SetBatchOutputer(TBatchOutputer* outputer) { FBatchOutputer = outputer; }
-  // Lets a user interface handle pending events after every row.
-  void SetProcessEvents(TIterativeConverter::TProcessEvents hook);
+  // Lets a user interface handle pending events during the row loop, at most
+  // every intervalMs milliseconds.
+  void SetProcessEvents(TIterativeConverter::TProcessEvents hook,
+                        int intervalMs = TIterativeConverter::kDefaultProcessEventsInterval);
   // Whether runs dump the session first; the interactive run by default.
   void SetDumpRecentSession(bool dump) { FDumpRecent = dump ? 1 : 0; }
 

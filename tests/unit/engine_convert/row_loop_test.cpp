@@ -83,7 +83,7 @@ TEST_F(RowLoopTest, MovesEveryRowAndCounts) {
   Status().OnProgress = [&](TConvertStatus& s) { events << QString::number(s.FConvertedRows); };
   Status().OnEnd = [&](TConvertStatus& s) { events << QStringLiteral("end %1").arg(s.FTotalRows); };
   int pumped = 0;
-  converter.SetProcessEvents([&] { ++pumped; });
+  converter.SetProcessEvents([&] { ++pumped; }, 0);
   EXPECT_EQ(Run(), "");
   EXPECT_EQ(Writer().Rows, Rows(10));
   EXPECT_EQ(Writer().Calls, (QStringList{"Init", "BeforeWork", "AfterWork"}));
@@ -322,13 +322,45 @@ TEST_F(RowLoopTest, OpenFailureEndsTheItemAfterFinish) {
 }
 
 TEST_F(RowLoopTest, StopEndsTheLoopBeforeTheNextRow) {
-  converter.SetProcessEvents([&] {
-    if (Status().FConvertedRows == 4) converter.Stop();
-  });
+  converter.SetProcessEvents(
+      [&] {
+        if (Status().FConvertedRows == 4) converter.Stop();
+      },
+      0);
   EXPECT_EQ(Run(), "");
   EXPECT_TRUE(converter.IsStopped());
   EXPECT_EQ(Writer().Rows.size(), 4);
   EXPECT_EQ(Status().FTotalRows, 10);  // a stopped item keeps the reported total
+}
+
+TEST_F(RowLoopTest, EventsAreProcessedEveryIntervalWhileTheClockIsReadRarely) {
+  // A clock that the rows drive: each row takes `microsPerRow` of it.
+  struct TCase {
+    int Rows;
+    int MicrosPerRow;
+  };
+  for (const TCase& c : {TCase{200000, 1}, TCase{300, 2000}}) {
+    SCOPED_TRACE(c.MicrosPerRow);
+    SetTable(Rows(c.Rows));
+    qint64 reads = 0;
+    Status().SetClock([&] {
+      ++reads;
+      return qint64(converter.LoopCount()) * c.MicrosPerRow / 1000;
+    });
+    QList<qint64> calls;
+    converter.SetProcessEvents([&] { calls.append(Status().Now()); }, 50);
+    EXPECT_EQ(Run(), "");
+    const qint64 total = qint64(c.Rows) * c.MicrosPerRow / 1000;
+    // Every interval gets its call, never two within one interval.
+    EXPECT_GE(calls.size(), total / 50 - 1);
+    for (int i = 1; i < calls.size(); ++i) EXPECT_GE(calls.at(i) - calls.at(i - 1), 50);
+    for (int i = 1; i < calls.size(); ++i) EXPECT_LE(calls.at(i) - calls.at(i - 1), 75);
+    // Fast rows read the clock a few times per interval, not once per row.
+    if (c.MicrosPerRow == 1) {
+      EXPECT_LT(reads, 200);
+      EXPECT_EQ(converter.RowsPerClockCheck(), TIterativeConverter::kMaxRowsPerClockCheck);
+    }
+  }
 }
 
 struct ElapsedCase {

@@ -149,10 +149,13 @@ TEST_F(ExecutorTest, ErrorLimitMakesTheItemPartlyAndItsRowsCount) {
 TEST_F(ExecutorTest, StopInTheSecondOfFiveItems) {
   auto session = NewSession("TableSetToExcelSet", {"t1", "t2", "t3", "t4", "t5"});
   TRecordingBatchOutputer batch;
-  executor.SetProcessEvents([&] {
-    if (session->GetItemSourceName() == "t2" && executor.Converter().Status().FConvertedRows == 2)
-      executor.Stop();
-  });
+  executor.SetProcessEvents(
+      [&] {
+        if (session->GetItemSourceName() == "t2" &&
+            executor.Converter().Status().FConvertedRows == 2)
+          executor.Stop();
+      },
+      0);
   EXPECT_TRUE(Run(*session, &batch));
   const QStringList lines = LogLines();
   EXPECT_TRUE(lines.contains("Stopped"));
@@ -198,9 +201,11 @@ TEST_F(ExecutorTest, NToOneOutputIsFinishedWhenTheLastItemFails) {
   // Stopped in the middle, the rows written so far still reach the output.
   testsupport::CreatedWriters().clear();
   auto stopped = NewSession("TableSetToExcel", {"t1", "t2", "t3"});
-  executor.SetProcessEvents([&] {
-    if (stopped->GetItemSourceName() == "t2") executor.Stop();
-  });
+  executor.SetProcessEvents(
+      [&] {
+        if (stopped->GetItemSourceName() == "t2") executor.Stop();
+      },
+      0);
   EXPECT_TRUE(Run(*stopped));
   TMemWriter& partial = *testsupport::CreatedWriters().first();
   EXPECT_EQ(partial.Calls, (QStringList{"Init", "BeforeWork", "Init", "AfterWork"}));

@@ -1,0 +1,92 @@
+#include "ui/framework/user_dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+QString Title() {
+  const QString name = QGuiApplication::applicationDisplayName();
+  return name.isEmpty() ? QStringLiteral("Tarvelo") : name;
+}
+
+class TQtUserDialogs : public IUserDialogs {
+ public:
+  void ShowMessage(const QString& text) override {
+    QMessageBox::information(QApplication::activeWindow(), Title(), text);
+  }
+
+  bool AskYesNo(const QString& text) override {
+    return QMessageBox::question(QApplication::activeWindow(), Title(), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  }
+
+  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                               QLineEdit::Normal, value, &ok);
+    if (ok) value = text;
+    return ok;
+  }
+
+  QString GetSaveFileName(const QString& caption, const QString& fileName, const QString& filter,
+                          const QString& defaultExt) override {
+    QFileDialog dialog(QApplication::activeWindow(), caption, fileName, QtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultExt);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  }
+
+  QString GetOpenFileName(const QString& caption, const QString& fileName,
+                          const QString& filter) override {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, fileName,
+                                        QtFileFilter(filter));
+  }
+
+  QString GetExistingFolder(const QString& caption, const QString& folder) override {
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+  }
+
+  void OpenDocument(const QString& path) override {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  }
+};
+
+std::shared_ptr<IUserDialogs>& Current() {
+  static std::shared_ptr<IUserDialogs> current;
+  return current;
+}
+
+}  // namespace
+
+IUserDialogs& TUserDialogs::Get() {
+  if (!Current()) Current() = std::make_shared<TQtUserDialogs>();
+  return *Current();
+}
+
+void TUserDialogs::Set(std::shared_ptr<IUserDialogs> dialogs) {
+  Current() = std::move(dialogs);
+}
+
+QString QtFileFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts.at(i + 1);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    // The description usually shows the patterns already; Qt reads the last
+    // parenthesised group, so name the patterns there.
+    const QString description = parts.at(i);
+    filters.append(description.endsWith(QLatin1Char(')'))
+                       ? description.left(description.lastIndexOf(QLatin1Char('('))).trimmed() +
+                             QStringLiteral(" (") + patterns + QLatin1Char(')')
+                       : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+  }
+  return filters.join(QStringLiteral(";;"));
+}

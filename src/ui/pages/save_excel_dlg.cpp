@@ -1,0 +1,103 @@
+#include "ui/pages/save_excel_dlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "ui/framework/file_name_edit.h"
+
+TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
+  setObjectName(QStringLiteral("SaveExcelDlg"));
+  QVBoxLayout* work = WorkLayout();
+  auto* grid = new QGridLayout();
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(6);
+  grid->setColumnStretch(1, 1);
+  work->addLayout(grid);
+
+  auto* fileLabel = new QLabel(QStringLiteral("Filename:"), this);
+  fileLabel->setObjectName(QStringLiteral("lblDataFile"));
+  edtDataFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
+  edtDataFile->setObjectName(QStringLiteral("edtDataFile"));
+  edtDataFile->SetDefaultExt(QStringLiteral("xls"));
+  edtDataFile->SetFilter(QStringLiteral("Excel files (*.xls,*.xlsx)|*.xls;*.xlsx"));
+  edtDataFile->SetDialogTitle(QStringLiteral("Save As"));
+  grid->addWidget(fileLabel, 0, 0);
+  grid->addWidget(edtDataFile, 0, 1, 1, 4);
+
+  chkNewFile = new QCheckBox(QStringLiteral("Replace Existing File"), this);
+  chkNewFile->setObjectName(QStringLiteral("chkNewFile"));
+  chkNewFile->setEnabled(false);
+  grid->addWidget(chkNewFile, 1, 1, 1, 4);
+
+  auto* sheetLabel = new QLabel(QStringLiteral("Sheet Name:"), this);
+  sheetLabel->setObjectName(QStringLiteral("lblSheetName"));
+  cbbSheetName = new QComboBox(this);
+  cbbSheetName->setObjectName(QStringLiteral("cbbSheetName"));
+  cbbSheetName->setEditable(true);
+  cbbSheetName->setInsertPolicy(QComboBox::NoInsert);
+  btnNewSheet = new QPushButton(QStringLiteral("New Sheet"), this);
+  btnNewSheet->setObjectName(QStringLiteral("btnNewSheet"));
+  btnNewSheet->setAutoDefault(false);
+  grid->addWidget(sheetLabel, 2, 0);
+  grid->addWidget(cbbSheetName, 2, 1, 1, 3);
+  grid->addWidget(btnNewSheet, 2, 4);
+
+  auto* recordsLabel = new QLabel(QStringLiteral("Records Per Sheet:"), this);
+  recordsLabel->setObjectName(QStringLiteral("lblRecordsPerSheet"));
+  edtRecordsPerSheet = new QSpinBox(this);
+  edtRecordsPerSheet->setObjectName(QStringLiteral("edtRecordsPerSheet"));
+  edtRecordsPerSheet->setRange(2, std::numeric_limits<int>::max());
+  edtRecordsPerSheet->setValue(65536);
+  edtRecordsPerSheet->setAlignment(Qt::AlignRight);
+  edtRecordsPerSheet->setFixedWidth(100);
+  grid->addWidget(recordsLabel, 3, 0);
+  grid->addWidget(edtRecordsPerSheet, 3, 1, Qt::AlignLeft);
+
+  lblEncoding = new QLabel(QStringLiteral("Encoding:"), this);
+  lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
+  cbbEncoding = new QComboBox(this);
+  cbbEncoding->setObjectName(QStringLiteral("cbbEncoding"));
+  cbbEncoding->addItems({QStringLiteral("ANSI"), QStringLiteral("UTF-8"),
+                         QStringLiteral("UTF-8 + BOM"), QStringLiteral("Unicode")});
+  cbbEncoding->setCurrentIndex(0);
+  grid->addWidget(lblEncoding, 4, 0);
+  grid->addWidget(cbbEncoding, 4, 1);
+  lblEncoding->hide();
+  cbbEncoding->hide();
+
+  work->addSpacing(4);
+  auto* mapLabel = new QLabel(QStringLiteral("Columns Map"), this);
+  mapLabel->setObjectName(QStringLiteral("lblColumnsMap"));
+  QFont bold = mapLabel->font();
+  bold.setBold(true);
+  mapLabel->setFont(bold);
+  work->addWidget(mapLabel);
+  grdFields = new QTableWidget(0, 5, this);
+  grdFields->setObjectName(QStringLiteral("grdFields"));
+  grdFields->verticalHeader()->hide();
+  grdFields->verticalHeader()->setDefaultSectionSize(grdFields->fontMetrics().height() + 6);
+  grdFields->horizontalHeader()->setStretchLastSection(true);
+  grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
+  work->addWidget(grdFields, 1);
+
+  auto* buttons = new QHBoxLayout();
+  btnSelectAll = new QPushButton(QStringLiteral("Select All"), this);
+  btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
+  btnSelectAll->setAutoDefault(false);
+  btnSelectNone = new QPushButton(QStringLiteral("Select None"), this);
+  btnSelectNone->setObjectName(QStringLiteral("btnSelectNone"));
+  btnSelectNone->setAutoDefault(false);
+  buttons->addWidget(btnSelectAll);
+  buttons->addWidget(btnSelectNone);
+  buttons->addStretch(1);
+  work->addLayout(buttons);
+}

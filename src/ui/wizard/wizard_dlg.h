@@ -1,0 +1,111 @@
+#pragma once
+// The pages of the export wizards. Every page is a separate dialog window with
+// the same layout: a 624 × 442 client area centred on the screen, the 137-wide
+// step list on the left, the page's work area on the right and a bottom bar
+// with Back, Next (the default button) and Cancel. The caption is the name of
+// the page's step.
+//
+// A page only reports: Next calls OnNext, Back calls OnBack, Cancel closes the
+// page, and closing the page by any means calls OnClose. The wizard
+// (TConvertWizard) fills these slots and decides what happens.
+//
+// TSummaryDlg adds ShowSession; TConvertDlg, the base of the Convert pages,
+// replaces Next and Cancel by Stop, Close, Save Session and View with the event
+// slots OnStop, OnSaveSession, OnCloseQuery and OnView, and BeforeConvert /
+// AfterConvert that switch the buttons for the length of a run.
+#include <QDialog>
+#include <QPushButton>
+#include <functional>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+class TConvertSession;
+class TWizardStepPanel;
+
+class TWizardDlg : public QDialog {
+  Q_OBJECT
+ public:
+  using TPageEvent = std::function<void(TWizardDlg* sender)>;
+
+  static constexpr int kClientWidth = 624;
+  static constexpr int kClientHeight = 442;
+
+  explicit TWizardDlg(QWidget* parent = nullptr);
+
+  TPageEvent OnBack;
+  TPageEvent OnNext;
+  TPageEvent OnClose;
+
+  TWizardStepPanel* StepPanel() const { return FStepPanel; }
+  QPushButton* BackButton() const { return FBack; }
+  QPushButton* NextButton() const { return FNext; }
+  QPushButton* CancelButton() const { return FCancel; }
+  // The layout of the work area, for the page's controls.
+  QVBoxLayout* WorkLayout() const { return FWorkLayout; }
+  QHBoxLayout* ButtonBar() const { return FButtonBar; }
+
+  // Cancel and the Escape key close the page (so OnClose runs).
+  void reject() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  // A caption label in the style of the pages' headings.
+  QWidget* NewHeading(const QString& text, const QString& name = QString());
+
+ private:
+  TWizardStepPanel* FStepPanel;
+  QVBoxLayout* FWorkLayout;
+  QHBoxLayout* FButtonBar;
+  QPushButton* FBack;
+  QPushButton* FNext;
+  QPushButton* FCancel;
+};
+
+class TSummaryDlg : public TWizardDlg {
+  Q_OBJECT
+ public:
+  using TWizardDlg::TWizardDlg;
+  // Fills the summary with the session's summary text.
+  virtual void ShowSession(TConvertSession& session) = 0;
+};
+
+class TConvertDlg : public TWizardDlg {
+  Q_OBJECT
+ public:
+  using TCloseQuery = std::function<void(TWizardDlg* sender, bool& canClose)>;
+
+  explicit TConvertDlg(QWidget* parent = nullptr);
+
+  TPageEvent OnStop;
+  TPageEvent OnSaveSession;
+  TCloseQuery OnCloseQuery;
+  TPageEvent OnView;
+
+  // Back, Close, Save Session and View off; Stop on.
+  virtual void BeforeConvert();
+  // Back, Close, Save Session and View on; Stop off.
+  virtual void AfterConvert();
+  bool IsBusy() const { return FBusy; }
+
+  QPushButton* StopButton() const { return FStop; }
+  QPushButton* CloseButton() const { return FClose; }
+  QPushButton* SaveSessionButton() const { return FSaveSession; }
+  QPushButton* ViewButton() const { return FView; }
+  // The output memo, which the Stop button writes to; set by the page.
+  void SetOutputMemo(class QPlainTextEdit* memo) { FOutputMemo = memo; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void StopClick();
+  void CloseClick();
+
+  QPushButton* FStop;
+  QPushButton* FClose;
+  QPushButton* FSaveSession;
+  QPushButton* FView;
+  class QPlainTextEdit* FOutputMemo = nullptr;
+  bool FBusy = false;
+};

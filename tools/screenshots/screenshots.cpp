@@ -1,0 +1,168 @@
+// Writes one PNG per page of the interactive program, named after the page's
+// class, with content from the sample database: the table export wizard walked
+// from the Source page to a finished run, and the Convert page of a table-set
+// export after its run. Usage: tarvelo_screenshots DATABASE SESSIONS OUTDIR
+// (run by scripts/screenshots under the offscreen platform).
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFont>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <cstdio>
+#include <memory>
+
+#include "app/app_parts.h"
+#include "app/convert_global_store.h"
+#include "app/core_registration.h"
+#include "app/db_convert_global_store.h"
+#include "app/db_global_store.h"
+#include "app/gui_runner.h"
+#include "db/db_convert_object_factory.h"
+#include "db/db_logon.h"
+#include "db/db_object_factory.h"
+#include "engine/factory/convert_session_object_factory.h"
+#include "engine/models/convert_type_options.h"
+#include "engine/session/convert_session.h"
+#include "ui/framework/file_name_edit.h"
+#include "ui/framework/set_ui_packages.h"
+#include "ui/framework/user_dialogs.h"
+#include "ui/pages/execute_controllers.h"
+#include "ui/pages/open_table_dlg.h"
+#include "ui/pages/output_dlg.h"
+#include "ui/pages/save_excel_dlg.h"
+#include "ui/pages/simple_summary_dlg.h"
+#include "ui/register_ui_classes.h"
+#include "ui/wizard/convert_wizard.h"
+#include "ui/wizard/step_panel.h"
+
+namespace {
+
+// Nothing is shown; a message would mean the walk went wrong.
+class TQuietDialogs : public IUserDialogs {
+ public:
+  void ShowMessage(const QString& text) override {
+    std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData());
+    Failed = true;
+  }
+  bool AskYesNo(const QString&) override { return false; }
+  bool InputQuery(const QString&, const QString&, QString&) override { return false; }
+  QString GetSaveFileName(const QString&, const QString&, const QString&, const QString&) override {
+    return {};
+  }
+  QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString GetExistingFolder(const QString&, const QString&) override { return {}; }
+  void OpenDocument(const QString&) override {}
+  bool Failed = false;
+};
+
+QString gOutFolder;
+int gWritten = 0;
+
+void Shoot(QWidget* page, const QString& className) {
+  page->show();
+  QApplication::processEvents();
+  const QString file = QDir(gOutFolder).filePath(className + QStringLiteral(".png"));
+  if (!page->grab().save(file)) throw Exception(QStringLiteral("Can not write ") + file);
+  std::printf("%s\n", file.toLocal8Bit().constData());
+  ++gWritten;
+}
+
+void ShootTableWizard(TConvertSessionObjectFactory& factory, const QString& outFolder) {
+  auto type = TConvertTypeOptions::CreateForConvertType(QStringLiteral("TableToExcel"));
+  auto wizard = TakeAs<T1To1Wizard>(factory.NewWizard(*type), QStringLiteral("TObject"));
+  auto* source = qobject_cast<TOpenTableDlg*>(wizard->SourcePage());
+  auto* target = qobject_cast<TSaveExcelDlg*>(wizard->DestPage());
+  auto* summary = qobject_cast<TSimpleSummaryDlg*>(wizard->SummaryPage());
+  auto* convert = qobject_cast<TOutputDlg*>(wizard->ConvertPage());
+
+  source->cbbSourceTable->setCurrentIndex(source->cbbSourceTable->findText("customers"));
+  Shoot(source, QStringLiteral("TOpenTableDlg"));
+  source->NextButton()->click();
+  target->edtDataFile->setText(QDir(outFolder).filePath(QStringLiteral("customers.xlsx")));
+  target->cbbSheetName->setEditText(QStringLiteral("Customers"));
+  Shoot(target, QStringLiteral("TSaveExcelDlg"));
+  target->NextButton()->click();
+  summary->edtLogFile->setText(QDir(outFolder).filePath(QStringLiteral("screenshots.log")));
+  Shoot(summary, QStringLiteral("TSimpleSummaryDlg"));
+  summary->NextButton()->click();
+  Shoot(convert, QStringLiteral("TOutputDlg"));
+  for (TWizardDlg* page : wizard->Pages()) page->hide();
+}
+
+// The Convert page of the similar-tables export after a run of the sample's
+// session, driven through its execute controller as the wizard drives it.
+void ShootSetConvertPage(TConvertSessionObjectFactory& factory, const QString& sessionFile,
+                         const QString& outFolder) {
+  std::unique_ptr<TConvertSession> session = factory.OpenConvertSession(sessionFile);
+  TOutputAllDlg page;
+  page.setWindowTitle(QStringLiteral("Convert"));
+  page.StepPanel()->SetSteps({{QStringLiteral("Open Source"), QStringLiteral("Open Source Set")},
+                              {QStringLiteral("Target"), QStringLiteral("Set Target")},
+                              {QStringLiteral("Summary"), QStringLiteral("Summary")},
+                              {QStringLiteral("Convert"), QStringLiteral("Convert Data")}});
+  page.StepPanel()->SetCurrentStep(3);
+  TNItemConvertExecuteUIPackage package;
+  package.FindControls(&page);
+  TNItemConvertSessionExecuteController controller;
+  controller.SetSession(session.get());
+  controller.InitUI(&package);
+  page.show();
+  page.BeforeConvert();
+  controller.Execute();
+  page.AfterConvert();
+  Shoot(&page, QStringLiteral("TOutputAllDlg"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: tarvelo_screenshots DATABASE SESSIONFOLDER OUTDIR\n");
+    return 2;
+  }
+  try {
+    RegisterCoreClasses();
+    RegisterUiClasses();
+    std::unique_ptr<QCoreApplication> app = TAppParts::GuiRunner()->NewApplication(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    const QString database = QString::fromLocal8Bit(argv[1]);
+    const QString sessions = QString::fromLocal8Bit(argv[2]);
+    gOutFolder = QString::fromLocal8Bit(argv[3]);
+    QDir().mkpath(gOutFolder);
+    auto dialogs = std::make_shared<TQuietDialogs>();
+    TUserDialogs::Set(dialogs);
+
+    IDBFramePart* db = TAppParts::DBPart();
+    TOwned<TDBObjectFactory> dbFactory = db->NewDBObjectFactory(QStringLiteral("Sqlite"));
+    if (!dbFactory->GetLogon().LogonFromParams({QStringLiteral("database=") + database}))
+      throw Exception(QStringLiteral("Can not log on to ") + database);
+    TOwned<TDBConvertObjectFactory> convertFactory = db->NewDBConvertObjectFactory();
+    db->BindToConnection(*convertFactory, *dbFactory);
+    TOwned<TConvertSessionObjectFactory> sessionFactory =
+        TAppParts::SessionPart()->NewQuendrySessionObjectFactory();
+    TDBGlobalStore::SourceDBObjectFactory = dbFactory.get();
+    TDBConvertGlobalStore::SourceConvertObjectFactory = convertFactory.get();
+    TConvertGlobalStore::SessionObjectFactory = sessionFactory.get();
+
+    const QString workbooks = QDir(gOutFolder).filePath(QStringLiteral("workbooks"));
+    QDir().mkpath(workbooks);
+    ShootTableWizard(*sessionFactory, workbooks);
+    ShootSetConvertPage(*sessionFactory,
+                        QDir(sessions).filePath(QStringLiteral("orders_by_year.uls")), workbooks);
+
+    TConvertGlobalStore::SessionObjectFactory = nullptr;
+    TDBConvertGlobalStore::SourceConvertObjectFactory = nullptr;
+    TDBGlobalStore::SourceDBObjectFactory = nullptr;
+    TUserDialogs::Set(nullptr);
+    if (dialogs->Failed) return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", ExceptionMessage(error).toLocal8Bit().constData());
+    return 1;
+  }
+  return gWritten > 0 ? 0 : 1;
+}
