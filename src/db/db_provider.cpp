@@ -10,6 +10,10 @@ QString TDBProvider::GetCountSql(const QString& sql) const {
   return QStringLiteral("select count(*) from (") + inner + QStringLiteral("\n) tarvelo_count");
 }
 
+QString TDBProvider::ErrorText(const QSqlError& error) const {
+  return error.text().trimmed();
+}
+
 QString TDBProvider::GetFieldName(const QSqlQuery& query, int column) const {
   return query.record().fieldName(column);
 }

@@ -8,6 +8,7 @@
 // Only src/db sees Qt SQL; everything else works with TDBConnection, TDBQuery,
 // TDBScript and TDBMetaData.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,13 @@ class TDBProvider : public TObject {
   // The reader of the result's columns whose values the Qt driver cannot give
   // exactly (see exact_value_reader.h); null when there are none (the default).
   virtual std::unique_ptr<TExactValueReader> NewExactValueReader(const QSqlQuery& query) const;
+  // The text of a driver error as the program reports it (one line): by
+  // default the driver's whole text, trimmed.
+  virtual QString ErrorText(const QSqlError& error) const;
+  // Called before an open result whose rows were not all read is closed; a
+  // provider whose driver would otherwise read the rest of a streamed result
+  // asks the server to stop sending it. Nothing by default.
+  virtual void AbandonResult(const QSqlQuery& query) const {}
   // The statement that counts the rows `sql` returns without fetching them.
   virtual QString GetCountSql(const QString& sql) const;
   // The statement behind a metadata kind ("Tables", "Columns", "Indexes",
