@@ -3,7 +3,7 @@
 // the driver, how connection settings become a driver connection, how a script
 // is cut into statements, the field type of a result column, and the statements
 // behind record counts and metadata. One provider object exists per kind
-// ("SQL Server", "SQLite"); connections with that provider name use it.
+// ("SQL Server", "SQLite", "PostgreSQL"); connections with that provider name use it.
 //
 // Only src/db sees Qt SQL; everything else works with TDBConnection, TDBQuery,
 // TDBScript and TDBMetaData.
@@ -38,9 +38,9 @@ struct TBoundSql {
 
 class TDBProvider : public TObject {
  public:
-  // "SQL Server", "SQLite".
+  // "SQL Server", "SQLite", "PostgreSQL".
   virtual QString GetProviderName() const = 0;
-  // The Qt SQL driver: "QODBC", "QSQLITE".
+  // The Qt SQL driver: "QODBC", "QSQLITE", "QPSQL".
   virtual QString GetDriverName() const = 0;
   // Puts the connection's settings into the driver connection before it opens.
   virtual void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const = 0;
