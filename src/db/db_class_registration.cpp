@@ -9,6 +9,10 @@
 #include "db/ms_sql_db_dictionary.h"
 #include "db/ms_sql_db_helper.h"
 #include "db/ms_sql_db_logon_option.h"
+#include "db/postgres_db_dictionary.h"
+#include "db/postgres_db_helper.h"
+#include "db/postgres_db_logon_option.h"
+#include "db/postgresql_uni_provider.h"
 #include "db/query_source_options.h"
 #include "db/schema_choice_options.h"
 #include "db/sql_server_uni_provider.h"
@@ -46,6 +50,16 @@ void RegisterSqliteDBClasses() {
   KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
 }
 
+void RegisterPostgresDBClasses() {
+  const QString kind = QStringLiteral("Postgres");
+  TRttiUtil::KeepClass<TPostgreSQLUniProvider>(ProviderClassName(QStringLiteral("PostgreSQL")));
+  KeepKindClass<TPostgresDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TPostgresDBHelper>(kind, "DBHelper");
+  KeepKindClass<TPostgresDBDictionary>(kind, "DBDictionary");
+  // The server writes ISO texts; the format names stay as they are.
+  KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
+}
+
 // The source models the session object factory makes by name.
 void RegisterSourceClasses() {
   TRttiUtil::KeepClass<TTableSourceOptions>(
@@ -65,6 +79,7 @@ void RegisterSourceClasses() {
 void RegisterDBClasses() {
   RegisterMsSqlDBClasses();
   RegisterSqliteDBClasses();
+  RegisterPostgresDBClasses();
   RegisterSourceClasses();
   TAppParts::SetDBPart(std::make_shared<TDBFramePart>());
 }

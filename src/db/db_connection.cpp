@@ -42,7 +42,7 @@ void TDBConnection::Connect() {
     throw EDBError(QStringLiteral("Driver not loaded: ") + provider.GetDriverName());
   provider.PrepareDatabase(database, *this);
   if (!database.open()) {
-    const QString text = database.lastError().text().trimmed();
+    const QString text = provider.ErrorText(database.lastError());
     database = QSqlDatabase();
     QSqlDatabase::removeDatabase(FConnectionName);
     throw EDBError(text);

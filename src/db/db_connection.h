@@ -1,9 +1,10 @@
 #pragma once
 // TDBConnection: one database connection of a provider ("SQL Server",
-// "SQLite"). Settings (server, port, database, user name, password and the
-// provider option "Authentication") are plain values until Connect, which hands
-// them to the provider and opens the driver connection. There is never a login
-// prompt. A failed Connect raises EDBError with the driver's text.
+// "SQLite", "PostgreSQL"). Settings (server, port, database, user name,
+// password and the provider options "Authentication", "SSLMode") are plain
+// values until Connect, which hands them to the provider and opens the driver
+// connection. There is never a login prompt. A failed Connect raises EDBError
+// with the driver's text.
 //
 // The provider object is either handed in (SetProvider, not owned: the logon
 // service keeps it) or, when none was, created by name at the first Connect.

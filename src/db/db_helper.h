@@ -2,7 +2,8 @@
 // TDBHelper: the SQL dialect of a database kind — quoting names, string
 // literals, the keep-alive statement, the first-n-rows form of a statement and
 // the texts that name large-object types. The base is neutral; each kind
-// derives its own (TMsSqlDBHelper, TSqliteDBHelper), created by name.
+// derives its own (TMsSqlDBHelper, TSqliteDBHelper, TPostgresDBHelper), created
+// by name.
 //
 // QuoteName of every kind yields one identifier whatever the name holds: a
 // quote character inside is doubled, so a name cannot end its quotes early and

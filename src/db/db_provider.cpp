@@ -48,6 +48,10 @@ bool TDBProvider::IsReadOnlyScript(const QSqlDatabase&, const QString& script) c
   return true;
 }
 
+QString TDBProvider::ErrorText(const QSqlError& error) const {
+  return error.text().trimmed();
+}
+
 QString TDBProvider::GetFieldName(const QSqlQuery& query, int column) const {
   return query.record().fieldName(column);
 }

@@ -3,11 +3,12 @@
 // the driver, how connection settings become a driver connection, how a script
 // is cut into statements, the field type of a result column, and the statements
 // behind record counts and metadata. One provider object exists per kind
-// ("SQL Server", "SQLite"); connections with that provider name use it.
+// ("SQL Server", "SQLite", "PostgreSQL"); connections with that provider name use it.
 //
 // Only src/db sees Qt SQL; everything else works with TDBConnection, TDBQuery,
 // TDBScript and TDBMetaData.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -37,9 +38,9 @@ struct TBoundSql {
 
 class TDBProvider : public TObject {
  public:
-  // "SQL Server", "SQLite".
+  // "SQL Server", "SQLite", "PostgreSQL".
   virtual QString GetProviderName() const = 0;
-  // The Qt SQL driver: "QODBC", "QSQLITE".
+  // The Qt SQL driver: "QODBC", "QSQLITE", "QPSQL".
   virtual QString GetDriverName() const = 0;
   // Puts the connection's settings into the driver connection before it opens.
   virtual void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const = 0;
@@ -52,6 +53,13 @@ class TDBProvider : public TObject {
   // The reader of the result's columns whose values the Qt driver cannot give
   // exactly (see exact_value_reader.h); null when there are none (the default).
   virtual std::unique_ptr<TExactValueReader> NewExactValueReader(const QSqlQuery& query) const;
+  // The text of a driver error as the program reports it (one line): by
+  // default the driver's whole text, trimmed.
+  virtual QString ErrorText(const QSqlError& error) const;
+  // Called before an open result whose rows were not all read is closed; a
+  // provider whose driver would otherwise read the rest of a streamed result
+  // asks the server to stop sending it. Nothing by default.
+  virtual void AbandonResult(const QSqlQuery& query) const {}
   // The statement that counts the rows `sql` returns without fetching them.
   virtual QString GetCountSql(const QString& sql) const;
   // Whether every statement of the script only reads: only such a text may run

@@ -9,15 +9,11 @@
 #include "db/exact_value_reader.h"
 #include "db/field_value_text.h"
 
-namespace {
-
-QString ErrorText(const QSqlError& error) {
-  return error.text().trimmed();
-}
-
-}  // namespace
-
 TDBQuery::TDBQuery(TDBConnection* connection) : FConnection(connection) {}
+
+QString TDBQuery::ErrorText(const QSqlError& error) const {
+  return FConnection ? FConnection->GetProvider().ErrorText(error) : error.text().trimmed();
+}
 
 TDBQuery::~TDBQuery() {
   Close();
@@ -162,6 +158,7 @@ void TDBQuery::Next() {
 }
 
 void TDBQuery::Close() {
+  if (FActive && !FEof && FConnection) FConnection->GetProvider().AbandonResult(FQuery);
   if (FActive || FQuery.isActive()) FQuery.finish();
   FQuery = QSqlQuery();
   FActive = false;

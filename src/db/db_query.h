@@ -12,6 +12,7 @@
 // Execute runs the statement; a result stays open on its first row. Failures
 // raise EDBError with the driver's text. Values are read by position; their
 // text follows FieldValueText. The connection must outlive the query.
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -88,6 +89,7 @@ class TDBQuery {
 
  private:
   QSqlQuery NewSqlQuery() const;
+  QString ErrorText(const QSqlError& error) const;
   void BindParams(QSqlQuery& query, const QString& sql) const;
   void CountOnServer();
   void CountWithFallback();

@@ -66,3 +66,112 @@ QStringList SplitGoBatches(const QString& script) {
   AppendStatement(batches, current);
   return batches;
 }
+
+namespace {
+
+bool IsIdentifierStart(QChar c) {
+  return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool IsIdentifierChar(QChar c) {
+  return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// The end (one past) of a dollar-quote tag starting at `at` ("$$", "$body$"), or
+// -1 when the "$" there opens none (a parameter such as $1, or a "$" inside a name).
+qsizetype DollarTagEnd(const QString& text, qsizetype at) {
+  qsizetype i = at + 1;
+  if (i < text.size() && text.at(i) != QLatin1Char('$')) {
+    if (!IsIdentifierStart(text.at(i))) return -1;
+    while (i < text.size() && IsIdentifierChar(text.at(i)) && text.at(i) != QLatin1Char('$')) ++i;
+  }
+  if (i >= text.size() || text.at(i) != QLatin1Char('$')) return -1;
+  return i + 1;
+}
+
+// The end (one past) of a quoted run that starts at `at` with `quote`; a
+// doubled quote stays inside; `backslashes`: a backslash escapes the next
+// character (E'...' strings).
+qsizetype QuotedEnd(const QString& text, qsizetype at, QChar quote, bool backslashes) {
+  qsizetype i = at + 1;
+  while (i < text.size()) {
+    const QChar c = text.at(i);
+    if (backslashes && c == QLatin1Char('\\')) {
+      i += 2;
+    } else if (c == quote) {
+      if (i + 1 < text.size() && text.at(i + 1) == quote) {
+        i += 2;
+      } else {
+        return i + 1;
+      }
+    } else {
+      ++i;
+    }
+  }
+  return text.size();
+}
+
+// The end (one past) of a block comment starting at `at`; comments nest.
+qsizetype BlockCommentEnd(const QString& text, qsizetype at) {
+  int depth = 0;
+  qsizetype i = at;
+  while (i < text.size()) {
+    if (text.at(i) == QLatin1Char('/') && i + 1 < text.size() &&
+        text.at(i + 1) == QLatin1Char('*')) {
+      ++depth;
+      i += 2;
+    } else if (text.at(i) == QLatin1Char('*') && i + 1 < text.size() &&
+               text.at(i + 1) == QLatin1Char('/')) {
+      i += 2;
+      if (--depth == 0) return i;
+    } else {
+      ++i;
+    }
+  }
+  return text.size();
+}
+
+}  // namespace
+
+QStringList SplitPostgresScript(const QString& script) {
+  QStringList statements;
+  const qsizetype n = script.size();
+  qsizetype start = 0;
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = script.at(i);
+    const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
+    if (c == QLatin1Char(';')) {
+      AppendStatement(statements, script.mid(start, i - start));
+      start = ++i;
+    } else if (c == QLatin1Char('\'')) {
+      // E'...' (an "E" that does not end a longer name) takes backslash escapes.
+      const bool escaped =
+          i > 0 && (script.at(i - 1) == QLatin1Char('E') || script.at(i - 1) == QLatin1Char('e')) &&
+          (i < 2 || !IsIdentifierChar(script.at(i - 2)));
+      i = QuotedEnd(script, i, c, escaped);
+    } else if (c == QLatin1Char('"')) {
+      i = QuotedEnd(script, i, c, false);
+    } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+      while (i < n && script.at(i) != QLatin1Char('\n')) ++i;
+    } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+      i = BlockCommentEnd(script, i);
+    } else if (c == QLatin1Char('$') && (i == 0 || !IsIdentifierChar(script.at(i - 1)))) {
+      const qsizetype tagEnd = DollarTagEnd(script, i);
+      if (tagEnd < 0) {
+        ++i;
+        continue;
+      }
+      const QString tag = script.mid(i, tagEnd - i);
+      const qsizetype close = script.indexOf(tag, tagEnd);
+      i = close < 0 ? n : close + tag.size();
+    } else if (IsIdentifierChar(c)) {
+      // A whole name at once, so a "$" inside it is not taken for a quote.
+      while (i < n && IsIdentifierChar(script.at(i))) ++i;
+    } else {
+      ++i;
+    }
+  }
+  AppendStatement(statements, script.mid(start));
+  return statements;
+}

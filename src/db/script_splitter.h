@@ -13,6 +13,13 @@ QStringList SplitSqliteScript(const QString& script);
 // blanks around it allowed). Each batch is sent whole; blank batches are dropped.
 QStringList SplitGoBatches(const QString& script);
 
+// PostgreSQL: statements end at ";" outside string literals ('...', E'...'
+// with backslash escapes), quoted identifiers, dollar-quoted bodies ($$...$$,
+// $tag$...$tag$) and comments ("--" to the end of the line, nested "/* */").
+// A trailing piece without ";" is a statement too. Pieces holding only blanks
+// and comments are dropped; the others are trimmed (without their ";").
+QStringList SplitPostgresScript(const QString& script);
+
 // True when the text holds nothing but blanks, ";" and comments ("--" to the
 // end of the line, "/* ... */").
 bool IsBlankSql(const QString& text);

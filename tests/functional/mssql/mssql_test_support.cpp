@@ -3,12 +3,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include "db/db_class_registration.h"
 #include "db/ms_sql_db_logon_option.h"
 #include "engine/session/ini_file.h"
-#include "workbook_json.h"
 
 namespace mssqltest {
 
@@ -53,14 +51,6 @@ QStringList LogonArguments(const testsupport::TdsTestServer& server, const QStri
           "mssql_password=" + (password.isNull() ? server.password() : password)};
 }
 
-void WriteSession(const QString& file, const TIniLines& unload) {
-  QString text = QStringLiteral("[Unload]\r\n");
-  for (const auto& [key, value] : unload) text += key + QLatin1Char('=') + value + "\r\n";
-  QFile out(file);
-  out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-  out.write(text.toUtf8());
-}
-
 void WriteSourceDB(const QString& file, const testsupport::TdsTestServer& server,
                    const QString& password) {
   TMsSqlDBLogonOption settings;
@@ -72,106 +62,6 @@ void WriteSourceDB(const QString& file, const testsupport::TdsTestServer& server
   settings.FPassword = password.isNull() ? server.password() : password;
   settings.FSavePassword = true;
   settings.SaveToFile(file, QStringLiteral("SourceDB"));
-}
-
-namespace {
-
-TIniLines Head(const QString& convertType, const QString& sourceType, const QString& destType) {
-  return {{"ConvertType", convertType},
-          {"SourceType", sourceType},
-          {"DestType", destType},
-          {"SourceStoreType", ""}};
-}
-
-TIniLines Tail() {
-  return {{"LoadRowsType", "All"},
-          {"LoadRows", "0"},
-          {"SkipRows", "0"},
-          {"ErrorsToAllow", "0"},
-          {"LogFile", ""}};
-}
-
-TIniLines TableSource(const QString& schema, const QString& table) {
-  return {{"Columns", ""},          {"SelectedColumnNames", ""}, {"MapColumns", "0"},
-          {"SourceSchema", schema}, {"ShowViews", "1"},          {"SourceTable", table}};
-}
-
-TIniLines WorkbookDest(const QString& workbook, const QString& sheet) {
-  const int limit = workbook.endsWith(".xls") ? 65536 : 1048576;
-  return {{"DestFile", workbook},
-          {"Encoding", ""},
-          {"SheetName", sheet},
-          {"SaveType", "Replace"},
-          {"RecordLimit", QString::number(limit)},
-          {"ReplaceExistFile", "-1"},
-          {"Fields", ""}};
-}
-
-}  // namespace
-
-TIniLines TableSession(const QString& schema, const QString& table, const QString& workbook,
-                       const QString& sheet) {
-  return Head("TableToExcel", "Table", "Excel") + TableSource(schema, table) +
-         WorkbookDest(workbook, sheet) + Tail();
-}
-
-TIniLines QuerySession(const QString& sql, const QString& workbook, const QString& sheet) {
-  QString stored = sql;
-  stored.replace("\r\n", "{<br>}");
-  return Head("QueryToExcel", "Query", "Excel") +
-         TIniLines{
-             {"Columns", ""}, {"SelectedColumnNames", ""}, {"MapColumns", "0"}, {"Sql", stored}} +
-         WorkbookDest(workbook, sheet) + Tail();
-}
-
-TIniLines TableSetSession(const QString& schema, const QString& items, const QString& workbook,
-                          const QString& sheet) {
-  return Head("TableSetToExcel", "TableSet", "Excel") + TIniLines{{"SelectedItems", items}} +
-         TableSource(schema, items.section(',', 0, 0).remove('"')) + WorkbookDest(workbook, sheet) +
-         Tail();
-}
-
-TIniLines TableSetToFilesSession(const QString& schema, const QString& items, const QString& folder,
-                                 const QString& extension) {
-  const QString fileType = extension == "xls" ? "Xls (Excel)" : "Xlsx (Excel 2007)";
-  return Head("TableSetToExcelSet", "TableSet", "ExcelSet") +
-         TIniLines{{"SourceSchema", schema}, {"ShowViews", "1"},
-                   {"SelectedItems", items}, {"DestFolder", folder},
-                   {"DestFile", ""},         {"Encoding", ""},
-                   {"FileType", fileType},   {"StoreType", "1 Table 1 File"},
-                   {"RecordLimit", "65536"}} +
-         Tail();
-}
-
-TRunResult RunTarvelo(const QStringList& arguments) {
-  QProcess process;
-  process.start(QStringLiteral(TARVELO_BINARY_DIR "/src/tarvelo"), arguments);
-  TRunResult result;
-  if (!process.waitForStarted(10000)) return result;
-  process.closeWriteChannel();
-  process.waitForFinished(300000);
-  result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-  result.StdErr = QString::fromLocal8Bit(process.readAllStandardError());
-  return result;
-}
-
-QString NumberCell(const QString& text, int significantDigits) {
-  const double rounded = QString::number(text.toDouble(), 'g', significantDigits).toDouble();
-  return QLatin1Char('#') + QString::number(rounded, 'g', 17);
-}
-
-QList<QStringList> SheetCells(const QString& workbook, const QString& sheet) {
-  return testsupport::SheetCells(testsupport::ReadSheets(workbook), sheet);
-}
-
-QStringList SheetNamesOf(const QString& workbook) {
-  return testsupport::SheetNames(testsupport::ReadSheets(workbook));
-}
-
-QString ReadText(const QString& file) {
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly)) return {};
-  return QString::fromUtf8(in.readAll());
 }
 
 void ServerSuite::SetUpTestSuite() {

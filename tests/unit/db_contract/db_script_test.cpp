@@ -40,6 +40,39 @@ TEST(SplitSqliteScript, RespectsStringsCommentsAndTriggerBodies) {
     EXPECT_EQ(SplitSqliteScript(QString::fromUtf8(c.script)), c.statements) << c.name;
 }
 
+TEST(SplitPostgresScript, RespectsQuotesDollarBodiesAndComments) {
+  const SplitCase cases[] = {
+      {"plain", "select 1; select 2;", {"select 1", "select 2"}},
+      {"no final semicolon", "select 1;\nselect 2", {"select 1", "select 2"}},
+      {"semicolon in strings and names",
+       "insert into t values ('a;b', 'it''s;'); select \"x;y\" from t;",
+       {"insert into t values ('a;b', 'it''s;')", "select \"x;y\" from t"}},
+      {"backslash escapes only in E strings",
+       "select E'a\\';b'; select 'c\\'; select 3",
+       {"select E'a\\';b'", "select 'c\\'", "select 3"}},
+      {"a name ending in e is no E string",
+       "select name'x;y' from t; select 2",
+       {"select name'x;y' from t", "select 2"}},
+      {"comments, nested ones too",
+       "select 1 -- not; here\n; /* a /* nested; */ still; */ select 2;",
+       {"select 1 -- not; here", "/* a /* nested; */ still; */ select 2"}},
+      {"dollar-quoted bodies",
+       "create function f() returns int as $$ select 1; $$ language sql;"
+       " do $body$ begin perform 1; end $body$; select 3",
+       {"create function f() returns int as $$ select 1; $$ language sql",
+        "do $body$ begin perform 1; end $body$", "select 3"}},
+      {"parameters and names with $ are no quotes",
+       "prepare p as select $1; select a$b; from t; select 4",
+       {"prepare p as select $1", "select a$b", "from t", "select 4"}},
+      {"blank and comment-only pieces",
+       " ;\n-- only a comment\n;  select 1;  /* tail */ ",
+       {"select 1"}},
+      {"unterminated string runs to the end", "select 'open; select 2", {"select 'open; select 2"}},
+  };
+  for (const SplitCase& c : cases)
+    EXPECT_EQ(SplitPostgresScript(QString::fromUtf8(c.script)), c.statements) << c.name;
+}
+
 TEST(SplitGoBatches, CutsAtLinesHoldingOnlyGo) {
   const SplitCase cases[] = {
       {"one batch", "select 1; select 2", {"select 1; select 2"}},

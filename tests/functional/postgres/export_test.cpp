@@ -1,0 +1,117 @@
+// The four kinds of export run by the built binary from the command line
+// against a real PostgreSQL server, into xlsx and xls, checked with openpyxl
+// and xlrd: numbers of numeric field types as numbers, everything else as the
+// row source's texts, NULLs as empty cells.
+#include "all_types.h"
+#include "pg_test_support.h"
+
+namespace pgtest {
+namespace {
+
+// What a value text becomes in a cell of a column of that field type: an empty
+// (NULL) value leaves a numeric cell empty and makes an empty text cell; xlsx
+// files keep 15 significant digits of a number, xls files the whole double.
+QString Cell(const QString& text, TFieldType type, const QString& extension) {
+  if (!IsNumericFieldType(type)) return text;
+  if (text.isEmpty()) return "~";
+  return NumberCell(text, extension == "xlsx" ? 15 : 17);
+}
+
+class Export : public ServerSuite, public ::testing::WithParamInterface<const char*> {
+ protected:
+  QString Ext() const { return GetParam(); }
+  QString Book(const QString& name) const { return Path(name + "." + Ext()); }
+
+  // Runs the session with the logon from the arguments, or from the session's
+  // "SourceDB" section (whose DBType then also names the kind).
+  void Run(const QString& name, const TIniLines& unload, bool logonFromSession) {
+    const QString session = Path(name);
+    WriteSession(session, unload);
+    QStringList arguments{"session=" + session, "logfile=" + Path(name + ".log")};
+    if (logonFromSession)
+      WriteSourceDB(session, Port());
+    else
+      arguments = LogonArguments(Port()) + arguments;
+    const TRunResult run = RunTarvelo(arguments);
+    const QString log = ReadText(Path(name + ".log"));
+    EXPECT_EQ(run.ExitCode, 0) << run.StdErr << log;
+    EXPECT_FALSE(log.contains(kPassword)) << log;
+  }
+};
+
+TEST_P(Export, TableWithEveryColumnType) {
+  const QString book = Book("all_types");
+  Run("all_types_" + Ext() + ".uld", TableSession("public", "all_types", book, "AllTypes"), false);
+  const QList<QStringList> rows = SheetCells(book, "AllTypes");
+  ASSERT_EQ(rows.size(), 4);
+  const auto& columns = AllTypesColumns();
+  ASSERT_EQ(rows[0].size(), int(columns.size()) + 1);
+  EXPECT_EQ(rows[0][0], "id");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i + 1][0], NumberCell(QString::number(i + 1)));
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const TColumnValues& column = columns[c];
+    SCOPED_TRACE(column.column);
+    const int at = int(c) + 1;
+    EXPECT_EQ(rows[0][at], column.column);
+    EXPECT_EQ(rows[1].value(at, "~"), Cell(QString::fromUtf8(column.first), column.type, Ext()));
+    EXPECT_EQ(rows[2].value(at, "~"), Cell(QString::fromUtf8(column.second), column.type, Ext()));
+    EXPECT_EQ(rows[3].value(at, "~"), Cell("", column.type, Ext()));
+  }
+}
+
+TEST_P(Export, QueryScriptWithTheLogonFromTheSession) {
+  const QString book = Book("orders");
+  // The script's first statement sets the search path its query relies on.
+  Run("orders_" + Ext() + ".ulq",
+      QuerySession("set search_path to history;\r\n"
+                   "select id, customer, amount, placed_on\r\nfrom \"Orders 2023\"\r\n"
+                   "-- both years; the comment holds a ; too\r\n"
+                   "union all select * from orders2024 order by id;",
+                   book, "Orders"),
+      true);
+  EXPECT_EQ(SheetCells(book, "Orders"),
+            (QList<QStringList>{{"id", "customer", "amount", "placed_on"},
+                                {"#1", "Anna", "#10.5", "2023-03-01"},
+                                {"#2", "Bruno", "~", "2023-12-31"},
+                                {"#7", "Chloé", "#-0.25", ""}}));
+}
+
+TEST_P(Export, TableSetIntoOneSheet) {
+  const QString book = Book("history");
+  Run("history_" + Ext() + ".uls",
+      TableSetSession("history", "\"Orders 2023\",orders2024", book, "History"), false);
+  EXPECT_EQ(SheetCells(book, "History"),
+            (QList<QStringList>{{"id", "customer", "amount", "placed_on"},
+                                {"#1", "Anna", "#10.5", "2023-03-01"},
+                                {"#2", "Bruno", "~", "2023-12-31"},
+                                {"#7", "Chloé", "#-0.25", ""}}));
+}
+
+TEST_P(Export, EveryTableOfASchemaIntoAFileEach) {
+  const QString folder = Path("public_files_" + Ext());
+  Run("public_files_" + Ext() + ".ula",
+      TableSetToFilesSession("public", "customers,\"Odd \"\"Name\"\"\",customer_cities", folder,
+                             Ext()),
+      true);
+  EXPECT_EQ(SheetCells(folder + "/customers." + Ext(), "customers"),
+            (QList<QStringList>{{"id", "name", "email", "city"},
+                                {"#1", "Anna", "anna@example.org", "Wien"},
+                                {"#2", "Bruno", "", "Graz"},
+                                {"#3", "Chloé", "chloe@example.org", "Linz"}}));
+  // Quotes and a reserved word in names reach the server quoted.
+  const QString odd = folder + "/Odd \"Name\"." + Ext();
+  EXPECT_EQ(SheetCells(odd, SheetNamesOf(odd).value(0)),
+            (QList<QStringList>{{"Mixed Case", "select"}, {"#1", "reserved word"}}));
+  const QList<QStringList> cities =
+      SheetCells(folder + "/customer_cities." + Ext(), "customer_cities");
+  ASSERT_EQ(cities.size(), 4);
+  EXPECT_EQ(cities[0], (QStringList{"city", "customers"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Export, ::testing::Values("xlsx", "xls"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+}  // namespace
+}  // namespace pgtest

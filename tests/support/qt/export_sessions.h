@@ -1,0 +1,46 @@
+#pragma once
+// End-to-end export tests of a database kind: session files for the four kinds
+// of export, the built tarvelo binary run from the command line, and the cells
+// of the written workbooks as the real readers (openpyxl, xlrd) see them.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+using TIniLines = QList<QPair<QString, QString>>;
+
+// A session file with an "Unload" section holding the lines given.
+void WriteSession(const QString& file, const TIniLines& unload);
+
+// The "Unload" lines of the four kinds of export. A workbook name ending in
+// ".xls" gives an xls file, ".xlsx" an xlsx file.
+TIniLines TableSession(const QString& schema, const QString& table, const QString& workbook,
+                       const QString& sheet);
+TIniLines QuerySession(const QString& sql, const QString& workbook, const QString& sheet);
+TIniLines TableSetSession(const QString& schema, const QString& items, const QString& workbook,
+                          const QString& sheet);
+TIniLines TableSetToFilesSession(const QString& schema, const QString& items, const QString& folder,
+                                 const QString& extension);
+
+struct TRunResult {
+  int ExitCode = -1;
+  QString StdErr;
+};
+// Runs the built tarvelo binary with the arguments; it shares the test's private
+// HOME, so it reads the same config.ini and data folder. `environment` entries
+// ("NAME=value") are added to the test's environment.
+TRunResult RunTarvelo(const QStringList& arguments, const QStringList& environment = {});
+
+// The cells of a sheet as the real readers see them: "~" for an empty cell,
+// "#" + the number (as QString::number(..., 'g', 17)) for a number, else the text.
+QList<QStringList> SheetCells(const QString& workbook, const QString& sheet);
+QStringList SheetNamesOf(const QString& workbook);
+// "#" + the number a text stands for, as SheetCells writes it, after rounding
+// to the significant digits a format keeps (xlsx files hold 15).
+QString NumberCell(const QString& text, int significantDigits = 17);
+
+QString ReadText(const QString& file);
+
+}  // namespace testsupport
