@@ -51,8 +51,8 @@ void TDBConvertApp::InitSourceDBType() {
   if (kind.isEmpty() && !session.isEmpty())
     kind = TIniFile(session).ReadString(QStringLiteral("SourceDB"), QStringLiteral("DBType"),
                                         QString());
-  FSourceDBType = kind.isEmpty() ? ExpandDBTypeAbbreviation(QStringLiteral("Sql"))
-                                 : NormalizeDBKind(kind);
+  FSourceDBType =
+      kind.isEmpty() ? ExpandDBTypeAbbreviation(QStringLiteral("Sql")) : NormalizeDBKind(kind);
 }
 
 void TDBConvertApp::InitDestDBType() {
@@ -84,6 +84,26 @@ void TDBConvertApp::InitObjects() {
   TDBGlobalStore::DestDBObjectFactory = FDestDBObjectFactory;
   TDBConvertGlobalStore::SourceConvertObjectFactory = FSourceConvertObjectFactory.get();
   TDBConvertGlobalStore::DestConvertObjectFactory = FDestConvertObjectFactory.get();
+}
+
+void TDBConvertApp::SwitchSourceDBType(const QString& kind) {
+  const QString normalized = NormalizeDBKind(kind);
+  if (normalized == FSourceDBType && FSourceDBObjectFactory) return;
+  IDBFramePart* db = TAppParts::DBPart();
+  if (!db) throw Exception(QStringLiteral("No database part plugged in: can not use ") + kind);
+  TOwned<TDBObjectFactory> factory = db->NewDBObjectFactory(normalized);
+  TLog::GetLogger().Debug(QStringLiteral("Source database kind: ") + normalized);
+  const bool shared = FDestDBObjectFactory == FSourceDBObjectFactory.get();
+  std::swap(FSourceDBObjectFactory, factory);
+  FSourceDBType = normalized;
+  if (shared) FDestDBObjectFactory = FSourceDBObjectFactory.get();
+  if (FSourceConvertObjectFactory)
+    db->BindToConnection(*FSourceConvertObjectFactory, *FSourceDBObjectFactory);
+  if (shared && FDestConvertObjectFactory)
+    db->BindToConnection(*FDestConvertObjectFactory, *FSourceDBObjectFactory);
+  TDBGlobalStore::SourceDBObjectFactory = FSourceDBObjectFactory.get();
+  if (shared) TDBGlobalStore::DestDBObjectFactory = FDestDBObjectFactory;
+  factory.reset();  // the former factory, after nothing refers to it any more
 }
 
 void TDBConvertApp::FreeObjects() {
