@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "batch/batch_options.h"

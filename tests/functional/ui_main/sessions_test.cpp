@@ -1,42 +1,44 @@
 // Sessions and batch scripts through the real dialogs: a changed session saved
-// when its wizard closes, and a batch script created from the main window and run.
+// through the session manager when its wizard closes, and a batch script created from the main
+// window and run.
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/convert_app.h"
 #include "app/convert_global_store.h"
+#include "app/db_global_store.h"
 #include "batch/batch_ui.h"
+#include "batch/session_manager.h"
+#include "db/db_logon.h"
+#include "db/db_object_factory.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/session/convert_session.h"
 #include "engine/session/recent_file_list.h"
 #include "ui/batch/batch_file_create_dlg.h"
 #include "ui/logon/sqlite_logon_form.h"
+#include "ui/main/db_facade.h"
 #include "ui/main/file_edit.h"
 #include "ui/main/main_form.h"
 #include "ui/session/batch_ui_dialogs.h"
-#include "ui/session/convert_session_save_load_agent.h"
 #include "ui/session/session_save_dlg.h"
 #include "ui_test_support.h"
 
 namespace uitest {
 namespace {
 
-class Controllers : public ISessionFormMapper {
- public:
-  bool Valid = true;
-  QStringList Calls;
-  bool Validate() override {
-    Calls << "Validate";
-    return Valid;
-  }
-  void SaveSessionOptions() override { Calls << "SaveSessionOptions"; }
-  void LoadSessionOptions() override { Calls << "LoadSessionOptions"; }
-};
+// What a closing wizard asks of the session manager: whether to save, then the save.
+bool CloseQuery(TConvertSession& session) {
+  TSessionManager* manager = TConvertApp::GetInstance().SessionManager();
+  if (manager->CheckSave(session)) manager->SaveSession(session);
+  return true;
+}
 
 QByteArray ReadAll(const QString& file) {
   QFile f(file);
@@ -52,18 +54,24 @@ void Replace(const QString& file, const QByteArray& from, const QByteArray& to) 
   f.write(content);
 }
 
-class Sessions : public InteractiveRun {};
+class Sessions : public InteractiveRun {
+ protected:
+  // Loading a session reads its source from the database: log on to the sample.
+  void LogonToSample() {
+    TDBFacade::SwitchKind("Sqlite");
+    ASSERT_TRUE(TDBGlobalStore::SourceDBObjectFactory->GetLogon().LogonFromParams(
+        {"database=" + SampleDatabase()}));
+  }
+};
 
 TEST_F(Sessions, ChangedSessionIsSavedWhenTheWizardCloses) {
   const QString file = folder.file("customers.uld");
   ASSERT_TRUE(QFile::copy(SampleSession("customers.uld"), file));
+  LogonToSample();
   std::unique_ptr<TConvertSession> session =
       TConvertGlobalStore::SessionObjectFactory->OpenConvertSession(file);
-  Controllers controllers;
-  TConvertSessionSaveLoadAgent agent(*session, controllers,
-                                     TConvertApp::GetInstance().SessionManager());
   // Unchanged: closes without a question.
-  EXPECT_TRUE(agent.CloseQuery());
+  EXPECT_TRUE(CloseQuery(*session));
   EXPECT_TRUE(dialogs->Questions.isEmpty());
 
   // The file changed under the session: asked, saved under a new bare name.
@@ -77,7 +85,7 @@ TEST_F(Sessions, ChangedSessionIsSavedWhenTheWizardCloses) {
     dialog->edtSessionFile->SetText("my customers");
     Click(dialog->btnOK);
   });
-  EXPECT_TRUE(agent.CloseQuery());
+  EXPECT_TRUE(CloseQuery(*session));
   ASSERT_TRUE(script.Finish());
   ASSERT_EQ(dialogs->Questions.size(), 1);
   EXPECT_EQ(dialogs->Questions[0], "Save changed session now?\r\n" + file);
@@ -87,19 +95,15 @@ TEST_F(Sessions, ChangedSessionIsSavedWhenTheWizardCloses) {
   EXPECT_EQ(session->GetFileName(), saved);
   EXPECT_TRUE(ReadAll(saved).contains("SheetName=Customers"));
   EXPECT_EQ(TRecentFileList("TableSessions").Items().value(0), saved);
-  EXPECT_EQ(controllers.Calls,
-            QStringList({"SaveSessionOptions", "SaveSessionOptions", "Validate"}));
 }
 
 TEST_F(Sessions, AnsweringYesThenCancellingStillCloses) {
   const QString file = folder.file("customers.uld");
   ASSERT_TRUE(QFile::copy(SampleSession("customers.uld"), file));
+  LogonToSample();
   std::unique_ptr<TConvertSession> session =
       TConvertGlobalStore::SessionObjectFactory->OpenConvertSession(file);
   Replace(file, "SheetName=Customers", "SheetName=Clients");
-  Controllers controllers;
-  TConvertSessionSaveLoadAgent agent(*session, controllers,
-                                     TConvertApp::GetInstance().SessionManager());
   ModalScript script;
   script.Then([](QWidget* modal) {
     auto* dialog = qobject_cast<TSessionSaveDlg*>(modal);
@@ -110,7 +114,7 @@ TEST_F(Sessions, AnsweringYesThenCancellingStillCloses) {
     EXPECT_TRUE(dialog->isVisible());
     Click(dialog->btnCancel);
   });
-  EXPECT_TRUE(agent.CloseQuery());
+  EXPECT_TRUE(CloseQuery(*session));
   ASSERT_TRUE(script.Finish());
   EXPECT_EQ(dialogs->Messages, QStringList({"Please choose/enter Sessoin file."}));
   EXPECT_EQ(session->GetFileName(), file);
