@@ -27,7 +27,8 @@ QGroupBox* Panel(QWidget* parent, const QString& name, QLabel*& kind, QLabel*& c
   connection->setWordWrap(true);
   connection->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   connection->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  connection->setMinimumHeight(connection->fontMetrics().lineSpacing() * 3);
+  connection->setFixedHeight(connection->fontMetrics().lineSpacing() * 3);
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(8, 4, 8, 4);
   layout->addWidget(kind);
@@ -70,6 +71,7 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(QWidget* parent) : QDialog(parent) {
   frameLayout->addWidget(grpSource);
   frameLayout->addWidget(grpDest);
   frameLayout->addLayout(files);
+  frameLayout->addStretch(1);
 
   btnOK = new QPushButton(QStringLiteral("OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -146,5 +148,8 @@ void TLogonBatchFileCreateDlg::FillPanels(TLogonBatchOptions& options) {
   lblSourceConnection->setText(ConnectionText(options.FSourceLogonOption));
   lblDestKind->setText(KindText(options.FDestLogonOption, QStringLiteral("Target DB")));
   lblDestConnection->setText(ConnectionText(options.FDestLogonOption));
-  grpDest->setVisible(options.FDestLogonOption != nullptr);
+  if (!options.FDestLogonOption) {
+    lblDestKind->setText(QStringLiteral("Target"));
+    lblDestConnection->setText(QStringLiteral("The target is a workbook: no database logon."));
+  }
 }

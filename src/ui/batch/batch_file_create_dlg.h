@@ -42,8 +42,10 @@ class TBatchFileCreateDlg : public QDialog {
   QPushButton* btnSchedule = nullptr;
   QPushButton* btnCancel = nullptr;
 
- protected:
+  // The source and target panels from the options' connection settings.
   virtual void FillPanels(TLogonBatchOptions& options) {}
+
+ protected:
   TLogonBatchOptions* FOptions = nullptr;
 
  private:
@@ -61,6 +63,5 @@ class TLogonBatchFileCreateDlg : public TBatchFileCreateDlg {
   static QString KindText(const TDBLogonOption* option, const QString& role);
   static QString ConnectionText(const TDBLogonOption* option);
 
- protected:
   void FillPanels(TLogonBatchOptions& options) override;
 };

@@ -121,7 +121,8 @@ TMsSqlLogonForm::TMsSqlLogonForm(QWidget* parent) : TDBLogonForm(QStringLiteral(
   connect(chkUseSSH, &QCheckBox::toggled, this, [this] { UseSSHChange(); });
   cbbAuthenticationChange();
   UseSSHChange();
-  resize(420, 430);
+  setMinimumWidth(460);
+  resize(460, sizeHint().height());
 }
 
 QString TMsSqlLogonForm::HelpTopic() const {

@@ -54,7 +54,8 @@ TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
   form->addRow(QStringLiteral("Database File"), fileRow);
   form->addRow(note);
   connect(btnBrowse, &QToolButton::clicked, this, [this] { BrowseClick(); });
-  resize(420, 430);
+  setMinimumWidth(460);
+  resize(460, sizeHint().height());
 }
 
 QString TSqliteLogonForm::HelpTopic() const {

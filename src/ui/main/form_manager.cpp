@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QStyle>
 #include <QTabBar>
 
 #include "app/exception.h"
@@ -45,6 +46,7 @@ QWidget* TMDIFormManager::OpenChild(const QString& title, Make make) {
                          SystemErrorText(ExceptionMessage(error)));
     return nullptr;
   }
+  form->setWindowIcon(form->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   FPager->AddChild(form, title);
   return form;
 }

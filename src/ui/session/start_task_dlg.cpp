@@ -61,6 +61,13 @@ class TClickFilter : public QObject {
   std::function<void()> FClick;
 };
 
+const QString kNotes[] = {
+    QStringLiteral("One table or view into one sheet."),
+    QStringLiteral("The rows of a SQL query into one sheet."),
+    QStringLiteral("Many tables, each into its own sheet or file."),
+    QStringLiteral("Tables of one structure, one after the other, into one sheet."),
+};
+
 QLabel* Heading(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   QFont bold = label->font();
@@ -100,8 +107,15 @@ TStartTaskDlg::TStartTaskDlg(TActions actions, QWidget* parent)
     QLabel* link = Link(newGroup, kind.StartCaption);
     link->setObjectName(QStringLiteral("lblNew") + kind.ConvertType);
     connect(link, &QLabel::linkActivated, this, [this, i] { NewExportClick(i); });
-    newGrid->addWidget(picture, i, 0);
-    newGrid->addWidget(link, i, 1);
+    auto* linkColumn = new QVBoxLayout;
+    linkColumn->setSpacing(0);
+    linkColumn->addWidget(link);
+    auto* note = new QLabel(kNotes[i], newGroup);
+    note->setWordWrap(true);
+    note->setEnabled(false);
+    linkColumn->addWidget(note);
+    newGrid->addWidget(picture, i, 0, Qt::AlignTop);
+    newGrid->addLayout(linkColumn, i, 1);
     lblNewExport << link;
 
     QLabel* openPicture = Picture(openGroup, QStyle::SP_DialogOpenButton);
@@ -126,16 +140,35 @@ TStartTaskDlg::TStartTaskDlg(TActions actions, QWidget* parent)
       menu->addAction(QStringLiteral("(no recent sessions)"))->setEnabled(false);
     button->setMenu(menu);
     connect(button, &QToolButton::clicked, this, [this, i] { OpenSessionClick(i); });
-    openGrid->addWidget(openPicture, i, 0);
-    openGrid->addWidget(openLink, i, 1);
-    openGrid->addWidget(button, i, 2);
+    auto* openColumn = new QVBoxLayout;
+    openColumn->setSpacing(0);
+    openColumn->addWidget(openLink);
+    auto* count =
+        new QLabel(recent.isEmpty()     ? QStringLiteral("No recent sessions.")
+                   : recent.size() == 1 ? QStringLiteral("1 recent session.")
+                                        : QStringLiteral("%1 recent sessions.").arg(recent.size()),
+                   openGroup);
+    count->setEnabled(false);
+    openColumn->addWidget(count);
+    openGrid->addWidget(openPicture, i, 0, Qt::AlignTop);
+    openGrid->addLayout(openColumn, i, 1);
+    openGrid->addWidget(button, i, 2, Qt::AlignTop);
     lblOpenSession << openLink;
     btnRecent << button;
     pmRecent << menu;
   }
+  newGrid->setVerticalSpacing(12);
+  openGrid->setVerticalSpacing(12);
   newLayout->addLayout(newGrid);
   newLayout->addStretch(1);
   openLayout->addLayout(openGrid);
+  auto* hint = new QLabel(QStringLiteral("Click a kind to choose a session file, or the arrow "
+                                         "beside \"...\" for the sessions used last."),
+                          openGroup);
+  hint->setWordWrap(true);
+  hint->setEnabled(false);
+  openLayout->addSpacing(12);
+  openLayout->addWidget(hint);
   openLayout->addStretch(1);
 
   chkNotShow = new QCheckBox(QStringLiteral("Do not show on start"), this);

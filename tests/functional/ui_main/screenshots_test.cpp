@@ -119,9 +119,7 @@ TEST_F(Screenshots, Windows) {
     options.FSourceLogonOption = &option;
     options.DeriveFromSessionFile(SampleSession("customers.uld"));
     TLogonBatchFileCreateDlg dialog;
-    dialog.lblSourceKind->setText(TLogonBatchFileCreateDlg::KindText(&option, "Source DB"));
-    dialog.lblSourceConnection->setText(TLogonBatchFileCreateDlg::ConnectionText(&option));
-    dialog.grpDest->setVisible(false);
+    dialog.FillPanels(options);
     dialog.edtSessionFile->SetText(options.FSessionFile);
     dialog.edtLogFile->SetText(options.FLogFile);
     dialog.edtBatchFile->SetText(options.FBatchFile);
