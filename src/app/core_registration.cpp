@@ -6,9 +6,8 @@
 #include "workbook/sink/sink_registration.h"
 
 void RegisterCoreClasses() {
-  RegisterEngineClasses();  // the session seam
-  RegisterDBClasses();      // by-name database classes, the database seam
+  RegisterEngineClasses();        // the session seam
+  RegisterDBClasses();            // by-name database classes, the database seam
   RegisterWorkbookSinkClasses();  // workbook destination options by name
-  RegisterBatchClasses();         // the command-line processor seam
-  // Still to come: the batch seam (batch-file creator, session manager).
+  RegisterBatchClasses();         // the command-line processor and batch seams
 }

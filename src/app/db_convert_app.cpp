@@ -93,6 +93,26 @@ void TDBConvertApp::InitObjects() {
   TDBConvertGlobalStore::DestConvertObjectFactory = FDestConvertObjectFactory.get();
 }
 
+void TDBConvertApp::SwitchSourceDBType(const QString& kind) {
+  const QString normalized = NormalizeDBKind(kind);
+  if (normalized == FSourceDBType && FSourceDBObjectFactory) return;
+  IDBFramePart* db = TAppParts::DBPart();
+  if (!db) throw Exception(QStringLiteral("No database part plugged in: can not use ") + kind);
+  TOwned<TDBObjectFactory> factory = db->NewDBObjectFactory(normalized);
+  TLog::GetLogger().Debug(QStringLiteral("Source database kind: ") + normalized);
+  const bool shared = FDestDBObjectFactory == FSourceDBObjectFactory.get();
+  std::swap(FSourceDBObjectFactory, factory);
+  FSourceDBType = normalized;
+  if (shared) FDestDBObjectFactory = FSourceDBObjectFactory.get();
+  if (FSourceConvertObjectFactory)
+    db->BindToConnection(*FSourceConvertObjectFactory, *FSourceDBObjectFactory);
+  if (shared && FDestConvertObjectFactory)
+    db->BindToConnection(*FDestConvertObjectFactory, *FSourceDBObjectFactory);
+  TDBGlobalStore::SourceDBObjectFactory = FSourceDBObjectFactory.get();
+  if (shared) TDBGlobalStore::DestDBObjectFactory = FDestDBObjectFactory;
+  factory.reset();  // the former factory, after nothing refers to it any more
+}
+
 void TDBConvertApp::FreeObjects() {
   if (TDBGlobalStore::SourceDBObjectFactory == FSourceDBObjectFactory.get())
     TDBGlobalStore::SourceDBObjectFactory = nullptr;

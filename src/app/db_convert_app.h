@@ -25,6 +25,13 @@ class TDBConvertApp : public TConvertApp {
   virtual void InitDestDBType();    // "MsSql" here; TQuendry: empty
   virtual bool SameDBForSourceAndDest() const { return false; }
 
+  // The interactive logon's choice of database kind: a new source database
+  // object factory of that kind replaces the current one (whose connection is
+  // closed), the source convert object factory is bound to it and the global
+  // stores follow. Nothing happens when the kind is the current one. Settings
+  // objects taken from the old factory are gone afterwards.
+  void SwitchSourceDBType(const QString& kind);
+
   // "DB Type: " + kind + CRLF + "Version: " + server version when the factory
   // exists and its connection is open; else empty.
   QString GetSourceDBInfo() const;

@@ -114,3 +114,13 @@ void TLogonBatchOptions::WriteBatchFile(const QString& executablePath) {
                       QStringLiteral(" executable."));
   }
 }
+
+QString MaskPassword(const QString& cmdLineParams) {
+  static const QString kKey = QStringLiteral("password=\"");
+  const qsizetype start = cmdLineParams.indexOf(kKey);
+  if (start < 0) return cmdLineParams;
+  const qsizetype valueStart = start + kKey.size();
+  const qsizetype end = cmdLineParams.indexOf(QLatin1Char('"'), valueStart);
+  if (end < 0) return cmdLineParams;
+  return cmdLineParams.left(valueStart) + QStringLiteral("******") + cmdLineParams.mid(end);
+}

@@ -57,3 +57,7 @@ class TLogonBatchOptions : public TBatchOptions {
 
 // The running executable's full path.
 QString CurrentExecutablePath();
+
+// The first `password="..."` in command-line arguments with the value shown as
+// six asterisks; the rest of the text as it is.
+QString MaskPassword(const QString& cmdLineParams);

@@ -1,7 +1,6 @@
 #include "ui/register_ui_classes.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <memory>
 
@@ -10,9 +9,16 @@
 #include "app/exception.h"
 #include "app/exception_report.h"
 #include "app/gui_runner.h"
+#include "app/rtti_util.h"
+#include "batch/batch_ui.h"
+#include "ui/logon/db_logon_form.h"
+#include "ui/logon/ms_sql_logon_form.h"
+#include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/register_pages.h"
 #include "ui/wizard/convert_wizard.h"
+#include "ui/periphery/exception_report_dlg.h"
+#include "ui/session/batch_ui_dialogs.h"
 
 namespace {
 
@@ -47,11 +53,21 @@ class TWidgetsGuiRunner : public IGuiRunner {
   }
 };
 
-// The exception report (periphery): the message in a plain error box. Without a
-// QApplication (a run with arguments) nothing is shown.
+// The exception report (periphery). Without a QApplication (a run with
+// arguments) nothing is shown.
 void ShowExceptionReport(const QString& message) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Tarvelo"), message);
+  TExceptionReportDlg dialog(message, QApplication::activeWindow());
+  dialog.exec();
+}
+
+template <class TForm>
+void KeepLogonForm(const QString& kind, const QString& title) {
+  TRttiUtil::KeepComponentClass(
+      QStringLiteral("U") + kind + QStringLiteral("LogonForm.T") + kind +
+          QStringLiteral("LogonForm"),
+      [](QObject* owner) -> QObject* { return new TForm(qobject_cast<QWidget*>(owner)); });
+  TLogonKinds::Add(kind, title);
 }
 
 }  // namespace
@@ -61,4 +77,7 @@ void RegisterUiClasses() {
   TExceptionReport::SetHandler(ShowExceptionReport);
   RegisterWizardClasses();
   RegisterPageClasses();
+  TBatchUi::Set(std::make_shared<TBatchUiDialogs>());
+  KeepLogonForm<TMsSqlLogonForm>(QStringLiteral("MsSql"), QStringLiteral("SQL Server"));
+  KeepLogonForm<TSqliteLogonForm>(QStringLiteral("Sqlite"), QStringLiteral("SQLite"));
 }

@@ -1,0 +1,11 @@
+#pragma once
+// The batch Parts as the application frame sees them (IBatchFramePart): the
+// batch-file creator and the session manager of the application object.
+#include "app/app_parts.h"
+
+class TBatchFramePart : public IBatchFramePart {
+ public:
+  TOwned<TLogonBatchFileCreator> NewLogonBatchFileCreator(TDBLogonOption* source,
+                                                          TDBLogonOption* dest) override;
+  TOwned<TSessionManager> NewSessionManager(TLogonBatchFileCreator* creator) override;
+};

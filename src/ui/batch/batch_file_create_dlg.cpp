@@ -1,0 +1,155 @@
+#include "ui/batch/batch_file_create_dlg.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "batch/batch_options.h"
+#include "db/db_logon_option.h"
+#include "ui/main/file_edit.h"
+#include "ui/main/user_dialogs.h"
+
+namespace {
+
+QGroupBox* Panel(QWidget* parent, const QString& name, QLabel*& kind, QLabel*& connection) {
+  auto* box = new QGroupBox(parent);
+  box->setObjectName(name);
+  kind = new QLabel(box);
+  QFont bold = kind->font();
+  bold.setBold(true);
+  kind->setFont(bold);
+  connection = new QLabel(box);
+  connection->setWordWrap(true);
+  connection->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  connection->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  connection->setFixedHeight(connection->fontMetrics().lineSpacing() * 3);
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(8, 4, 8, 4);
+  layout->addWidget(kind);
+  layout->addWidget(connection, 1);
+  return box;
+}
+
+}  // namespace
+
+TBatchFileCreateDlg::TBatchFileCreateDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("BatchFileCreateDlg"));
+  setWindowTitle(QStringLiteral("Create Batch File"));
+  grpSource = Panel(this, QStringLiteral("pnlSource"), lblSourceKind, lblSourceConnection);
+  lblSourceKind->setObjectName(QStringLiteral("lblSourceKind"));
+  lblSourceConnection->setObjectName(QStringLiteral("lblSourceConnection"));
+  grpDest = Panel(this, QStringLiteral("pnlDest"), lblDestKind, lblDestConnection);
+  lblDestKind->setObjectName(QStringLiteral("lblDestKind"));
+  lblDestConnection->setObjectName(QStringLiteral("lblDestConnection"));
+
+  edtSessionFile = new TFileEdit(TFileEdit::TMode::Open, this);
+  edtSessionFile->setObjectName(QStringLiteral("edtSessionFile"));
+  edtSessionFile->SetFilter(QStringLiteral(
+      "Session Files (*.uld *.ulq *.uls *.ula)|*.uld;*.ulq;*.uls;*.ula|All Files (*)|*"));
+  edtLogFile = new TFileEdit(TFileEdit::TMode::Save, this);
+  edtLogFile->setObjectName(QStringLiteral("edtLogFile"));
+  edtLogFile->SetFilter(QStringLiteral("Log Files (*.log)|*.log"));
+  edtLogFile->SetDefaultExt(QStringLiteral("log"));
+  edtBatchFile = new TFileEdit(TFileEdit::TMode::Save, this);
+  edtBatchFile->setObjectName(QStringLiteral("edtBatchFile"));
+  edtBatchFile->SetFilter(TBatchOptions::FileFilter());
+  edtBatchFile->SetDefaultExt(TBatchOptions::DefaultExtension());
+
+  auto* frame = new QGroupBox(this);
+  frame->setObjectName(QStringLiteral("grpFiles"));
+  auto* files = new QFormLayout;
+  files->addRow(QStringLiteral("Session File"), edtSessionFile);
+  files->addRow(QStringLiteral("Log File"), edtLogFile);
+  files->addRow(QStringLiteral("Batch File"), edtBatchFile);
+  auto* frameLayout = new QVBoxLayout(frame);
+  frameLayout->addWidget(grpSource);
+  frameLayout->addWidget(grpDest);
+  frameLayout->addLayout(files);
+  frameLayout->addStretch(1);
+
+  btnOK = new QPushButton(QStringLiteral("OK"), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  btnSchedule = new QPushButton(QStringLiteral("Create && Schedule Task"), this);
+  btnSchedule->setObjectName(QStringLiteral("btnSchedule"));
+  btnSchedule->setAutoDefault(false);
+  btnSchedule->setVisible(false);  // until the scheduled-tasks window exists
+  btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnCancel->setAutoDefault(false);
+  connect(btnOK, &QPushButton::clicked, this, [this] {
+    FWritten = WriteFiles();
+    if (FWritten)
+      accept();
+    else
+      reject();
+  });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnSchedule);
+  buttons->addWidget(btnCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(frame, 1);
+  layout->addLayout(buttons);
+  setFixedSize(460, 367);
+}
+
+bool TBatchFileCreateDlg::Execute(TLogonBatchOptions& options) {
+  FOptions = &options;
+  FWritten = false;
+  edtSessionFile->SetText(options.FSessionFile);
+  edtLogFile->SetText(options.FLogFile);
+  edtBatchFile->SetText(options.FBatchFile);
+  FillPanels(options);
+  exec();
+  FOptions = nullptr;
+  return FWritten;
+}
+
+bool TBatchFileCreateDlg::WriteFiles() {
+  if (!FOptions) return false;
+  FOptions->FSessionFile = edtSessionFile->Text().trimmed();
+  FOptions->FLogFile = edtLogFile->Text().trimmed();
+  FOptions->FBatchFile =
+      UiDialogs::WithDefaultExtension(edtBatchFile->Text().trimmed(), edtBatchFile->DefaultExt());
+  if (!FOptions->Validate()) {
+    UiDialogs::ShowMessage(this, FOptions->FErrorText);
+    return false;
+  }
+  if (FExecutablePath.isEmpty())
+    FOptions->WriteBatchFile();
+  else
+    FOptions->WriteBatchFile(FExecutablePath);
+  UiDialogs::ShowMessage(
+      this, QStringLiteral("File ") + FOptions->FBatchFile + QStringLiteral(" Created."));
+  UiDialogs::OpenUrl(QUrl::fromLocalFile(FOptions->FBatchFile));
+  return true;
+}
+
+QString TLogonBatchFileCreateDlg::KindText(const TDBLogonOption* option, const QString& role) {
+  if (!option || option->GetTitle().isEmpty()) return QString();
+  return option->GetTitle() + QStringLiteral(" (") + role + QStringLiteral(")");
+}
+
+QString TLogonBatchFileCreateDlg::ConnectionText(const TDBLogonOption* option) {
+  return option ? MaskPassword(option->GetCmdLineParams()) : QString();
+}
+
+void TLogonBatchFileCreateDlg::FillPanels(TLogonBatchOptions& options) {
+  lblSourceKind->setText(KindText(options.FSourceLogonOption, QStringLiteral("Source DB")));
+  lblSourceConnection->setText(ConnectionText(options.FSourceLogonOption));
+  lblDestKind->setText(KindText(options.FDestLogonOption, QStringLiteral("Target DB")));
+  lblDestConnection->setText(ConnectionText(options.FDestLogonOption));
+  if (!options.FDestLogonOption) {
+    lblDestKind->setText(QStringLiteral("Target"));
+    lblDestConnection->setText(QStringLiteral("The target is a workbook: no database logon."));
+  }
+}

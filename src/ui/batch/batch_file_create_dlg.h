@@ -1,0 +1,67 @@
+#pragma once
+// TBatchFileCreateDlg / TLogonBatchFileCreateDlg: "Create Batch File". The
+// source and target panels show each connection's kind and its command-line
+// arguments with the password masked; below are the session, log and batch
+// file edits. OK checks the options (TLogonBatchOptions::Validate), stores the
+// connection in the session file, writes the batch file, says "File " + name +
+// " Created." and opens the batch file for reading; a failed check shows its
+// message and writes nothing. The dialog closes in either case.
+// "Create && Schedule Task" stays hidden until the scheduled-tasks window exists.
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TDBLogonOption;
+class TFileEdit;
+class TLogonBatchOptions;
+
+class TBatchFileCreateDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TBatchFileCreateDlg(QWidget* parent = nullptr);
+
+  // Fills the dialog from the options and shows it modally; true when a batch
+  // file was written.
+  bool Execute(TLogonBatchOptions& options);
+  // What OK does (without closing); true when the batch file was written.
+  bool WriteFiles();
+  // The program the batch file calls; the running executable when empty.
+  void SetExecutablePath(const QString& path) { FExecutablePath = path; }
+
+  QGroupBox* grpSource = nullptr;
+  QLabel* lblSourceKind = nullptr;
+  QLabel* lblSourceConnection = nullptr;
+  QGroupBox* grpDest = nullptr;
+  QLabel* lblDestKind = nullptr;
+  QLabel* lblDestConnection = nullptr;
+  TFileEdit* edtSessionFile = nullptr;
+  TFileEdit* edtLogFile = nullptr;
+  TFileEdit* edtBatchFile = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* btnSchedule = nullptr;
+  QPushButton* btnCancel = nullptr;
+
+  // The source and target panels from the options' connection settings.
+  virtual void FillPanels(TLogonBatchOptions& options) {}
+
+ protected:
+  TLogonBatchOptions* FOptions = nullptr;
+
+ private:
+  bool FWritten = false;
+  QString FExecutablePath;
+};
+
+class TLogonBatchFileCreateDlg : public TBatchFileCreateDlg {
+  Q_OBJECT
+ public:
+  using TBatchFileCreateDlg::TBatchFileCreateDlg;
+
+  // The kind label and masked connection text of one settings object (empty
+  // texts without one).
+  static QString KindText(const TDBLogonOption* option, const QString& role);
+  static QString ConnectionText(const TDBLogonOption* option);
+
+  void FillPanels(TLogonBatchOptions& options) override;
+};

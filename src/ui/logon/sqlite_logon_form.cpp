@@ -1,0 +1,120 @@
+#include "ui/logon/sqlite_logon_form.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "app/exception.h"
+#include "db/sqlite_db_logon_option.h"
+#include "ui/main/user_dialogs.h"
+
+namespace {
+
+TSqliteDBLogonOption& SqliteOption(TDBLogonOption& option) {
+  auto* typed = dynamic_cast<TSqliteDBLogonOption*>(&option);
+  if (!typed)
+    throw Exception(
+        QStringLiteral("Cast Error: TDBLogonOption to TSqliteDBLogonOption, Real type: ") +
+        option.ClassName());
+  return *typed;
+}
+
+}  // namespace
+
+TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
+    : TDBLogonForm(QStringLiteral("Sqlite"), parent) {
+  setObjectName(QStringLiteral("SqliteLogonForm"));
+  QWidget* page = GeneralPage();
+  cbbRecentDatabases = new QComboBox(page);
+  cbbRecentDatabases->setObjectName(QStringLiteral("cbbRecentDatabases"));
+  cbbRecentDatabases->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  cbbRecentDatabases->setMinimumContentsLength(20);
+  edtDatabase = new QLineEdit(page);
+  edtDatabase->setObjectName(QStringLiteral("edtDatabase"));
+  btnBrowse = new QToolButton(page);
+  btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
+  btnBrowse->setText(QStringLiteral("..."));
+  btnBrowse->setToolTip(QStringLiteral("Choose the database file"));
+  auto* fileRow = new QHBoxLayout;
+  fileRow->setSpacing(4);
+  fileRow->addWidget(edtDatabase, 1);
+  fileRow->addWidget(btnBrowse);
+  auto* note = new QLabel(
+      QStringLiteral("A SQLite database is one file. Choose it here; its tables and views "
+                     "appear in the tree after the logon."),
+      page);
+  note->setWordWrap(true);
+  note->setObjectName(QStringLiteral("lblNote"));
+  auto* form = new QFormLayout(page);
+  form->addRow(QStringLiteral("Recent Databases"), cbbRecentDatabases);
+  form->addRow(QStringLiteral("Database File"), fileRow);
+  form->addRow(note);
+  connect(btnBrowse, &QToolButton::clicked, this, [this] { BrowseClick(); });
+  setMinimumWidth(460);
+  resize(460, sizeHint().height());
+}
+
+QString TSqliteLogonForm::HelpTopic() const {
+  return QStringLiteral("/logon/sqlite_logon.html");
+}
+
+void TSqliteLogonForm::InitForm() {
+  LoadRecentList();
+}
+
+void TSqliteLogonForm::LoadRecentList() {
+  cbbRecentDatabases->disconnect(this);
+  {
+    const QSignalBlocker blocker(cbbRecentDatabases);
+    cbbRecentDatabases->clear();
+    if (FDBLogonOption) cbbRecentDatabases->addItems(FDBLogonOption->GetRecentNames());
+  }
+  connect(cbbRecentDatabases, &QComboBox::currentIndexChanged, this, [this] { RecentChange(); });
+  if (cbbRecentDatabases->count() == 0) return;
+  const int last = cbbRecentDatabases->findText(FDBLogonOption->GetLastName(GetRole()));
+  const QSignalBlocker blocker(cbbRecentDatabases);
+  cbbRecentDatabases->setCurrentIndex(last >= 0 ? last : 0);
+  FDBLogonOption->LoadFromRegistry(cbbRecentDatabases->currentText());
+  OptionToForm(*FDBLogonOption);
+}
+
+void TSqliteLogonForm::RecentChange() {
+  if (!FDBLogonOption || cbbRecentDatabases->currentIndex() < 0) return;
+  FDBLogonOption->LoadFromRegistry(cbbRecentDatabases->currentText());
+  OptionToForm(*FDBLogonOption);
+}
+
+void TSqliteLogonForm::BrowseClick() {
+  const QString file =
+      UiDialogs::OpenFileName(this, edtDatabase->text(), kFilter, QStringLiteral("db"));
+  if (!file.isEmpty()) edtDatabase->setText(file);
+}
+
+bool TSqliteLogonForm::CheckInput() {
+  const QString file = edtDatabase->text().trimmed();
+  if (file.isEmpty()) {
+    InputError(edtDatabase, QStringLiteral("Please choose Database."));
+    return false;
+  }
+  if (!QFileInfo(file).isFile()) {
+    InputError(edtDatabase,
+               QStringLiteral("Database file ") + file + QStringLiteral(" does not exist."));
+    return false;
+  }
+  return true;
+}
+
+void TSqliteLogonForm::OptionToForm(TDBLogonOption& option) {
+  edtDatabase->setText(SqliteOption(option).FDatabase);
+}
+
+void TSqliteLogonForm::FormToOption(TDBLogonOption& option) {
+  TSqliteDBLogonOption& sqlite = SqliteOption(option);
+  // Kept with its full path, so the entry names the file wherever the program starts.
+  sqlite.FDatabase = QFileInfo(edtDatabase->text().trimmed()).absoluteFilePath();
+  sqlite.FUseSSH = false;
+}

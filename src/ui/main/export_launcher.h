@@ -1,0 +1,28 @@
+#pragma once
+// Starting an export wizard from the main window or the start dialog. The
+// wizard comes from the session object factory's NewWizard for the kind's
+// convert type and is run, then freed:
+//   new export    — from its first page;
+//   open session  — LoadSession(file), which opens it on its Summary page.
+// What the main window needs of a wizard is IExportWizard; a wizard object
+// without it, or a build without wizards, raises
+// "The export wizard can not be started: " + the reason.
+#include <QString>
+
+class QWidget;
+
+class IExportWizard {
+ public:
+  virtual ~IExportWizard() = default;
+  // Shows the first page modally; returns when the wizard has been closed.
+  virtual int ShowFirstPage() = 0;
+  // Loads the session file and shows the Summary page modally.
+  virtual void LoadSession(const QString& fileName) = 0;
+};
+
+namespace ExportLauncher {
+
+void NewExport(const QString& convertType, QWidget* mainWindow);
+void OpenSession(const QString& convertType, const QString& fileName, QWidget* mainWindow);
+
+}  // namespace ExportLauncher

@@ -1,0 +1,38 @@
+#include "ui/periphery/program_info.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/exception.h"
+#include "ui/main/user_dialogs.h"
+
+namespace ProgramInfo {
+
+QString Version() {
+  return QStringLiteral(TARVELO_VERSION);
+}
+
+QString BuildText() {
+  return QStringLiteral(__DATE__ " " __TIME__);
+}
+
+QString HelpFolder() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+}
+
+void OpenHelpTopic(const QString& topic) {
+  QString relative = topic;
+  while (relative.startsWith(QLatin1Char('/'))) relative.remove(0, 1);
+  const QString path = HelpFolder() + relative;
+  if (!QFileInfo::exists(path)) throw Exception(QStringLiteral("Can not find help file ") + path);
+  UiDialogs::OpenUrl(QUrl::fromLocalFile(path));
+}
+
+void OpenLocalFile(const QString& fileName) {
+  if (!QFileInfo::exists(fileName))
+    throw Exception(QStringLiteral("Can not find file ") + fileName);
+  UiDialogs::OpenUrl(QUrl::fromLocalFile(fileName));
+}
+
+}  // namespace ProgramInfo

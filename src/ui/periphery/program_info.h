@@ -1,0 +1,20 @@
+#pragma once
+// What the periphery tells about the program: its version and build, and where
+// its HTML help lives ("help" beside the executable). Help topics are opened in
+// the user's browser.
+#include <QString>
+
+namespace ProgramInfo {
+
+QString Version();    // "1.0.0"
+QString BuildText();  // compiler date and time of this build
+// The help folder beside the executable (with a trailing "/").
+QString HelpFolder();
+// Opens a topic such as "/logon/mssql_logon.html"; raises
+// "Can not find help file " + path when the file is missing.
+void OpenHelpTopic(const QString& topic);
+// Opens a local file with its associated program; raises "Can not find file " +
+// path when it is missing.
+void OpenLocalFile(const QString& fileName);
+
+}  // namespace ProgramInfo

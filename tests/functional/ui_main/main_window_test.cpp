@@ -1,0 +1,440 @@
+// The interactive program as a user meets it: the logon dialog at the start,
+// logging on to the sample SQLite file and to the SQL Server stand-in, the
+// caption, the tree and the schema chooser, the window tabs, logoff, sessions
+// opened from the recent list, and the commands' enabling.
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "app/app_settings.h"
+#include "db/sqlite_db_logon_option.h"
+#include "engine/factory/session_class_constructors.h"
+#include "engine/session/recent_file_list.h"
+#include "tds_test_server.h"
+#include "ui/logon/ms_sql_logon_form.h"
+#include "ui/logon/sqlite_logon_form.h"
+#include "ui/main/data_view_form.h"
+#include "ui/main/db_object_view.h"
+#include "ui/main/export_launcher.h"
+#include "ui/main/form_manager.h"
+#include "ui/main/main_form.h"
+#include "ui/main/mdi_pager.h"
+#include "ui/main/tab_rename_dlg.h"
+#include "ui/session/start_task_dlg.h"
+#include "ui_test_support.h"
+
+namespace uitest {
+namespace {
+
+const QStringList kLoggedOnCommands = {"actLogoff",
+                                       "actTableToExcel",
+                                       "actQueryToExcel",
+                                       "actTablesToExcel",
+                                       "actSimilarTablesToExcel",
+                                       "actTableToExcelSession",
+                                       "actQueryToExcelSession",
+                                       "actTablesToExcelSession",
+                                       "actSimilarTablesToExcelSession",
+                                       "actQuery",
+                                       "actOpenSql",
+                                       "actCreateBatchFile",
+                                       "actSelectTask"};
+
+QStringList Children(QTreeWidgetItem* item) {
+  QStringList names;
+  for (int i = 0; item && i < item->childCount(); ++i) names << item->child(i)->text(0);
+  return names;
+}
+
+QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name) {
+  for (int i = 0; item && i < item->childCount(); ++i)
+    if (item->child(i)->text(0) == name) return item->child(i);
+  return nullptr;
+}
+
+// Logs on to the sample file through the SQLite logon dialog.
+void SqliteLogonStep(ModalScript& script, const QString& database) {
+  script.Then([database](QWidget* modal) {
+    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    ASSERT_NE(form, nullptr) << modal->metaObject()->className();
+    form->edtDatabase->setText(database);
+    Click(form->btnConnect);
+  });
+}
+
+class MainWindow : public InteractiveRun {
+ protected:
+  // The main window shown, logged on to the sample database.
+  std::unique_ptr<TMainForm> LoggedOnToSample() {
+    ModalScript script;
+    SqliteLogonStep(script, SampleDatabase());
+    auto form = std::make_unique<TMainForm>();
+    form->show();
+    EXPECT_TRUE(script.Finish());
+    return form;
+  }
+
+  // A data window per table, in this order.
+  void OpenTables(TMainForm& form, const QStringList& tables) {
+    for (const QString& table : tables) {
+      form.tvDB->setCurrentItem(ChildNamed(form.DBObjectView().TablesNode(), table));
+      form.Action("actViewTableData")->trigger();
+    }
+  }
+};
+
+TEST_F(MainWindow, StartShowsTheLogonDialogAndCancelKeepsCommandsOff) {
+  ModalScript script;
+  QString title;
+  script.Then([&title](QWidget* modal) {
+    title = modal->windowTitle();
+    Click(modal->findChild<QPushButton*>("btnCancel"));
+  });
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(script.Finish());
+  EXPECT_EQ(title, "Logon - Tarvelo");
+  EXPECT_EQ(form.windowTitle(), "Tarvelo");
+  for (const QString& name : kLoggedOnCommands)
+    EXPECT_FALSE(form.Action(name)->isEnabled()) << name.toStdString();
+  EXPECT_TRUE(form.Action("actLogon")->isEnabled());
+  EXPECT_FALSE(form.btnExport->isEnabled());
+  EXPECT_FALSE(form.miOpenSession->isEnabled());
+  EXPECT_EQ(form.tvDB->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWindow, LogonToTheSampleFileShowsItsTablesAndViews) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  EXPECT_EQ(form->windowTitle(), "Tarvelo -- " + SampleDatabase());
+  for (const QString& name : kLoggedOnCommands)
+    EXPECT_TRUE(form->Action(name)->isEnabled()) << name.toStdString();
+  EXPECT_FALSE(form->Action("actLogon")->isEnabled());
+  // SQLite has no schemas: the chooser is hidden.
+  EXPECT_FALSE(form->cbbSchema->isVisible());
+  EXPECT_FALSE(form->lblSchema->isVisible());
+  TDBObjectView& view = form->DBObjectView();
+  ASSERT_NE(view.Root(), nullptr);
+  EXPECT_EQ(view.Root()->text(0), "tarvelo_sample.db");
+  EXPECT_EQ(Children(view.Root()), QStringList({"Tables", "Views"}));
+  const QStringList tables = Children(view.TablesNode());
+  for (const char* table : {"customers", "products", "orders", "orders_2023", "orders_2024"})
+    EXPECT_TRUE(tables.contains(table)) << table;
+  EXPECT_EQ(Children(view.ViewsNode()), QStringList({"order_lines"}));
+  EXPECT_TRUE(view.Root()->isExpanded());
+
+  // The connection is remembered under the file's name.
+  TSqliteDBLogonOption remembered;
+  EXPECT_EQ(remembered.GetRecentNames(), QStringList({SampleDatabase()}));
+}
+
+TEST_F(MainWindow, TreeMenuItemsFollowTheSelection) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  TDBObjectView& view = form->DBObjectView();
+  EXPECT_FALSE(view.actDropTable->isEnabled());
+  form->tvDB->setCurrentItem(ChildNamed(view.ViewsNode(), "order_lines"));
+  EXPECT_FALSE(view.actViewTableStruct->isEnabled());
+  form->tvDB->setCurrentItem(ChildNamed(view.TablesNode(), "products"));
+  EXPECT_TRUE(view.actDropTable->isEnabled());
+  EXPECT_TRUE(view.actViewTableStruct->isEnabled());
+  QStringList captions;
+  for (QAction* action : view.Menu()->actions())
+    if (!action->isSeparator()) captions << action->text();
+  EXPECT_EQ(captions,
+            QStringList({"Refresh", "Create Table", "Drop Table", "View Table Struct",
+                         "View Table Data", "Export Table To Excel", "Export Query To Excel",
+                         "Export Tables To Excel", "Export Similar Tables To 1 Sheet"}));
+  // View Table Data needs a table or view.
+  form->tvDB->setCurrentItem(view.TablesNode());
+  form->Action("actViewTableData")->trigger();
+  EXPECT_EQ(dialogs->Messages, QStringList({"Please select a table or view."}));
+  EXPECT_EQ(form->FormManager().TabCount(), 0);
+}
+
+TEST_F(MainWindow, ViewTableDataOpensADataWindowWithTheRows) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  OpenTables(*form, {"products"});
+  ASSERT_EQ(form->FormManager().TabCount(), 1);
+  EXPECT_EQ(form->pgcChild->tabText(0), " select * from \"products\"");
+  EXPECT_TRUE(form->pgcChild->isVisible());
+  auto* data = qobject_cast<TDataViewForm*>(form->FormManager().Pager().ChildOfTab(0));
+  ASSERT_NE(data, nullptr);
+  EXPECT_GT(data->RowCount(), 0);
+}
+
+TEST_F(MainWindow, ClosingATabActivatesTheOneBeforeOrTheLast) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  TMDIPager& pager = form->FormManager().Pager();
+  const QString a = " select * from \"customers\"";
+  const QString b = " select * from \"products\"";
+  const QString c = " select * from \"orders\"";
+  struct Case {
+    int Close;
+    QString Active;
+  };
+  for (const Case& test : {Case{0, c}, Case{1, a}, Case{2, b}}) {
+    SCOPED_TRACE(test.Close);
+    OpenTables(*form, {"customers", "products", "orders"});
+    ASSERT_EQ(pager.TabCount(), 3);
+    pager.CloseTab(test.Close);
+    QTest::qWait(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(pager.TabCount(), 2);
+    EXPECT_EQ(form->pgcChild->tabText(form->pgcChild->currentIndex()), test.Active);
+    QMdiSubWindow* active = form->mdiArea->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->widget()->windowTitle(), test.Active);
+    form->FormManager().CloseAll();
+    EXPECT_EQ(pager.TabCount(), 0);
+    EXPECT_FALSE(form->pgcChild->isVisible());
+  }
+}
+
+TEST_F(MainWindow, RenamingATab) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  OpenTables(*form, {"customers"});
+  TMDIPager& pager = form->FormManager().Pager();
+  for (const QString& typed : {QString("   "), QString("Customers")}) {
+    ModalScript script;
+    QString shown;
+    script.Then([&](QWidget* modal) {
+      auto* dialog = qobject_cast<TTabRenameDlg*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      shown = dialog->lblCurrentName->text();
+      EXPECT_EQ(dialog->edtNewName->text(), shown);
+      dialog->edtNewName->setText(typed);
+      Click(dialog->findChild<QPushButton*>("btnOK"));
+    });
+    pager.RenameTab(0);
+    ASSERT_TRUE(script.Finish());
+    EXPECT_EQ(shown, typed == "Customers" ? " select * from \"customers\"" : shown);
+  }
+  EXPECT_EQ(form->pgcChild->tabText(0), "Customers");
+  EXPECT_EQ(pager.ChildOfTab(0)->windowTitle(), "Customers");
+}
+
+TEST_F(MainWindow, LogoffClosesEveryChildAndEmptiesTheTree) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  OpenTables(*form, {"customers", "products"});
+  form->Action("actQuery")->trigger();
+  ASSERT_EQ(form->FormManager().TabCount(), 3);
+  EXPECT_EQ(form->pgcChild->tabText(2), " Query");
+  form->Action("actLogoff")->trigger();
+  EXPECT_EQ(form->FormManager().TabCount(), 0);
+  EXPECT_TRUE(form->mdiArea->subWindowList().isEmpty());
+  EXPECT_EQ(form->tvDB->topLevelItemCount(), 0);
+  EXPECT_EQ(form->windowTitle(), "Tarvelo -- Not Logged On");
+  EXPECT_FALSE(form->Action("actTableToExcel")->isEnabled());
+  EXPECT_TRUE(form->Action("actLogon")->isEnabled());
+  EXPECT_FALSE(form->DBObjectView().actRefresh->isEnabled());
+}
+
+TEST_F(MainWindow, FileMenuListsItsCommandsAndExitCloses) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  QMenu* file = form->menuBar()->findChild<QMenu*>("miFile");
+  ASSERT_NE(file, nullptr);
+  QStringList captions;
+  for (QAction* action : file->actions()) captions << action->text();
+  EXPECT_EQ(captions, QStringList({"Export Table To Excel", "Export Query To Excel",
+                                   "Export Tables To Excel", "Export Similar Tables To 1 Sheet",
+                                   "Sql Query", "Open Sql File", "Open Session", "Exit"}));
+  QStringList sessions;
+  for (QAction* action : form->miOpenSession->actions()) sessions << action->text();
+  EXPECT_EQ(
+      sessions,
+      QStringList({"Export Table To Excel Session", "Export Tables To Excel Session",
+                   "Export Query To Excel Session", "Export Similar Tables To 1 Sheet Session"}));
+  form->Action("actExit")->trigger();
+  EXPECT_FALSE(form->isVisible());
+}
+
+// A wizard that only records what the main window asked of it.
+class RecordingWizard : public TObject, public IExportWizard {
+ public:
+  static QStringList& Calls() {
+    static QStringList calls;
+    return calls;
+  }
+  int ShowFirstPage() override {
+    Calls() << "ShowFirstPage";
+    return 0;
+  }
+  void LoadSession(const QString& fileName) override { Calls() << "LoadSession " + fileName; }
+};
+
+class Wizards : public MainWindow {
+ protected:
+  void SetUp() override {
+    MainWindow::SetUp();
+    RecordingWizard::Calls().clear();
+    for (const char* name : {"T1To1Wizard", "TNTo1Wizard", "TNToNWizard"})
+      TSessionClassConstructors::Register(QString::fromLatin1(name),
+                                          [](const TConstructorArguments&) {
+                                            return std::unique_ptr<TObject>(new RecordingWizard);
+                                          });
+  }
+  void TearDown() override {
+    for (const char* name : {"T1To1Wizard", "TNTo1Wizard", "TNToNWizard"})
+      TSessionClassConstructors::Forget(QString::fromLatin1(name));
+    MainWindow::TearDown();
+  }
+};
+
+TEST_F(Wizards, SessionFromTheStartDialogsRecentListOpensOnItsSummary) {
+  const QString older = SampleSession("customers.uld");
+  const QString newer = folder.file("copy.uld");
+  ASSERT_TRUE(QFile::copy(older, newer));
+  TRecentFileList recent("TableSessions");
+  recent.Add(older);
+  recent.Add(newer);
+  TAppSettings::SetNotShowLaunch(false);
+  ModalScript script;
+  SqliteLogonStep(script, SampleDatabase());
+  QStringList listed;
+  script.Then([&](QWidget* modal) {
+    auto* start = qobject_cast<TStartTaskDlg*>(modal);
+    ASSERT_NE(start, nullptr) << modal->metaObject()->className();
+    EXPECT_EQ(start->windowTitle(), "Start a task - Tarvelo");
+    QMenu* menu = start->pmRecent[0];
+    for (QAction* action : menu->actions()) listed << action->text();
+    QTimer::singleShot(0, menu->actions().at(1), &QAction::trigger);
+  });
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(script.Finish());
+  EXPECT_EQ(listed, QStringList({newer, older}));
+  EXPECT_EQ(RecordingWizard::Calls(), QStringList({"LoadSession " + older}));
+
+  // Shown once per run only; "Select Task" shows it again.
+  form.Logoff();
+  ModalScript again;
+  SqliteLogonStep(again, SampleDatabase());
+  form.Logon();
+  ASSERT_TRUE(again.Finish());
+  ModalScript onDemand;
+  onDemand.Then([](QWidget* modal) {
+    auto* start = qobject_cast<TStartTaskDlg*>(modal);
+    ASSERT_NE(start, nullptr);
+    start->NewExportClick(2);
+  });
+  form.Action("actSelectTask")->trigger();
+  ASSERT_TRUE(onDemand.Finish());
+  EXPECT_EQ(RecordingWizard::Calls().last(), "ShowFirstPage");
+}
+
+TEST_F(Wizards, OpenSessionCommandAsksForAFileOfItsKind) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  dialogs->FilesToOpen << SampleSession("big_orders.ulq");
+  form->Action("actQueryToExcelSession")->trigger();
+  EXPECT_EQ(RecordingWizard::Calls(),
+            QStringList({"LoadSession " + SampleSession("big_orders.ulq")}));
+  // Cancelling the file dialog starts nothing.
+  form->Action("actTableToExcelSession")->trigger();
+  EXPECT_EQ(RecordingWizard::Calls().size(), 1);
+}
+
+TEST_F(MainWindow, ExportWithoutAWizardSaysSo) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  const QString message =
+      testsupport::FailureOf([] { ExportLauncher::NewExport("TableToExcel", nullptr); });
+  EXPECT_TRUE(message.startsWith("The export wizard can not be started: "))
+      << message.toStdString();
+}
+
+class SqlServer : public MainWindow {
+ protected:
+  static void SetUpTestSuite() {
+    try {
+      server = std::make_unique<testsupport::TdsTestServer>(
+          testsupport::TdsTestServer::FixturePath("shop.json"));
+    } catch (const std::exception& error) {
+      startError = error.what();
+    }
+  }
+  static void TearDownTestSuite() { server.reset(); }
+  void SetUp() override {
+    if (!server) GTEST_SKIP() << "TDS test server: " << startError;
+    MainWindow::SetUp();
+  }
+  static inline std::unique_ptr<testsupport::TdsTestServer> server;
+  static inline std::string startError;
+};
+
+TEST_F(SqlServer, ChoosingTheKindSwitchesTheDialogAndTheTreeShowsSchemas) {
+  ModalScript script;
+  script.Then([](QWidget* modal) {
+    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    const int index = form->cbbDBKind->findText("SQL Server");
+    form->cbbDBKind->setCurrentIndex(index);
+    emit form->cbbDBKind->activated(index);
+  });
+  script.Then([](QWidget* modal) {
+    auto* form = qobject_cast<TMsSqlLogonForm*>(modal);
+    ASSERT_NE(form, nullptr) << modal->metaObject()->className();
+    // A first start: no remembered connection.
+    EXPECT_EQ(form->edServer->text(), "localhost");
+    EXPECT_EQ(form->edtPort->value(), 1433);
+    EXPECT_EQ(form->cbbAuthentication->currentText(), "Windows Authentication");
+    EXPECT_FALSE(form->edUsername->isEnabled());
+    EXPECT_EQ(form->cbbDatabase->currentText(), "master");
+    form->edServer->setText("127.0.0.1");
+    form->edtPort->setValue(server->port());
+    form->cbbAuthentication->setCurrentIndex(1);
+    EXPECT_TRUE(form->edUsername->isEnabled());
+    form->edUsername->setText(server->user());
+    form->edPassword->setText(server->password());
+    form->cbbDatabaseDropDown();
+    QStringList databases;
+    for (int i = 0; i < form->cbbDatabase->count(); ++i)
+      databases << form->cbbDatabase->itemText(i);
+    EXPECT_TRUE(databases.contains("shop")) << databases.join(",").toStdString();
+    form->cbbDatabase->setCurrentText("shop");
+    Click(form->btnConnect);
+  });
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(script.Finish());
+  EXPECT_EQ(form.windowTitle(),
+            QString("Tarvelo -- tarvelo@127.0.0.1:%1:shop").arg(server->port()));
+  EXPECT_TRUE(form.cbbSchema->isVisible());
+  EXPECT_TRUE(form.cbbSchema->isEnabled());
+  EXPECT_EQ(form.cbbSchema->currentText(), "dbo");
+  TDBObjectView& view = form.DBObjectView();
+  EXPECT_EQ(view.Root()->text(0), "shop");
+  EXPECT_TRUE(Children(view.TablesNode()).contains("Orders"));
+  EXPECT_EQ(Children(view.ViewsNode()), QStringList({"OrderTotals"}));
+
+  form.cbbSchema->setCurrentIndex(form.cbbSchema->findText("sales"));
+  EXPECT_EQ(view.Root()->text(0), "sales");
+  EXPECT_EQ(Children(view.TablesNode()), QStringList({"Customers", "Order Lines"}));
+  EXPECT_TRUE(Children(view.ViewsNode()).isEmpty());
+
+  // The next logon offers SQL Server again, with the connection remembered.
+  form.Logoff();
+  ModalScript next;
+  QString proposed;
+  next.Then([&proposed](QWidget* modal) {
+    auto* logon = qobject_cast<TMsSqlLogonForm*>(modal);
+    ASSERT_NE(logon, nullptr) << modal->metaObject()->className();
+    proposed = logon->cbbRecentDatabases->currentText();
+    Click(logon->btnCancel);
+  });
+  form.Logon();
+  ASSERT_TRUE(next.Finish());
+  EXPECT_EQ(proposed, QString("tarvelo@127.0.0.1:%1:shop").arg(server->port()));
+}
+
+}  // namespace
+}  // namespace uitest

@@ -1,0 +1,150 @@
+// Pictures of the program's windows for review: run with
+// TARVELO_SCREENSHOT_DIR set (scripts/ui_screenshots does that); skipped otherwise.
+// Fusion style and a fixed font, so the pictures do not depend on the desktop.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyleFactory>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "batch/batch_options.h"
+#include "db/sqlite_db_logon_option.h"
+#include "logging/log.h"
+#include "logging/logger.h"
+#include "ui/batch/batch_file_create_dlg.h"
+#include "ui/logon/ms_sql_logon_form.h"
+#include "ui/logon/sqlite_logon_form.h"
+#include "ui/main/db_object_view.h"
+#include "ui/main/file_edit.h"
+#include "ui/main/form_manager.h"
+#include "ui/main/main_form.h"
+#include "ui/main/tab_rename_dlg.h"
+#include "ui/periphery/about_box.h"
+#include "ui/periphery/exception_report_dlg.h"
+#include "ui/periphery/log_viewer_form.h"
+#include "ui/session/session_save_dlg.h"
+#include "ui/session/start_task_dlg.h"
+#include "ui_test_support.h"
+
+namespace uitest {
+namespace {
+
+class Screenshots : public InteractiveRun {
+ protected:
+  void SetUp() override {
+    folderName = qEnvironmentVariable("TARVELO_SCREENSHOT_DIR");
+    if (folderName.isEmpty()) GTEST_SKIP() << "TARVELO_SCREENSHOT_DIR not set";
+    QDir().mkpath(folderName);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    InteractiveRun::SetUp();
+  }
+
+  void Save(QWidget& widget, const QString& name) {
+    widget.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(widget.grab().save(folderName + "/" + name)) << name.toStdString();
+  }
+
+  QString folderName;
+};
+
+TEST_F(Screenshots, Windows) {
+  // The main window, logged on to the sample, the tree open, two tabs.
+  {
+    ModalScript script;
+    script.Then([](QWidget* modal) {
+      auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+      ASSERT_NE(form, nullptr);
+      form->edtDatabase->setText(SampleDatabase());
+      Click(form->btnConnect);
+    });
+    TMainForm form;
+    form.show();
+    ASSERT_TRUE(script.Finish());
+    for (const char* table : {"customers", "orders"}) {
+      QTreeWidgetItem* tables = form.DBObjectView().TablesNode();
+      for (int i = 0; i < tables->childCount(); ++i)
+        if (tables->child(i)->text(0) == table) form.tvDB->setCurrentItem(tables->child(i));
+      form.Action("actViewTableData")->trigger();
+    }
+    Save(form, "TMainForm.png");
+    form.FormManager().CloseAll();
+  }
+  TLog::GetLogger().Info("Logon: " + SampleDatabase());
+  {
+    TMsSqlLogonForm form;
+    form.SetFormUseMode(fumSingleLogon);
+    form.edServer->setText("db.example.com");
+    form.cbbAuthentication->setCurrentIndex(1);
+    form.edUsername->setText("report");
+    form.edPassword->setText("secret");
+    form.cbbDatabase->setCurrentText("shop");
+    Save(form, "TMsSqlLogonForm.png");
+  }
+  {
+    TSqliteDBLogonOption option;
+    TSqliteLogonForm form;
+    form.SetDBLogonOption(&option);
+    form.SetFormUseMode(fumSingleLogon);
+    form.cbbRecentDatabases->addItem(SampleDatabase());
+    form.edtDatabase->setText(SampleDatabase());
+    Save(form, "TSqliteLogonForm.png");
+  }
+  {
+    TStartTaskDlg dialog({});
+    Save(dialog, "TStartTaskDlg.png");
+  }
+  {
+    TSessionSaveDlg dialog;
+    dialog.lblDescription->setText("Save Session (From : customers  To : " + SampleFolder() +
+                                   "/workbooks/customers.xlsx)");
+    dialog.edtSessionFile->SetText("customers.uld");
+    Save(dialog, "TSessionSaveDlg.png");
+  }
+  {
+    TSqliteDBLogonOption option;
+    option.FDatabase = SampleDatabase();
+    TLogonBatchOptions options;
+    options.FSourceLogonOption = &option;
+    options.DeriveFromSessionFile(SampleSession("customers.uld"));
+    TLogonBatchFileCreateDlg dialog;
+    dialog.FillPanels(options);
+    dialog.edtSessionFile->SetText(options.FSessionFile);
+    dialog.edtLogFile->SetText(options.FLogFile);
+    dialog.edtBatchFile->SetText(options.FBatchFile);
+    Save(dialog, "TBatchFileCreateDlg.png");
+  }
+  {
+    TTabRenameDlg dialog;
+    dialog.lblCurrentName->setText(" select * from \"customers\"");
+    dialog.edtNewName->setText("Customers");
+    Save(dialog, "TTabRenameDlg.png");
+  }
+  {
+    TAboutBox box;
+    Save(box, "TAboutBox.png");
+  }
+  {
+    TExceptionReportDlg dialog(
+        "Can not via ini login database shop. Login failed for user 'report'.");
+    Save(dialog, "TExceptionReportDlg.png");
+  }
+  {
+    TLogViewerForm viewer;
+    Save(viewer, "TLogViewerForm.png");
+  }
+}
+
+}  // namespace
+}  // namespace uitest

@@ -1,0 +1,91 @@
+#include "ui_test_support.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+
+#include "app/app.h"
+#include "app/app_settings.h"
+#include "app/convert_app.h"
+#include "app/core_registration.h"
+#include "app/exception_report.h"
+#include "app/tarvelo.h"
+#include "ui/register_ui_classes.h"
+
+namespace uitest {
+
+ModalScript::ModalScript() {
+  FTimer.setInterval(15);
+  connect(&FTimer, &QTimer::timeout, this, [this] { Poll(); });
+  FTimer.start();
+}
+
+void ModalScript::Then(std::function<void(QWidget*)> step) {
+  FSteps << std::move(step);
+}
+
+void ModalScript::Poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible()) {
+    FLast = nullptr;
+    return;
+  }
+  if (modal == FLast || FSteps.isEmpty()) return;
+  FLast = modal;
+  std::function<void(QWidget*)> step = FSteps.takeFirst();
+  step(modal);
+}
+
+bool ModalScript::Finish(int timeoutMs) {
+  return QTest::qWaitFor([this] { return Done() && !QApplication::activeModalWidget(); },
+                         timeoutMs);
+}
+
+void Click(QAbstractButton* button) {
+  ASSERT_NE(button, nullptr);
+  QTimer::singleShot(0, button, &QAbstractButton::click);
+}
+
+QString SampleFolder() {
+  static testsupport::TempFolder folder;
+  static bool built = false;
+  if (!built) {
+    built = true;
+    const QString script = QStringLiteral(TARVELO_TEST_SUPPORT_DIR "/../../sample/make_sample.py");
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"), {script, folder.path()});
+    process.waitForFinished(120000);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  }
+  return folder.path();
+}
+
+QString SampleDatabase() {
+  return SampleFolder() + QStringLiteral("/tarvelo_sample.db");
+}
+
+QString SampleSession(const QString& name) {
+  return SampleFolder() + QStringLiteral("/sessions/") + name;
+}
+
+void InteractiveRun::SetUp() {
+  TExceptionReport::SetHandler([this](const QString& message) { reports << message; });
+  for (const char* application : {"Tarvelo", "SqliteList", "SqlServerList"})
+    QSettings(QStringLiteral("Corvanta"), QString::fromLatin1(application)).clear();
+  TAppSettings::SetNotShowLaunch(true);
+  dialogs = std::make_shared<ScriptedDialogs>();
+  UiDialogs::Install(dialogs);
+  TApp::SetProcessArguments(QStringList{QStringLiteral("tarvelo")});
+  TTarvelo::GetInstance();
+}
+
+void InteractiveRun::TearDown() {
+  TConvertApp::FreeInstance();
+  UiDialogs::Install(nullptr);
+  TExceptionReport::SetHandler(nullptr);
+  EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+}  // namespace uitest

@@ -1,0 +1,97 @@
+#pragma once
+// Driving the interactive program in tests: the application object as the
+// program makes it, scripted answers for message boxes and file dialogs, steps
+// run on modal dialogs as they appear, and the sample SQLite database.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "qt_test_support.h"
+#include "ui/main/user_dialogs.h"
+
+namespace uitest {
+
+// Message boxes, questions and file dialogs answered from queues; everything
+// shown is recorded.
+class ScriptedDialogs : public IUiDialogs {
+ public:
+  QStringList Messages;
+  QStringList Questions;
+  QList<bool> Answers;      // empty: true
+  QStringList FilesToOpen;  // empty: cancelled
+  QStringList FilesToSave;
+  QList<QUrl> OpenedUrls;
+
+  void ShowMessage(QWidget*, TKind, const QString&, const QString& text) override {
+    Messages << text;
+  }
+  bool Confirm(QWidget*, const QString&, const QString& text, bool) override {
+    Questions << text;
+    return Answers.isEmpty() ? true : Answers.takeFirst();
+  }
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&,
+                       const QString&) override {
+    return FilesToOpen.isEmpty() ? QString() : FilesToOpen.takeFirst();
+  }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
+                       const QString&) override {
+    return FilesToSave.isEmpty() ? QString() : FilesToSave.takeFirst();
+  }
+  void OpenUrl(const QUrl& url) override { OpenedUrls << url; }
+};
+
+// Steps run, in order, on the modal dialogs that appear: each step gets the
+// next new modal widget. Buttons are clicked through the event loop (Click),
+// so a step never blocks in a nested dialog.
+class ModalScript : public QObject {
+ public:
+  ModalScript();
+  void Then(std::function<void(QWidget*)> step);
+  bool Done() const { return FSteps.isEmpty(); }
+  // Waits until every step ran and no modal dialog is left open.
+  [[nodiscard]] bool Finish(int timeoutMs = 20000);
+
+ private:
+  void Poll();
+  QList<std::function<void(QWidget*)>> FSteps;
+  QTimer FTimer;
+  QWidget* FLast = nullptr;
+};
+
+void Click(QAbstractButton* button);
+template <class T>
+T* Find(QWidget* parent, const QString& name) {
+  T* found = parent->findChild<T*>(name);
+  EXPECT_NE(found, nullptr) << "no " << name.toStdString();
+  return found;
+}
+
+// The sample database and its sessions, built once per test program by
+// sample/make_sample.py.
+QString SampleFolder();
+QString SampleDatabase();
+QString SampleSession(const QString& name);
+
+// The application object of an interactive run, with the program's classes
+// registered once, fresh settings, the start dialog switched off and scripted
+// dialogs installed; freed at the end of the test.
+class InteractiveRun : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::shared_ptr<ScriptedDialogs> dialogs;
+  QStringList reports;  // messages of the exception report
+  testsupport::TempFolder folder;
+};
+
+}  // namespace uitest
