@@ -11,12 +11,12 @@ namespace mssqltest {
 namespace {
 
 // What a value text becomes in a cell of a column of that field type: an empty
-// (NULL) value leaves a numeric cell empty and makes an empty text cell; xlsx
-// files keep 15 significant digits of a number, xls files the whole double.
-QString Cell(const QString& text, TFieldType type, const QString& extension) {
+// (NULL) value leaves a numeric cell empty and makes an empty text cell; both
+// formats keep the whole double of a number.
+QString Cell(const QString& text, TFieldType type) {
   if (!IsNumericFieldType(type)) return text;
   if (text.isEmpty()) return "~";
-  return NumberCell(text, extension == "xlsx" ? 15 : 17);
+  return NumberCell(text);
 }
 
 class Export : public ServerSuite, public ::testing::WithParamInterface<const char*> {
@@ -55,9 +55,9 @@ TEST_P(Export, TableWithEveryColumnType) {
     SCOPED_TRACE(column.column);
     const int at = int(c) + 1;
     EXPECT_EQ(rows[0][at], column.column);
-    EXPECT_EQ(rows[1].value(at, "~"), Cell(QString::fromUtf8(column.first), column.type, Ext()));
-    EXPECT_EQ(rows[2].value(at, "~"), Cell(QString::fromUtf8(column.second), column.type, Ext()));
-    EXPECT_EQ(rows[3].value(at, "~"), Cell("", column.type, Ext()));
+    EXPECT_EQ(rows[1].value(at, "~"), Cell(QString::fromUtf8(column.first), column.type));
+    EXPECT_EQ(rows[2].value(at, "~"), Cell(QString::fromUtf8(column.second), column.type));
+    EXPECT_EQ(rows[3].value(at, "~"), Cell("", column.type));
   }
 }
 
@@ -77,9 +77,11 @@ TEST_P(Export, QueryWithTheLogonFromTheSession) {
 
 TEST_P(Export, TableSetIntoOneSheet) {
   const QString book = Book("history");
+  // "History" is a name Excel keeps for itself: the sheet becomes "History_".
   Run("history_" + Ext() + ".uls",
       TableSetSession("history", "\"Orders 2023\",Orders2024", book, "History"), false);
-  EXPECT_EQ(SheetCells(book, "History"),
+  EXPECT_EQ(SheetNamesOf(book), QStringList{"History_"});
+  EXPECT_EQ(SheetCells(book, "History_"),
             (QList<QStringList>{{"Id", "Customer", "Amount", "PlacedOn"},
                                 {"#1", "Anna", "#10.5", "2023-03-01"},
                                 {"#2", "Bruno", "~", "2023-12-31"},

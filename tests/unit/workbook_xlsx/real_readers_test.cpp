@@ -115,7 +115,7 @@ TEST(RealReaders, OpenpyxlReadsEveryKindOfValueAndTheSheetsInOrder) {
     ["\u00a0nbsp", 1.5e-6, null],
     ["long )" + std::string(3000, 'y') + R"(", 3.14159265359, null],
     ["]]>", 1e-300, null],
-    ["last", 123456789.123457, null]]},
+    ["last", 123456789.12345679, null]]},
   {"name": "Empty", "rows": []},
   {"name": "A&B 'q' Ä€", "rows": [
     [null, null, null, null, null, null, null, null, null, null, null, null, null, null,
