@@ -13,6 +13,8 @@
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/factory/session_class_constructors.h"
 #include "engine/models/convert_type_options.h"
+#include "engine/models/source_set_options.h"
+#include "engine/session/convert_session.h"
 #include "ui/framework/part_controllers.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/pages/output_dlg.h"
@@ -112,7 +114,7 @@ TEST(SetWizard, TheAllTablesWizardGoesFromTheTargetToTheMapPage) {
     EXPECT_FALSE(source->BackButton()->isVisible());
     Click(source->NextButton());
     EXPECT_EQ(wizard->CurrentPage(), target);
-    EXPECT_EQ(wizard->Session().ItemCount(), 2);  // the chosen tables were stored
+    EXPECT_EQ(wizard->Session().SourceSet().ItemCount(), 2);  // the chosen tables were stored
     Click(target->NextButton());
     EXPECT_EQ(wizard->CurrentPage(), map);
     Click(map->BackButton());

@@ -351,8 +351,11 @@ TEST_F(RowLoopTest, EventsAreProcessedEveryIntervalWhileTheClockIsReadRarely) {
     converter.SetProcessEvents([&] { calls.append(Status().Now()); }, 50);
     EXPECT_EQ(Run(), "");
     const qint64 total = qint64(c.Rows) * c.MicrosPerRow / 1000;
-    // Every interval gets its call, never two within one interval.
-    EXPECT_GE(calls.size(), total / 50 - 1);
+    // A call at least every one and a half intervals (the clock is read a few
+    // times per interval), never two within one interval.
+    EXPECT_GE(calls.size(), total / 75 - 1);
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_LE(calls.first(), 75);
     for (int i = 1; i < calls.size(); ++i) EXPECT_GE(calls.at(i) - calls.at(i - 1), 50);
     for (int i = 1; i < calls.size(); ++i) EXPECT_LE(calls.at(i) - calls.at(i - 1), 75);
     // Fast rows read the clock a few times per interval, not once per row.
