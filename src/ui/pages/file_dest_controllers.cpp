@@ -420,9 +420,9 @@ TFileColumnMapView::TFileColumnMapView(TFieldMapUIPackage& package) : FPackage(p
                          QStringLiteral("NullIf")};
   if (numeric) headers.append(QStringLiteral("IsNumeric"));
   grid->setHorizontalHeaderLabels(headers);
-  grid->setColumnWidth(kFieldInclude, 54);
-  grid->setColumnWidth(kFieldSource, numeric ? 100 : 116);
-  grid->setColumnWidth(kFieldDest, numeric ? 100 : 116);
+  grid->setColumnWidth(kFieldInclude, 50);
+  grid->setColumnWidth(kFieldSource, numeric ? 100 : 110);
+  grid->setColumnWidth(kFieldDest, numeric ? 110 : 126);
   grid->setColumnWidth(kFieldDateFormat, 100);
   grid->setColumnWidth(kFieldNullIf, 60);
   if (numeric) grid->setColumnWidth(kFieldNumeric, 70);
