@@ -7,6 +7,7 @@
 #include "db/db_connection.h"
 #include "db/ms_sql_db_logon_option.h"
 #include "db/password_cipher.h"
+#include "db/postgres_db_logon_option.h"
 #include "db/sqlite_db_logon_option.h"
 #include "qt_test_support.h"
 
@@ -251,6 +252,64 @@ TEST(SqliteLogonOption, FileSettingsAndTheirForms) {
   TSqliteDBLogonOption loaded;
   loaded.LoadFromFile(folder.file("s.uld"), "SourceDB");
   EXPECT_EQ(loaded.FDatabase, "/tmp/b.sqlite");
+}
+
+TEST(PostgresLogonOption, CommandLineAliasesAndThePasswordFromTheEnvironment) {
+  TPostgresDBLogonOption o;
+  EXPECT_FALSE(o.Validate());
+  EXPECT_EQ(o.FLastError, "Please choose Server.");
+  qputenv(TPostgresDBLogonOption::kPasswordVariable, "from env");
+  o.LoadFromParams({"server=alias", "pg_server= db.example.org ", "database=shop",
+                    "pg_username=report", "pg_port=x", "pg_sslmode=Require"});
+  EXPECT_EQ(o.FServer, "db.example.org");
+  EXPECT_EQ(o.FDatabase, "shop");
+  EXPECT_EQ(o.FPassword, "from env");
+  EXPECT_EQ(o.FSSLMode, "require");
+  EXPECT_TRUE(o.Validate());
+  o.LoadFromParams({"pg_server=h", "pg_database=d", "password=given"});
+  EXPECT_EQ(o.FPassword, "given");
+  EXPECT_EQ(o.FPort, "5432");
+  EXPECT_EQ(o.GetCmdLineParams(),
+            " dbtype=\"postgres\" pg_username=\"\" pg_password=\"given\" pg_server=\"h\""
+            " pg_port=\"5432\" pg_database=\"d\"");
+  qunsetenv(TPostgresDBLogonOption::kPasswordVariable);
+
+  // A port that is no number connects to 5432; the SSL mode is a provider option.
+  o.FPort = "x";
+  o.FSSLMode = "verify-full";
+  TDBConnection c;
+  o.ApplyToConnection(c);
+  EXPECT_EQ(c.GetPort(), 5432);
+  EXPECT_EQ(c.GetSpecificOption("SSLMode"), "verify-full");
+  TPostgresDBLogonOption back;
+  back.ReadFromConnection(c);
+  EXPECT_EQ(back.FPort, "5432");
+  EXPECT_EQ(back.FSSLMode, "verify-full");
+  EXPECT_EQ(back.GetRegistryKey(), "Software\\Corvanta\\PostgresList");
+}
+
+TEST(PostgresLogonOption, SessionSectionKeysAndDefaults) {
+  testsupport::TempFolder folder;
+  const QString path = folder.file("s.uld");
+  TPostgresDBLogonOption saved;
+  saved.FServer = "db";
+  saved.FDatabase = "shop";
+  saved.FUsername = "report";
+  saved.FPassword = "password";
+  saved.FSSLMode = "require";
+  saved.SaveToFile(path, "SourceDB");
+  EXPECT_EQ(ReadAll(path),
+            "[SourceDB]\r\nSavePassword=0\r\nPasswordEncrypted=1\r\nPassword=2D09193762638B6E\r\n"
+            "UseUnicode=0\r\nUseSSH=0\r\nDBType=PostgreSQL\r\nServer=db\r\nPort=5432\r\n"
+            "Username=report\r\nDatabase=shop\r\nSSLMode=require\r\n");
+  TPostgresDBLogonOption loaded;
+  loaded.LoadFromFile(path, "SourceDB");
+  EXPECT_EQ(loaded.FPassword, "password");
+  EXPECT_EQ(loaded.FSSLMode, "require");
+  TPostgresDBLogonOption defaults;
+  defaults.LoadFromFile(path, "Missing");
+  EXPECT_EQ(defaults.FPort, "5432");
+  EXPECT_EQ(defaults.FPassword, "");
 }
 
 }  // namespace
