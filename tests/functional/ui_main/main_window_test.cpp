@@ -4,6 +4,7 @@
 // opened from the recent list, and the commands' enabling.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,11 +15,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "app/app_settings.h"
+#include "db/db_object_factory.h"
 #include "db/sqlite_db_logon_option.h"
 #include "engine/factory/session_class_constructors.h"
 #include "engine/session/recent_file_list.h"
@@ -26,12 +29,14 @@
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/data_view_form.h"
+#include "ui/main/db_facade.h"
 #include "ui/main/db_object_view.h"
 #include "ui/main/export_launcher.h"
 #include "ui/main/form_manager.h"
 #include "ui/main/main_form.h"
 #include "ui/main/mdi_pager.h"
 #include "ui/main/tab_rename_dlg.h"
+#include "ui/periphery/table_struct_dlg.h"
 #include "ui/session/start_task_dlg.h"
 #include "ui_test_support.h"
 
@@ -434,6 +439,62 @@ TEST_F(SqlServer, ChoosingTheKindSwitchesTheDialogAndTheTreeShowsSchemas) {
   form.Logon();
   ASSERT_TRUE(next.Finish());
   EXPECT_EQ(proposed, QString("tarvelo@127.0.0.1:%1:shop").arg(server->port()));
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+class TableTools : public MainWindow {};
+
+TEST_F(TableTools, StructureOfATableAndANewTable) {
+  const QString database = folder.file("copy.db");
+  ASSERT_TRUE(QFile::copy(SampleDatabase(), database));
+  ModalScript script;
+  SqliteLogonStep(script, database);
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(script.Finish());
+  TDBObjectFactory& factory = *form.DBFacade().Factory();
+
+  TTableStructDlg structure(factory, QString(), "products");
+  QStringList columns;
+  for (int row = 0; row < structure.grdColumns->rowCount(); ++row)
+    columns << structure.grdColumns->item(row, TTableStructDlg::colName)->text();
+  EXPECT_TRUE(columns.contains("id")) << columns.join(",").toStdString();
+  EXPECT_TRUE(columns.contains("name"));
+  EXPECT_EQ(structure.grdColumns->item(0, TTableStructDlg::colPrimaryKey)->checkState(),
+            Qt::Checked);
+
+  TTableStructDlg create(factory, QString());
+  create.edtTableName->setText("order notes");
+  create.btnAddColumn->click();
+  create.grdColumns->item(1, TTableStructDlg::colName)->setText("text");
+  // A type that is not a type name is refused before anything runs.
+  create.grdColumns->item(1, TTableStructDlg::colType)->setText("int); drop table customers; --");
+  EXPECT_FALSE(create.CreateTable());
+  ASSERT_EQ(dialogs->Messages.size(), 1);
+  EXPECT_TRUE(dialogs->Messages[0].startsWith("The type of column text is not a type name"));
+  create.grdColumns->item(1, TTableStructDlg::colType)->setText("varchar(200)");
+  EXPECT_EQ(create.BuildCreateSql(),
+            "create table \"order notes\" (\n  \"id\" integer not null,\n  \"text\" varchar(200),\n"
+            "  primary key (\"id\")\n)");
+  EXPECT_TRUE(create.CreateTable());
+  EXPECT_TRUE(dialogs->Questions.value(0).startsWith("Create the table with this statement?"));
+  form.DBObjectView().Refresh();
+  EXPECT_TRUE(Children(form.DBObjectView().TablesNode()).contains("order notes"));
+  EXPECT_TRUE(Children(form.DBObjectView().TablesNode()).contains("customers"));
+
+  // Drop Table asks, then drops.
+  form.tvDB->setCurrentItem(ChildNamed(form.DBObjectView().TablesNode(), "order notes"));
+  dialogs->Answers << false << true;
+  form.DBObjectView().actDropTable->trigger();
+  EXPECT_TRUE(Children(form.DBObjectView().TablesNode()).contains("order notes"));
+  form.DBObjectView().actDropTable->trigger();
+  EXPECT_FALSE(Children(form.DBObjectView().TablesNode()).contains("order notes"));
+  EXPECT_EQ(dialogs->Questions.last(), "Drop table order notes?");
 }
 
 }  // namespace
