@@ -24,7 +24,9 @@ const char* const kKnownArguments[] = {
     "dest_sql",       "sql",        "dbtype",         "mssql_server",
     "mssql_port",     "mssql_auth", "mssql_username", "mssql_password",
     "mssql_database", "server",     "port",           "auth",
-    "username",       "password",   "database",       "sqlite_database"};
+    "username",       "password",   "database",       "sqlite_database",
+    "pg_server",      "pg_port",    "pg_username",    "pg_password",
+    "pg_database",    "pg_sslmode"};
 
 bool IsKnownArgument(const QString& name) {
   for (const char* known : kKnownArguments)

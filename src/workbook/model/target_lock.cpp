@@ -48,14 +48,16 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
 }
 
 // Opens and locks the lock file; the returned descriptor holds the lock on
-// the file that is in place at that moment.
-int LockFile(const std::string& lockPath, const std::function<void()>& onWait) {
+// the file that is in place at that moment. Failures name the target, the
+// file the user asked for.
+int LockFile(const std::string& lockPath, const std::string& target,
+             const std::function<void()>& onWait) {
   bool waited = false;
   for (;;) {
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     // Another user's lock file: flock needs no write permission.
     if (fd < 0 && errno == EACCES) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail("Can not create file", lockPath);
+    if (fd < 0) Fail("Can not create file", target);
     int result = ::flock(fd, LOCK_EX | LOCK_NB);
     if (result != 0 && errno == EWOULDBLOCK) {
       if (!waited && onWait) onWait();
@@ -67,7 +69,7 @@ int LockFile(const std::string& lockPath, const std::function<void()>& onWait) {
       const int error = errno;
       ::close(fd);
       errno = error;
-      Fail("Can not lock file", lockPath);
+      Fail("Can not lock file", target);
     }
     // The holder before us may have removed the file we waited on.
     struct stat held;
@@ -125,7 +127,7 @@ TargetLock::TargetLock(const std::string& path, const std::function<void()>& onW
       return;
     }
   }
-  const int fd = LockFile(FLockPath, onWait);
+  const int fd = LockFile(FLockPath, folder + name, onWait);
   {
     std::lock_guard<std::mutex> guard(HeldMutex());
     Held()[FLockPath] = {fd, 1};

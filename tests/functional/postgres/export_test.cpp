@@ -9,12 +9,12 @@ namespace pgtest {
 namespace {
 
 // What a value text becomes in a cell of a column of that field type: an empty
-// (NULL) value leaves a numeric cell empty and makes an empty text cell; xlsx
-// files keep 15 significant digits of a number, xls files the whole double.
-QString Cell(const QString& text, TFieldType type, const QString& extension) {
+// (NULL) value leaves a numeric cell empty and makes an empty text cell; both
+// formats keep the whole double of a number.
+QString Cell(const QString& text, TFieldType type, const QString&) {
   if (!IsNumericFieldType(type)) return text;
   if (text.isEmpty()) return "~";
-  return NumberCell(text, extension == "xlsx" ? 15 : 17);
+  return NumberCell(text);
 }
 
 class Export : public ServerSuite, public ::testing::WithParamInterface<const char*> {
@@ -79,8 +79,8 @@ TEST_P(Export, QueryScriptWithTheLogonFromTheSession) {
 TEST_P(Export, TableSetIntoOneSheet) {
   const QString book = Book("history");
   Run("history_" + Ext() + ".uls",
-      TableSetSession("history", "\"Orders 2023\",orders2024", book, "History"), false);
-  EXPECT_EQ(SheetCells(book, "History"),
+      TableSetSession("history", "\"Orders 2023\",orders2024", book, "Orders"), false);
+  EXPECT_EQ(SheetCells(book, "Orders"),
             (QList<QStringList>{{"id", "customer", "amount", "placed_on"},
                                 {"#1", "Anna", "#10.5", "2023-03-01"},
                                 {"#2", "Bruno", "~", "2023-12-31"},
