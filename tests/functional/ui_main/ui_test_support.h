@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -64,7 +65,9 @@ class ModalScript : public QObject {
   void Poll();
   QList<std::function<void(QWidget*)>> FSteps;
   QTimer FTimer;
-  QWidget* FLast = nullptr;
+  // The dialog last handled; a QPointer, so a new dialog made where a freed one
+  // lived is still seen as new.
+  QPointer<QWidget> FLast;
 };
 
 void Click(QAbstractButton* button);
