@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/object.h"
+#include "ui/main/export_launcher.h"
 
 class QEventLoop;
 class TConvertTypeOptions;
@@ -33,7 +34,7 @@ class TWizardDlg;
 class TSummaryDlg;
 class TConvertDlg;
 
-class TConvertWizard : public TObject {
+class TConvertWizard : public TObject, public IExportWizard {
  public:
   explicit TConvertWizard(TConvertTypeOptions& convertType);
   ~TConvertWizard() override;
@@ -41,8 +42,8 @@ class TConvertWizard : public TObject {
   // Builds everything; raises when a page, a package or a control is missing.
   void Construct();
 
-  int ShowFirstPage();
-  void LoadSession(const QString& fileName);
+  int ShowFirstPage() override;
+  void LoadSession(const QString& fileName) override;
 
   TConvertSession& Session() const { return *FSession; }
   TConvertSessionViewConfiguration& ViewConfiguration() const { return *FViewConfiguration; }

@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -38,6 +39,7 @@
 #include "ui/main/tab_rename_dlg.h"
 #include "ui/periphery/table_struct_dlg.h"
 #include "ui/session/start_task_dlg.h"
+#include "ui/wizard/wizard_dlg.h"
 #include "ui_test_support.h"
 
 namespace uitest {
@@ -349,12 +351,19 @@ TEST_F(Wizards, OpenSessionCommandAsksForAFileOfItsKind) {
   EXPECT_EQ(RecordingWizard::Calls().size(), 1);
 }
 
-TEST_F(MainWindow, ExportWithoutAWizardSaysSo) {
+TEST_F(MainWindow, ExportCommandOpensTheWizardOnItsFirstPage) {
   std::unique_ptr<TMainForm> form = LoggedOnToSample();
-  const QString message =
-      testsupport::FailureOf([] { ExportLauncher::NewExport("TableToExcel", nullptr); });
-  EXPECT_TRUE(message.startsWith("The export wizard can not be started: "))
-      << message.toStdString();
+  QString firstPage;
+  QTimer::singleShot(0, qApp, [&firstPage] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* page = qobject_cast<TWizardDlg*>(window);
+      if (!page || !page->isVisible()) continue;
+      firstPage = QString::fromLatin1(page->metaObject()->className());
+      QTest::mouseClick(page->CancelButton(), Qt::LeftButton);
+    }
+  });
+  ExportLauncher::NewExport("TableToExcel", form.get());
+  EXPECT_EQ(firstPage, "TOpenTableDlg");
 }
 
 class SqlServer : public MainWindow {
