@@ -8,15 +8,6 @@
 namespace pgtest {
 namespace {
 
-// What a value text becomes in a cell of a column of that field type: an empty
-// (NULL) value leaves a numeric cell empty and makes an empty text cell; both
-// formats keep the whole double of a number.
-QString Cell(const QString& text, TFieldType type, const QString&) {
-  if (!IsNumericFieldType(type)) return text;
-  if (text.isEmpty()) return "~";
-  return NumberCell(text);
-}
-
 class Export : public ServerSuite, public ::testing::WithParamInterface<const char*> {
  protected:
   QString Ext() const { return GetParam(); }
@@ -53,9 +44,9 @@ TEST_P(Export, TableWithEveryColumnType) {
     SCOPED_TRACE(column.column);
     const int at = int(c) + 1;
     EXPECT_EQ(rows[0][at], column.column);
-    EXPECT_EQ(rows[1].value(at, "~"), Cell(QString::fromUtf8(column.first), column.type, Ext()));
-    EXPECT_EQ(rows[2].value(at, "~"), Cell(QString::fromUtf8(column.second), column.type, Ext()));
-    EXPECT_EQ(rows[3].value(at, "~"), Cell("", column.type, Ext()));
+    EXPECT_EQ(rows[1].value(at, "~"), ExpectedCell(QString::fromUtf8(column.first), column.type));
+    EXPECT_EQ(rows[2].value(at, "~"), ExpectedCell(QString::fromUtf8(column.second), column.type));
+    EXPECT_EQ(rows[3].value(at, "~"), ExpectedCell("", column.type));
   }
 }
 

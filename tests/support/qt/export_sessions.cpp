@@ -103,9 +103,14 @@ TRunResult RunTarvelo(const QStringList& arguments, const QStringList& environme
   return result;
 }
 
-QString NumberCell(const QString& text, int significantDigits) {
-  const double rounded = QString::number(text.toDouble(), 'g', significantDigits).toDouble();
-  return QLatin1Char('#') + QString::number(rounded, 'g', 17);
+QString NumberCell(const QString& text) {
+  return QLatin1Char('#') + QString::number(text.toDouble(), 'g', 17);
+}
+
+QString ExpectedCell(const QString& text, TFieldType type) {
+  if (!IsNumericFieldType(type)) return text;
+  if (text.isEmpty()) return QStringLiteral("~");
+  return NumberCell(text);
 }
 
 QList<QStringList> SheetCells(const QString& workbook, const QString& sheet) {

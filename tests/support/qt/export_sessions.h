@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/field_type.h"
+
 namespace testsupport {
 
 using TIniLines = QList<QPair<QString, QString>>;
@@ -37,9 +39,12 @@ TRunResult RunTarvelo(const QStringList& arguments, const QStringList& environme
 // "#" + the number (as QString::number(..., 'g', 17)) for a number, else the text.
 QList<QStringList> SheetCells(const QString& workbook, const QString& sheet);
 QStringList SheetNamesOf(const QString& workbook);
-// "#" + the number a text stands for, as SheetCells writes it, after rounding
-// to the significant digits a format keeps (xlsx files hold 15).
-QString NumberCell(const QString& text, int significantDigits = 17);
+// "#" + the number a text stands for, as SheetCells writes it (both formats
+// keep the whole double).
+QString NumberCell(const QString& text);
+// What a value text becomes in a cell of a column of that field type: an empty
+// (NULL) value leaves a numeric cell empty ("~") and makes an empty text cell.
+QString ExpectedCell(const QString& text, TFieldType type);
 
 QString ReadText(const QString& file);
 
