@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/app_folders.h"
 #include "app/app_parts.h"
-#include "app/exception.h"
-#include "app/exception_report.h"
-#include "app/exception_stat.h"
 #include "app/gui_runner.h"
 #include "app/update_check.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
+#include "logging/exception_report.h"
+#include "logging/exception_stat.h"
 #include "logging/file_log_appender.h"
 #include "logging/log.h"
 #include "logging/logger.h"

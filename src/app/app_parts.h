@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/owned.h"
+#include "base/owned.h"
 
 class TConvertSessionObjectFactory;  // the program's is TQuendrySessionObjectFactory
 class TDBObjectFactory;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/convert_global_store.h"
-#include "app/exception.h"
-#include "app/exception_report.h"
+#include "base/exception.h"
+#include "engine/factory/convert_global_store.h"
+#include "logging/exception_report.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 

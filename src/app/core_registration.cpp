@@ -3,7 +3,7 @@
 #include "batch/batch_registration.h"
 #include "db/db_class_registration.h"
 #include "engine/factory/engine_registration.h"
-#include "workbook/sink/sink_registration.h"
+#include "sink/sink_registration.h"
 
 void RegisterCoreClasses() {
   RegisterEngineClasses();  // the session seam

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 
 #include "app/app.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "base/text_file.h"
 #include "db/db_logon_option.h"
-#include "engine/session/text_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/exception.h"
+#include "base/exception.h"
 #include "batch/std_err_log_appender.h"
 #include "db/logon_option.h"
 #include "logging/file_log_appender.h"

@@ -18,7 +18,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "batch/run_outcome.h"
 
 class TConvertSessionObjectFactory;

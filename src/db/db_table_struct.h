@@ -4,7 +4,7 @@
 // FSchema/FTableName (database type texts from the dictionary, names and field
 // types from the table's empty result), FillFromSql for any statement (run in
 // full on the server; only the description of its result is read).
-#include "db/table_struct.h"
+#include "engine/io/table_struct.h"
 
 class TDBObjectFactory;
 

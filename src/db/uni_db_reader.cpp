@@ -1,6 +1,6 @@
 #include "db/uni_db_reader.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"

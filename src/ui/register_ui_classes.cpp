@@ -7,9 +7,9 @@
 
 #include "app/app.h"
 #include "app/app_parts.h"
-#include "app/exception.h"
-#include "app/exception_report.h"
 #include "app/gui_runner.h"
+#include "base/exception.h"
+#include "logging/exception_report.h"
 #include "ui/main/main_form.h"
 
 namespace {

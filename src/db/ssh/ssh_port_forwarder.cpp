@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/exception.h"
+#include "base/exception.h"
 
 namespace {
 

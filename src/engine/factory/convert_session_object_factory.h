@@ -26,8 +26,8 @@
 #include <QObject>
 #include <QStringList>
 
-#include "app/exception.h"
-#include "app/rtti_util.h"
+#include "base/exception.h"
+#include "base/rtti_util.h"
 #include "engine/factory/session_class_constructors.h"
 #include "engine/factory/session_object_factory.h"
 #include "engine/session/session_file_setting.h"

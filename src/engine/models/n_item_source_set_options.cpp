@@ -1,7 +1,7 @@
 #include "engine/models/n_item_source_set_options.h"
 
+#include "base/ini_file.h"
 #include "engine/factory/convert_session_object_factory.h"
-#include "engine/session/ini_file.h"
 
 TNItemSourceSetOptions::TNItemSourceSetOptions(TConvertSessionObjectFactory& factory,
                                                const QString& itemKind, const QString& setType)

@@ -1,6 +1,6 @@
 #include "engine/models/n_to_n_item_map_options.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/models/dest_set_options.h"

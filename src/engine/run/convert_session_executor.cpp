@@ -3,9 +3,9 @@
 #include <QFile>
 
 #include "app/app.h"
-#include "app/app_folders.h"
-#include "app/exception.h"
-#include "app/exception_stat.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
+#include "base/text_file.h"
 #include "engine/models/convert_kinds.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/models/dest_options.h"
@@ -14,7 +14,7 @@
 #include "engine/run/batch_outputer.h"
 #include "engine/run/convert_outputer.h"
 #include "engine/session/convert_session.h"
-#include "engine/session/text_file.h"
+#include "logging/exception_stat.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/inspect/number_format_text.h"
 #include "workbook/model/xls_cell_mmu.h"
-#include "workbook/workbook_error.h"
 
 namespace workbook {
 

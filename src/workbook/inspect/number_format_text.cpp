@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "workbook/model/number_text.h"
-#include "workbook/model/text_util.h"
+#include "workbook/base/number_text.h"
+#include "workbook/base/text_util.h"
 
 namespace workbook {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "workbook/model/text_util.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/xls/biff_reader.h"
 #include "workbook/xls/empty_workbook.h"
 #include "workbook/xls/xls_writer.h"

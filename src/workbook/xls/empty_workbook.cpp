@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "workbook/cfb/little_endian.h"
+#include "workbook/base/little_endian.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/xls/biff_ids.h"
 #include "workbook/xls/property_sets.h"

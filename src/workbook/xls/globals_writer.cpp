@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "workbook/model/text_util.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xls/biff5.h"
 #include "workbook/xls/biff_ids.h"
 #include "workbook/xls/sst_writer.h"

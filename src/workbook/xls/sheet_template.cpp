@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "workbook/cfb/little_endian.h"
+#include "workbook/base/little_endian.h"
 #include "workbook/xls/biff_ids.h"
 
 namespace workbook {

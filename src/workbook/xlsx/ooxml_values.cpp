@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "workbook/model/text_util.h"
+#include "workbook/base/text_util.h"
 #include "workbook/model/xls_cell_mmu.h"
 
 namespace workbook::ooxml {

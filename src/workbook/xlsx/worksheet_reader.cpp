@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xls_worksheet.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xlsx/ooxml_read_names.h"
 #include "workbook/xlsx/ooxml_values.h"
 #include "workbook/xlsx/rich_text_collector.h"

@@ -3,7 +3,7 @@
 // connection alive; in process and through the built binary.
 #include <QRegularExpression>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"

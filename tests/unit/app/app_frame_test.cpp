@@ -4,13 +4,13 @@
 
 #include <QFile>
 
-#include "app/convert_global_store.h"
-#include "app/db_convert_global_store.h"
-#include "app/db_global_store.h"
-#include "app/exception_report.h"
 #include "app/tarvelo.h"
+#include "db/db_convert_global_store.h"
+#include "db/db_global_store.h"
+#include "engine/factory/convert_global_store.h"
 #include "fake_parts.h"
 #include "logging/debug_helper.h"
+#include "logging/exception_report.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 

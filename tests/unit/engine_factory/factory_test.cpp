@@ -5,8 +5,8 @@
 #include <QObject>
 
 #include "app/app_parts.h"
-#include "app/exception.h"
-#include "app/rtti_util.h"
+#include "base/exception.h"
+#include "base/rtti_util.h"
 #include "engine/factory/engine_registration.h"
 #include "engine/factory/quendry_session_object_factory.h"
 #include "engine/models/convert_type_options.h"

@@ -6,11 +6,11 @@
 #include <QJsonArray>
 #include <QSet>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "qt_test_support.h"
+#include "sink/direct_excel_writer.h"
+#include "sink/sheet_name_rules.h"
 #include "sink_test_support.h"
-#include "workbook/sink/direct_excel_writer.h"
-#include "workbook/sink/sheet_name_rules.h"
 
 using namespace sinktest;
 

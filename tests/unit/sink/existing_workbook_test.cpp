@@ -13,19 +13,19 @@
 #include <QJsonArray>
 #include <memory>
 
-#include "app/convert_global_store.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/quendry_session_object_factory.h"
 #include "qt_test_support.h"
+#include "sink/direct_excel_writer.h"
+#include "sink/excel_dest_set_contain_options.h"
+#include "sink/excel_export_options.h"
+#include "sink/file_dest_options.h"
+#include "sink/sink_registration.h"
 #include "sink_test_support.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/model/xls_worksheet.h"
-#include "workbook/sink/direct_excel_writer.h"
-#include "workbook/sink/excel_dest_set_contain_options.h"
-#include "workbook/sink/excel_export_options.h"
-#include "workbook/sink/file_dest_options.h"
-#include "workbook/sink/sink_registration.h"
-#include "workbook/workbook_error.h"
 
 using namespace sinktest;
 

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "private_home.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/compound_file_writer.h"
 #include "workbook/inspect/native_excel_object.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 
 namespace fs = std::filesystem;
 using namespace workbook;

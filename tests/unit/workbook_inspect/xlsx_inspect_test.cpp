@@ -6,9 +6,9 @@
 
 #include "private_home.h"
 #include "real_readers.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/inspect/native_excel_object.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 
 namespace fs = std::filesystem;
 using namespace workbook;

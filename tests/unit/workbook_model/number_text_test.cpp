@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "workbook/base/number_text.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/number_text.h"
 
 using namespace workbook;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 
 using namespace workbook;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "workbook/cfb/little_endian.h"
+#include "workbook/base/little_endian.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/xls/biff_reader.h"
 

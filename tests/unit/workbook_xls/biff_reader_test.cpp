@@ -8,11 +8,11 @@
 #include <random>
 
 #include "real_readers.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/compound_file_reader.h"
 #include "workbook/cfb/compound_file_writer.h"
-#include "workbook/cfb/little_endian.h"
-#include "workbook/model/text_util.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xls/biff_ids.h"
 #include "workbook/xls/biff_reader.h"
 #include "workbook/xls/xls_writer.h"

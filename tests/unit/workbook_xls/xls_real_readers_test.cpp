@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "real_readers.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 #include "xls_test_support.h"
 
 using namespace workbook;

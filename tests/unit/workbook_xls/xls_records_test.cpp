@@ -4,8 +4,8 @@
 // workbook and of a sheet the program creates.
 #include <gtest/gtest.h>
 
-#include "workbook/cfb/little_endian.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/xls/biff_ids.h"
 #include "xls_test_support.h"
 

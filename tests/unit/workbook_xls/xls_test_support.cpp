@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "real_readers.h"
+#include "workbook/base/little_endian.h"
 #include "workbook/cfb/compound_file_reader.h"
-#include "workbook/cfb/little_endian.h"
 
 namespace fs = std::filesystem;
 using namespace workbook;

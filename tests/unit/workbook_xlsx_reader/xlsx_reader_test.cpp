@@ -11,9 +11,9 @@
 
 #include "reader_test_support.h"
 #include "real_readers.h"
-#include "workbook/model/text_util.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xlsx/xlsx_reader.h"
 #include "workbook/zip/zip_reader.h"
 

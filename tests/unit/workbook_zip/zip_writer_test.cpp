@@ -8,8 +8,8 @@
 
 #include "private_home.h"
 #include "real_readers.h"
-#include "workbook/model/safe_file.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/safe_file.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/zip/zip_writer.h"
 
 using namespace workbook;
