@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/exception.h"
+#include "base/process.h"
 #include "engine/factory/convert_global_store.h"
 #include "logging/exception_report.h"
 #include "logging/log.h"
@@ -87,6 +88,9 @@ void TConvertApp::ReleaseObjects() {
   FSessionManager.reset();
   FLogonBatchFileCreator.reset();
   StopLogging();
-  if (FInstance == this) FInstance = nullptr;
+  if (FInstance == this) {
+    FInstance = nullptr;
+    TProcess::SetGUIMode(false);
+  }
   FReleased = true;
 }

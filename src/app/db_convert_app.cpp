@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "db/db_convert_global_store.h"
-#include "db/db_global_store.h"
 #include "app/db_type_abbreviation.h"
 #include "base/exception.h"
-#include "engine/io/db_kind_names.h"
-#include "db/logon_option.h"
 #include "base/ini_file.h"
+#include "db/db_convert_global_store.h"
+#include "db/db_global_store.h"
+#include "db/logon_option.h"
+#include "engine/io/db_kind_names.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 
@@ -51,8 +51,8 @@ void TDBConvertApp::InitSourceDBType() {
   if (kind.isEmpty() && !session.isEmpty())
     kind = TIniFile(session).ReadString(QStringLiteral("SourceDB"), QStringLiteral("DBType"),
                                         QString());
-  FSourceDBType = kind.isEmpty() ? ExpandDBTypeAbbreviation(QStringLiteral("Sql"))
-                                 : NormalizeDBKind(kind);
+  FSourceDBType =
+      kind.isEmpty() ? ExpandDBTypeAbbreviation(QStringLiteral("Sql")) : NormalizeDBKind(kind);
 }
 
 void TDBConvertApp::InitDestDBType() {

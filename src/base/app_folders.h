@@ -11,6 +11,9 @@
 #include <QString>
 
 inline const QString kAppFolderName = QStringLiteral("Tarvelo");
+// The program's user settings (QSettings): organization and application name.
+inline const QString kSettingsOrganization = QStringLiteral("Corvanta");
+inline const QString kSettingsApplication = QStringLiteral("Tarvelo");
 
 QString GetAppDataFolder(const QString& name);
 QString GetConfigIniFileName();    // GetAppDataFolder("Tarvelo") + "config.ini"

@@ -3,9 +3,6 @@
 #include <map>
 #include <mutex>
 
-#include "logging/log.h"
-#include "logging/logger.h"
-
 namespace {
 
 struct TClassTables {
@@ -23,13 +20,13 @@ QString Key(const QString& qualifiedName) {
   return qualifiedName.toLower();
 }
 
-[[noreturn]] void RaiseNotFound(const QString& qualifiedName) {
+}  // namespace
+
+void TRttiUtil::RaiseNotFound(const QString& qualifiedName) {
   const QString message = QStringLiteral("Can not find class type: ") + qualifiedName;
-  TLog::GetLogger().Error(message);
+  if (FFailureLog) FFailureLog(message);
   throw Exception(message);
 }
-
-}  // namespace
 
 QString CastErrorText(const QString& madeAs, const QString& expected, const QString& actual) {
   return QStringLiteral("Cast Error: ") + madeAs + QStringLiteral(" to ") + expected +

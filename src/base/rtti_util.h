@@ -1,16 +1,19 @@
 #pragma once
-// Creation of classes by their unit-qualified name ("UMsSqlDBHelper.TMsSqlDBHelper"). A class is found only after KeepClass registered a creator for it;
-// because static libraries drop object files nobody references, registration is
-// done by explicit functions called at start-up (RegisterCoreClasses in core,
+// Creation of classes by their unit-qualified name ("UMsSqlDBHelper.TMsSqlDBHelper").
+// A class is found only after KeepClass registered a creator for it; because
+// static libraries drop object files nobody references, registration is done by
+// explicit functions called at start-up (RegisterCoreClasses in app,
 // RegisterUiClasses in ui), never by static initialisers.
 //
 // Names compare without regard to letter case. A failed lookup logs "Can not find
-// class type: " + name on "Global" at error level and raises the same text. The
+// class type: " + name on "Global" at error level (through the failure log that
+// the logging library installs, see SetFailureLog) and raises the same text. The
 // typed forms check the made object against the expected class and raise
 // CastErrorText(...) for an object of another class.
 //
 // Components (classes constructed with an owner, such as forms) use their own
-// table: ui registers them with KeepComponentClass, which keeps QtWidgets out of core.
+// table: ui registers them with KeepComponentClass, which keeps QtWidgets out of
+// the layers below ui.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -40,6 +43,12 @@ class TRttiUtil {
 
   static bool IsClassKnown(const QString& qualifiedName);
 
+  // Where a failed lookup writes its message before raising it. The base library
+  // includes nothing above it, so the logging library sets this to an error line
+  // on "Global" while the process starts (logging/log.cpp); null writes nothing.
+  using TFailureLog = void (*)(const QString& message);
+  static void SetFailureLog(TFailureLog log) { FFailureLog = log; }
+
   // Invokes the registered parameterless creator.
   static std::unique_ptr<TObject> CreateObjectByName(const QString& qualifiedName);
   template <class T>
@@ -64,4 +73,8 @@ class TRttiUtil {
     throw Exception(CastErrorText(QStringLiteral("TComponent"),
                                   QString::fromLatin1(T::staticMetaObject.className()), actual));
   }
+
+ private:
+  static inline constinit TFailureLog FFailureLog = nullptr;
+  [[noreturn]] static void RaiseNotFound(const QString& qualifiedName);
 };

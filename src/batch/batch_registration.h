@@ -1,5 +1,9 @@
 #pragma once
-// Start-up registration of the batch operation: plugs TDBConvertCmdLineProcessor
-// into the application frame's command-line seam. Called once from the core
-// registration.
-void RegisterBatchClasses();
+// The batch operation's part of the start-up registration: the command-line
+// processor (TDBConvertCmdLineProcessor) that the core registration gives the
+// application frame's command-line seam as its creator.
+#include <memory>
+
+#include "batch/batch_frame_parts.h"
+
+std::unique_ptr<ICmdLineProcessor> NewCmdLineProcessor();

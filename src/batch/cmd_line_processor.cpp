@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/app.h"
 #include "base/exception.h"
+#include "base/process.h"
 #include "batch/std_err_log_appender.h"
 #include "db/logon_option.h"
 #include "logging/file_log_appender.h"
@@ -79,9 +79,9 @@ bool TCmdLineProcessor::AnswerInfoSwitch() const {
 }
 
 bool TCmdLineProcessor::Execute() {
-  if (!FArgumentsSet) FArguments = TApp::ProcessArguments();
+  if (!FArgumentsSet) FArguments = TProcess::Arguments();
   if (AnswerInfoSwitch()) {
-    TApp::SetExitCode(TRunOutcome::kSuccess);
+    TProcess::SetExitCode(TRunOutcome::kSuccess);
     return true;
   }
   if (!ValidateParams() || !LoadParams()) return false;
@@ -93,7 +93,7 @@ bool TCmdLineProcessor::Execute() {
     FOutcome.CouldNotRun();
     result = false;
   }
-  TApp::SetExitCode(FOutcome.ExitCode());
+  TProcess::SetExitCode(FOutcome.ExitCode());
   DetachLogging();
   return result;
 }

@@ -10,7 +10,7 @@
 // Error-level lines also go to standard error, one line each. "--help"/"-h"
 // and "--version" print the usage text or the version on standard output and
 // do nothing else. The outcome of the run (exit status, see run_outcome.h) is
-// handed to the application through TApp::SetExitCode.
+// handed to the application through TProcess::SetExitCode.
 //
 // The session object factory is not owned; the processor owns its arguments
 // and its appenders.
@@ -32,7 +32,7 @@ class TCmdLineProcessor : public TObject {
   ~TCmdLineProcessor() override;
 
   bool Execute();
-  // The arguments after the program path; TApp::ProcessArguments() unless set.
+  // The arguments after the program path; TProcess::Arguments() unless set.
   void SetArguments(const QStringList& arguments);
   void SetSessionObjectFactory(TConvertSessionObjectFactory* factory) {
     FSessionObjectFactory = factory;

@@ -1,8 +1,6 @@
 #include "db/db_class_registration.h"
 
-#include "app/app_parts.h"
 #include "base/rtti_util.h"
-#include "db/db_frame_part.h"
 #include "db/db_provider_factory.h"
 #include "db/ms_sql_db_dictionary.h"
 #include "db/ms_sql_db_helper.h"
@@ -66,5 +64,4 @@ void RegisterDBClasses() {
   RegisterMsSqlDBClasses();
   RegisterSqliteDBClasses();
   RegisterSourceClasses();
-  TAppParts::SetDBPart(std::make_shared<TDBFramePart>());
 }

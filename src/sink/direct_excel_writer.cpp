@@ -6,6 +6,7 @@
 #include "base/exception.h"
 #include "engine/io/field_type.h"
 #include "workbook/model/xls_workbook.h"
+#include "workbook/workbook_file.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ void TDirectExcelWriter::OpenWorkbook() {
   FWorkbook->DirectRead = false;
   FWorkbook->DirectWrite = false;
   FWorkbook->SetFilename(QFile::encodeName(FFileName).toStdString());
-  FWorkbook->SetVersion(IsXlsxFileName(FFileName) ? workbook::xvExcel2007 : workbook::xvExcel97);
-  if (!FIsNewFile) FWorkbook->ReadFile();
+  SetWorkbookVersion(*FWorkbook,
+                     IsXlsxFileName(FFileName) ? workbook::xvExcel2007 : workbook::xvExcel97);
+  if (!FIsNewFile) ReadWorkbookFile(*FWorkbook);
   FSheet = nullptr;
   FReplacedPosition = -1;
   RefreshNumericColumns();
@@ -55,7 +57,7 @@ void TDirectExcelWriter::CloseWorkbook() {
   // Released even when writing fails: the target keeps its former content.
   std::unique_ptr<workbook::TXLSWorkbook> book = std::move(FWorkbook);
   FSheet = nullptr;
-  book->WriteFile();
+  WriteWorkbookFile(*book);
 }
 
 void TDirectExcelWriter::RefreshSheetNames() {

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
-#include "app/app.h"
 #include "base/app_folders.h"
 #include "base/exception.h"
+#include "base/process.h"
 #include "base/text_file.h"
 #include "engine/models/convert_kinds.h"
 #include "engine/models/convert_type_options.h"
@@ -40,7 +40,7 @@ void TConvertSessionExecutor::SetProcessEvents(TIterativeConverter::TProcessEven
 }
 
 bool TConvertSessionExecutor::Execute() {
-  const bool dump = FDumpRecent < 0 ? TApp::IsGUIMode() : FDumpRecent == 1;
+  const bool dump = FDumpRecent < 0 ? TProcess::IsGUIMode() : FDumpRecent == 1;
   if (dump) DumpRecentSession();
   bool result = true;
   try {

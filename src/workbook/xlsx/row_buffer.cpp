@@ -6,7 +6,6 @@
 #include "workbook/base/text_util.h"
 #include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xls_worksheet.h"
-#include "workbook/xls/biff_cell_target.h"
 
 namespace workbook {
 namespace {

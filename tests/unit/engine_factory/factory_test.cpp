@@ -4,7 +4,6 @@
 
 #include <QObject>
 
-#include "app/app_parts.h"
 #include "base/exception.h"
 #include "base/rtti_util.h"
 #include "engine/factory/engine_registration.h"
@@ -321,13 +320,11 @@ TEST_F(FactoryTest, DialogsAreFormsMadeByName) {
             "Error ItemType/DlgType: Query/SourceSet");
 }
 
-TEST(EngineRegistration, PlugsTheProgramsFactoryIntoTheFrame) {
-  RegisterEngineClasses();
-  ASSERT_NE(TAppParts::SessionPart(), nullptr);
-  TOwned<TConvertSessionObjectFactory> factory =
-      TAppParts::SessionPart()->NewQuendrySessionObjectFactory();
+TEST(EngineRegistration, SessionPartMakesTheProgramsFactory) {
+  std::shared_ptr<ISessionFramePart> part = NewEngineSessionPart();
+  ASSERT_NE(part, nullptr);
+  TOwned<TConvertSessionObjectFactory> factory = part->NewQuendrySessionObjectFactory();
   EXPECT_NE(dynamic_cast<TQuendrySessionObjectFactory*>(factory.get()), nullptr);
-  TAppParts::Reset();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "sink_test_support.h"
 #include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
+#include "workbook/workbook_file.h"
 
 using namespace sinktest;
 
@@ -111,7 +112,7 @@ std::string ReadError(const QString& file) {
   workbook::TXLSWorkbook book;
   book.SetFilename(QFile::encodeName(file).toStdString());
   try {
-    book.ReadFile();
+    ReadWorkbookFile(book);
   } catch (const workbook::WorkbookError& error) {
     return error.what();
   }
