@@ -3,6 +3,7 @@
 // compound-file and BIFF formats are made of. Readers check bounds before use.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace workbook::le {
@@ -57,6 +58,13 @@ inline void PutF64(std::vector<uint8_t>& out, double d) {
   uint64_t bits;
   std::memcpy(&bits, &d, 8);
   Put64(out, bits);
+}
+// The values as consecutive 16-bit fields: the body of many BIFF records.
+inline std::vector<uint8_t> U16s(std::initializer_list<uint16_t> values) {
+  std::vector<uint8_t> out;
+  out.reserve(values.size() * 2);
+  for (uint16_t v : values) Put16(out, v);
+  return out;
 }
 inline void PutBytes(std::vector<uint8_t>& out, const void* data, size_t n) {
   const auto* p = static_cast<const uint8_t*>(data);

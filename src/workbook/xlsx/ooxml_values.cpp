@@ -183,6 +183,16 @@ bool ParseInteger(std::string_view text, int64_t min, int64_t max, int64_t& valu
          value >= min && value <= max;
 }
 
+int64_t IntegerAttribute(const char* text, int64_t min, int64_t max, int64_t fallback) {
+  int64_t value;
+  return text && ParseInteger(text, min, max, value) ? value : fallback;
+}
+
+double NumberAttribute(const char* text, double fallback) {
+  double value;
+  return text && ParseNumber(text, value) && std::isfinite(value) ? value : fallback;
+}
+
 bool ParseBoolean(const char* text, bool fallback) {
   if (!text) return fallback;
   const std::string_view t = Trim(text);
