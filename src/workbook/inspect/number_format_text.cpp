@@ -580,7 +580,8 @@ std::u16string FormatNumberText(double value, std::string_view code,
     return (sign ? u"-" : u"") + out;
   }
   std::u16string out = FormatDigits(std::fabs(magnitude), section, symbols);
-  if (sign && out.find_first_of(u"123456789") != std::u16string::npos) out.insert(0, u"-");
+  if (sign && out.find_first_of(u"123456789") != std::u16string::npos)
+    out.insert(out.begin(), u'-');
   return out;
 }
 
