@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
   lxw_workbook* book = workbook_new_opt(argv[3], &options);
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Data");
   const int columns = sqlite3_column_count(stmt);
-  for (int c = 0; c < columns; ++c) worksheet_write_string(sheet, 0, c, sqlite3_column_name(stmt, c), NULL);
+  for (int c = 0; c < columns; ++c)
+    worksheet_write_string(sheet, 0, c, sqlite3_column_name(stmt, c), NULL);
   lxw_row_t row = 1;
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     for (int c = 0; c < columns; ++c) {

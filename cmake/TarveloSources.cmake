@@ -1,17 +1,13 @@
 # Collects the sources of one library from folders of the tree, so that adding a
-# file to a folder needs no edit here. Folders listed in EXCLUDE are left out
-# (workbook/sink belongs to core, not to the plain workbook library).
+# file to a folder needs no edit here.
 function(tarvelo_collect_sources out)
-  cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS" ${ARGN})
   set(result)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c
       ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
-    foreach(ex IN LISTS ARG_EXCLUDE)
-      list(FILTER found EXCLUDE REGEX "/${ex}/")
-    endforeach()
     list(APPEND result ${found})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)

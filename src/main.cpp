@@ -5,9 +5,9 @@
 
 #include "app/app.h"
 #include "app/core_registration.h"
-#include "app/exception.h"
 #include "app/load_time_settings.h"
 #include "app/tarvelo.h"
+#include "base/exception.h"
 #ifdef TARVELO_WITH_GUI
 #include "ui/register_ui_classes.h"
 #endif

@@ -22,6 +22,7 @@
 #include "bench_data.h"
 #include "peer_xlsxwriter.h"
 #include "workbook/model/xls_workbook.h"
+#include "workbook/workbook_file.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ Result Ours(const std::string& path, int64_t rows, bool xls) {
   Result r;
   const auto start = Clock::now();
   workbook::TXLSWorkbook book;
-  if (xls) book.SetVersion(workbook::xvExcel97);
+  if (xls) SetWorkbookVersion(book, workbook::xvExcel97);
   book.Sheet(0).SetName(u"Data");
   Fill(book.Sheet(0), rows);
   r.FillSeconds = Since(start);
@@ -108,7 +109,7 @@ Result Ours(const std::string& path, int64_t rows, bool xls) {
   r.Cells = static_cast<double>(rows) * bench::kColumns;
   const auto write = Clock::now();
   book.SetFilename(path);
-  book.WriteFile();
+  WriteWorkbookFile(book);
   r.WriteSeconds = Since(write);
   r.FileMB = FileMB(path);
   return r;

@@ -3,15 +3,15 @@
 #include <QLocale>
 #include <QSysInfo>
 #include <cstdio>
-#include <vector>
 
-#include "app/app_folders.h"
 #include "app/app_parts.h"
-#include "app/exception.h"
-#include "app/exception_report.h"
-#include "app/exception_stat.h"
 #include "app/gui_runner.h"
 #include "app/update_check.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
+#include "base/process.h"
+#include "logging/exception_report.h"
+#include "logging/exception_stat.h"
 #include "logging/file_log_appender.h"
 #include "logging/log.h"
 #include "logging/logger.h"
@@ -19,21 +19,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// argv as given to the main body, kept alive for the Qt application object, which
-// holds a reference to argc.
-struct TProcessArguments {
-  QStringList list;
-  std::vector<QByteArray> storage;
-  std::vector<char*> argv;
-  int argc = 0;
-  int exitCode = 0;
-};
-
-TProcessArguments& Arguments() {
-  static TProcessArguments arguments;
-  return arguments;
-}
 
 // Event dispatch of a run with arguments: an exception escaping an event handler
 // goes to TApp::HandleException instead of terminating the process.
@@ -67,42 +52,34 @@ TApp::TApp() = default;
 
 TApp::~TApp() {
   StopLogging();
-  if (FInstance == this) FInstance = nullptr;
+  if (FInstance == this) {
+    FInstance = nullptr;
+    TProcess::SetGUIMode(false);
+  }
 }
 
 void TApp::SetProcessArguments(int argc, char** argv) {
-  QStringList list;
-  for (int i = 0; i < argc; ++i) list.append(QString::fromLocal8Bit(argv[i]));
-  SetProcessArguments(list);
+  TProcess::SetArguments(argc, argv);
 }
 
 void TApp::SetProcessArguments(const QStringList& argv) {
-  TProcessArguments& arguments = Arguments();
-  arguments.list = argv;
-  arguments.storage.clear();
-  arguments.argv.clear();
-  for (const QString& argument : argv) arguments.storage.push_back(argument.toLocal8Bit());
-  for (QByteArray& argument : arguments.storage) arguments.argv.push_back(argument.data());
-  arguments.argv.push_back(nullptr);
-  arguments.argc = int(argv.size());
+  TProcess::SetArguments(argv);
 }
 
 QString TApp::ProgramPath() {
-  if (!Arguments().list.isEmpty()) return Arguments().list.first();
-  if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
-  return QStringLiteral("Tarvelo");
+  return TProcess::ProgramPath();
 }
 
 QStringList TApp::ProcessArguments() {
-  return Arguments().list.mid(1);
+  return TProcess::Arguments();
 }
 
 int TApp::ExitCode() {
-  return Arguments().exitCode;
+  return TProcess::ExitCode();
 }
 
 void TApp::SetExitCode(int code) {
-  Arguments().exitCode = code;
+  TProcess::SetExitCode(code);
 }
 
 TApp& TApp::GetInstance() {
@@ -115,7 +92,7 @@ bool TApp::HasInstance() {
 }
 
 bool TApp::IsGUIMode() {
-  return FInstance && FInstance->FGUIMode;
+  return TProcess::IsGUIMode();
 }
 
 void TApp::HandleApplicationException(QObject* sender, const std::exception& error) {
@@ -135,13 +112,12 @@ void TApp::InitApp() {
   QCoreApplication::setOrganizationName(QStringLiteral("Corvanta"));
   QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
   if (QCoreApplication::instance()) return;
-  TProcessArguments& arguments = Arguments();
-  if (arguments.argv.empty()) SetProcessArguments(QStringList{ProgramPath()});
+  if (!TProcess::HasArguments()) SetProcessArguments(QStringList{ProgramPath()});
   IGuiRunner* gui = TAppParts::GuiRunner();
   if (!IsCommandLineMode() && gui)
-    FQtApplication = gui->NewApplication(arguments.argc, arguments.argv.data());
+    FQtApplication = gui->NewApplication(TProcess::Argc(), TProcess::Argv());
   else
-    FQtApplication = std::make_unique<TCoreApplication>(arguments.argc, arguments.argv.data());
+    FQtApplication = std::make_unique<TCoreApplication>(TProcess::Argc(), TProcess::Argv());
 }
 
 void TApp::Run() {
@@ -161,6 +137,7 @@ void TApp::Run() {
   }
   StartUpdateCheck();
   FGUIMode = true;
+  if (FInstance == this) TProcess::SetGUIMode(true);
   StartLogging();
   try {
     RunGUI();

@@ -6,11 +6,15 @@
 // creates it, and TConvertApp::Run frees it at the end of the run.
 //
 // Process arguments are set by the main body (SetProcessArguments) before the
-// object is created; tests set them as a list. The Qt application object is made
-// while the application object is constructed (the VCL design has its application
-// object before the main body runs, and Qt SQL drivers need one): a QApplication
-// from the GUI runner for an interactive run, else a QCoreApplication, so a run
-// with arguments needs no display. An existing Qt application object is kept.
+// object is created; tests set them as a list. They, the exit code and the
+// interactive flag live in TProcess (base/process.h), which the layers below
+// app read; the static accessors here read and write the same state.
+//
+// The Qt application object is made while the application object is
+// constructed (the VCL design has its application object before the main body
+// runs, and Qt SQL drivers need one): a QApplication from the GUI runner for an interactive run,
+// else a QCoreApplication, so a run with arguments needs no display. An existing Qt application
+// object is kept.
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>

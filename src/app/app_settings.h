@@ -7,10 +7,12 @@
 // writes the value back with SetNotShowLaunch.
 #include <QString>
 
+#include "base/app_folders.h"
+
 class TAppSettings {
  public:
-  static inline const QString kOrganization = QStringLiteral("Corvanta");
-  static inline const QString kApplication = QStringLiteral("Tarvelo");
+  static inline const QString kOrganization = kSettingsOrganization;
+  static inline const QString kApplication = kSettingsApplication;
 
   static void Load();
   static bool NotShowLaunch() { return FNotShowLaunch; }

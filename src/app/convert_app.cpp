@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "app/convert_global_store.h"
-#include "app/exception.h"
-#include "app/exception_report.h"
+#include "base/exception.h"
+#include "base/process.h"
+#include "engine/factory/convert_global_store.h"
+#include "logging/exception_report.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 
@@ -88,6 +89,9 @@ void TConvertApp::ReleaseObjects() {
   FSessionManager.reset();
   FLogonBatchFileCreator.reset();
   StopLogging();
-  if (FInstance == this) FInstance = nullptr;
+  if (FInstance == this) {
+    FInstance = nullptr;
+    TProcess::SetGUIMode(false);
+  }
   FReleased = true;
 }

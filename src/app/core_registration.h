@@ -1,11 +1,12 @@
 #pragma once
-// Start-up registration of the core library, the replacement for the designed
+// Start-up registration of the command-line program's modules, the replacement for the designed
 // class-registration units (UMsSqlDBClassInit, UMsSqlConvertClassInit): static
 // libraries drop object files nobody references, so nothing registers itself.
 // The main body calls RegisterCoreClasses once, before the application object
 // exists; the GUI build then calls RegisterUiClasses (ui/register_ui_classes.h).
 //
-// It makes the core's by-name classes known (TRttiUtil::KeepClass) and fills the
-// application frame's seams (TAppParts) with the Parts that exist. Each Part adds
-// its own registration function here when it lands.
+// It makes the modules' by-name classes known (TRttiUtil::KeepClass) and fills
+// the application frame's seams (TAppParts) with the Parts that exist: each
+// module declares the seam it implements and offers it here; the modules below
+// app never reach the frame themselves.
 void RegisterCoreClasses();

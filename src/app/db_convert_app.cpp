@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "app/db_convert_global_store.h"
-#include "app/db_global_store.h"
 #include "app/db_type_abbreviation.h"
-#include "app/exception.h"
-#include "db/db_kind_names.h"
+#include "base/exception.h"
+#include "base/ini_file.h"
+#include "db/db_convert_global_store.h"
+#include "db/db_global_store.h"
 #include "db/logon_option.h"
-#include "engine/session/ini_file.h"
+#include "engine/io/db_kind_names.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 

@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "app/app_folders.h"
+#include "base/app_folders.h"
 
 void TDBImportSettings::Load() {
   LoadFromFile(GetConfigIniFileName());

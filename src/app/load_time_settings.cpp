@@ -2,7 +2,7 @@
 
 #include "app/app_settings.h"
 #include "app/db_import_settings.h"
-#include "app/db_read_settings.h"
+#include "db/db_read_settings.h"
 
 void LoadStartupSettings() {
   TDBReadSettings::Load();

@@ -1,6 +1,6 @@
 #include "app/tarvelo.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 
 TTarvelo::TTarvelo() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The batch Parts as the application frame sees them (IBatchFramePart): the
 // batch-file creator and the session manager of the application object.
-#include "app/app_parts.h"
+#include "batch/batch_frame_parts.h"
 
 class TBatchFramePart : public IBatchFramePart {
  public:

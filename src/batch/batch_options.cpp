@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/app.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "base/process.h"
+#include "base/text_file.h"
 #include "db/db_logon_option.h"
-#include "engine/session/text_file.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ QString WithSuffix(const QString& file, const QString& suffix) {
 
 QString CurrentExecutablePath() {
   if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
-  return QFileInfo(TApp::ProgramPath()).absoluteFilePath();
+  return QFileInfo(TProcess::ProgramPath()).absoluteFilePath();
 }
 
 QString TBatchOptions::DefaultExtension() {

@@ -13,7 +13,7 @@
 // ".bat" file with CRLF line ends.
 #include <QString>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class TDBLogonOption;
 

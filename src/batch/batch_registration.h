@@ -1,6 +1,11 @@
 #pragma once
-// Start-up registration of the batch operation: plugs TDBConvertCmdLineProcessor
-// into the application frame's command-line seam, and the batch-file creator and
-// session manager into its batch seam. Called once from the core
-// registration.
-void RegisterBatchClasses();
+// The batch operation's part of the start-up registration: the command-line
+// processor (TDBConvertCmdLineProcessor) and the batch Parts (the batch-file
+// creator and the session manager), which the core registration plugs into the
+// application frame's seams.
+#include <memory>
+
+#include "batch/batch_frame_parts.h"
+
+std::unique_ptr<ICmdLineProcessor> NewCmdLineProcessor();
+std::shared_ptr<IBatchFramePart> NewBatchFramePart();

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "base/process.h"
 #include "batch/std_err_log_appender.h"
 #include "db/logon_option.h"
 #include "logging/file_log_appender.h"
@@ -87,9 +87,9 @@ bool TCmdLineProcessor::AnswerInfoSwitch() const {
 }
 
 bool TCmdLineProcessor::Execute() {
-  if (!FArgumentsSet) FArguments = TApp::ProcessArguments();
+  if (!FArgumentsSet) FArguments = TProcess::Arguments();
   if (AnswerInfoSwitch()) {
-    TApp::SetExitCode(TRunOutcome::kSuccess);
+    TProcess::SetExitCode(TRunOutcome::kSuccess);
     return true;
   }
   // The log file is opened first, so that a rejected argument is written to it.
@@ -103,7 +103,7 @@ bool TCmdLineProcessor::Execute() {
       result = false;
     }
   }
-  TApp::SetExitCode(FOutcome.ExitCode());
+  TProcess::SetExitCode(FOutcome.ExitCode());
   DetachLogging();
   return result;
 }

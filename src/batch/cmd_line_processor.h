@@ -14,7 +14,7 @@
 // line each. "--help"/"-h"
 // and "--version" print the usage text or the version on standard output and
 // do nothing else. The outcome of the run (exit status, see run_outcome.h) is
-// handed to the application through TApp::SetExitCode.
+// handed to the application through TProcess::SetExitCode.
 //
 // The session object factory is not owned; the processor owns its arguments
 // and its appenders.
@@ -22,7 +22,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "batch/run_outcome.h"
 
 class TConvertSessionObjectFactory;
@@ -36,7 +36,7 @@ class TCmdLineProcessor : public TObject {
   ~TCmdLineProcessor() override;
 
   bool Execute();
-  // The arguments after the program path; TApp::ProcessArguments() unless set.
+  // The arguments after the program path; TProcess::Arguments() unless set.
   void SetArguments(const QStringList& arguments);
   void SetSessionObjectFactory(TConvertSessionObjectFactory* factory) {
     FSessionObjectFactory = factory;

@@ -1,6 +1,6 @@
 #include "batch/convert_session_cmd_handler.h"
 
-#include "app/convert_global_store.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/run/batch_outputer.h"
 #include "engine/run/convert_session_executor.h"

@@ -7,7 +7,7 @@
 // Execute reports whether every item of the session ended "Success".
 #include <QString>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class TConvertSessionObjectFactory;
 

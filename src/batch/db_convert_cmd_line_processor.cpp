@@ -3,14 +3,14 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "app/exception.h"
+#include "base/exception.h"
+#include "base/ini_file.h"
+#include "base/text_file.h"
 #include "batch/convert_session_cmd_handler.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
 #include "db/sql_executor.h"
 #include "engine/factory/convert_session_object_factory.h"
-#include "engine/session/ini_file.h"
-#include "engine/session/text_file.h"
 #include "logging/logger.h"
 
 namespace {

@@ -14,7 +14,7 @@
 //
 // The database and convert object factories belong to the application and may
 // be absent; this program has no target database.
-#include "app/app_parts.h"
+#include "batch/batch_frame_parts.h"
 #include "batch/cmd_line_processor.h"
 
 class TDBObjectFactory;

@@ -6,7 +6,7 @@
 // (not owned). The source settings follow the database kind chosen at logon.
 #include <QString>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class TDBLogonOption;
 class TLogonBatchOptions;

@@ -11,7 +11,7 @@
 // A failed check raises ESessionFileName with that text.
 #include <QString>
 
-#include "app/exception.h"
+#include "base/exception.h"
 
 class ESessionFileName : public Exception {
  public:

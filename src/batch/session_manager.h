@@ -4,7 +4,7 @@
 // wizard's session is to be saved, saves it through the "Save Session" dialog
 // and, when that dialog's batch button was used, opens the "Create Batch File"
 // dialog for the saved file through the batch-file creator (not owned).
-#include "app/object.h"
+#include "base/object.h"
 
 class TTaskSession;
 class TLogonBatchFileCreator;

@@ -1,10 +1,6 @@
 #include "db/db_class_registration.h"
 
-#include "app/app_parts.h"
-#include "app/rtti_util.h"
-#include "db/date_format_parser.h"
-#include "db/db_frame_part.h"
-#include "db/db_kind_names.h"
+#include "base/rtti_util.h"
 #include "db/db_provider_factory.h"
 #include "db/ms_sql_db_dictionary.h"
 #include "db/ms_sql_db_helper.h"
@@ -23,6 +19,8 @@
 #include "db/table_item_map_source_column_options.h"
 #include "db/table_source_options.h"
 #include "engine/factory/session_class_constructors.h"
+#include "engine/io/date_format_parser.h"
+#include "engine/io/db_kind_names.h"
 
 namespace {
 
@@ -81,5 +79,4 @@ void RegisterDBClasses() {
   RegisterSqliteDBClasses();
   RegisterPostgresDBClasses();
   RegisterSourceClasses();
-  TAppParts::SetDBPart(std::make_shared<TDBFramePart>());
 }

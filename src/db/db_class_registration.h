@@ -5,6 +5,6 @@
 //
 // SQL Server ("MsSql"): provider, logon settings, dictionary, dialect helper,
 // date format parser. SQLite ("Sqlite"): the same set. The table, query and
-// table-set source models. Also fills the frame's database seam
-// (TAppParts::SetDBPart).
+// table-set source models. The frame's database seam (TDBFramePart) is plugged in
+// by the core registration.
 void RegisterDBClasses();

@@ -1,12 +1,12 @@
 #include "db/db_convert_object_factory.h"
 
-#include "app/db_read_settings.h"
-#include "app/exception.h"
-#include "app/rtti_util.h"
-#include "db/date_format_parser.h"
+#include "base/exception.h"
+#include "base/rtti_util.h"
 #include "db/db_connection.h"
-#include "db/db_kind_names.h"
+#include "db/db_read_settings.h"
 #include "db/uni_db_reader.h"
+#include "engine/io/date_format_parser.h"
+#include "engine/io/db_kind_names.h"
 
 std::unique_ptr<TDBReader> TDBConvertObjectFactory::NewReader() const {
   if (!FConnection) throw Exception(QStringLiteral("TDBConvertObjectFactory has no connection"));

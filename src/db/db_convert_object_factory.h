@@ -7,7 +7,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class TDBConnection;
 class TDBReader;

@@ -1,9 +1,9 @@
 #include "db/db_dictionary.h"
 
 #include "db/db_connection.h"
-#include "db/db_kind_names.h"
 #include "db/db_meta_data.h"
 #include "db/db_object_factory.h"
+#include "engine/io/db_kind_names.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 

@@ -15,10 +15,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "db/db_helper.h"
-#include "db/name_value_list.h"
 #include "db/table_info.h"
+#include "engine/io/name_value_list.h"
 
 class TDBConnection;
 class TDBQuery;

@@ -2,7 +2,7 @@
 // EDBError: a failure reported by the database driver (a refused login, an
 // unreachable server, a failing statement). The message is the driver's own
 // text, so callers that show or wrap it keep what the server said.
-#include "app/exception.h"
+#include "base/exception.h"
 
 class EDBError : public Exception {
  public:

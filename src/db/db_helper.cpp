@@ -1,6 +1,6 @@
 #include "db/db_helper.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 
 QString TDBHelper::EscapeString(const QString& text) const {
   QString escaped = text;

@@ -12,7 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class TDBConnection;
 

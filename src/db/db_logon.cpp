@@ -2,10 +2,9 @@
 
 #include <QObject>
 
-#include "app/rtti_util.h"
+#include "base/rtti_util.h"
 #include "db/db_connection.h"
 #include "db/db_helper.h"
-#include "db/db_kind_names.h"
 #include "db/db_logon_option.h"
 #include "db/db_object_factory.h"
 #include "db/db_provider.h"
@@ -13,6 +12,7 @@
 #include "db/db_query.h"
 #include "db/logon_form.h"
 #include "db/ssh/ssh_connection.h"
+#include "engine/io/db_kind_names.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 

@@ -19,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class QObject;
 class TDBConnection;

@@ -1,13 +1,13 @@
 #include "db/db_object_factory.h"
 
-#include "app/rtti_util.h"
+#include "base/rtti_util.h"
 #include "db/db_connection.h"
 #include "db/db_dictionary.h"
 #include "db/db_helper.h"
-#include "db/db_kind_names.h"
 #include "db/db_logon.h"
 #include "db/db_logon_option.h"
 #include "db/sql_executor.h"
+#include "engine/io/db_kind_names.h"
 
 TDBObjectFactory::TDBObjectFactory(const QString& kind) : FDBType(kind) {
   FLogon = NewLogon(kind);

@@ -11,7 +11,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class TDBConnection;
 class TDBDictionary;

@@ -15,8 +15,8 @@
 #include <QVariantList>
 #include <memory>
 
-#include "app/object.h"
-#include "db/field_type.h"
+#include "base/object.h"
+#include "engine/io/field_type.h"
 
 class TDBConnection;
 class TExactValueReader;

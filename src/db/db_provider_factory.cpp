@@ -1,6 +1,6 @@
 #include "db/db_provider_factory.h"
 
-#include "app/rtti_util.h"
+#include "base/rtti_util.h"
 #include "db/db_provider.h"
 
 QString ProviderWord(const QString& providerName) {

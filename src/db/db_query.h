@@ -22,7 +22,7 @@
 #include <optional>
 #include <vector>
 
-#include "db/field_type.h"
+#include "engine/io/field_type.h"
 
 class TDBConnection;
 class TExactValueReader;

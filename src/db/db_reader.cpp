@@ -1,6 +1,6 @@
 #include "db/db_reader.h"
 
-#include "app/app_folders.h"
+#include "base/app_folders.h"
 
 QString TDBReader::GetSourceText() const {
   if (FSourceKind != QLatin1String("Table")) return QStringLiteral("From Query: ") + FSql;

@@ -1,6 +1,6 @@
 #include "db/db_table_struct.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_dictionary.h"
 #include "db/db_object_factory.h"
 #include "db/db_query.h"

@@ -5,7 +5,7 @@
 // types from the table's empty result), FillFromSql for any statement (run in
 // full on the server; only the description of its result is read), FillFromResult
 // from a result that is open already (nothing runs).
-#include "db/table_struct.h"
+#include "engine/io/table_struct.h"
 
 class TDBObjectFactory;
 class TDBQuery;

@@ -14,7 +14,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "db/field_type.h"
+#include "engine/io/field_type.h"
 
 void FieldValueText(const QVariant& value, TFieldType type, QString& out);
 

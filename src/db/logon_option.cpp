@@ -2,9 +2,9 @@
 
 #include <QSettings>
 
+#include "base/ini_file.h"
+#include "base/my_ini_file.h"
 #include "db/password_cipher.h"
-#include "engine/session/ini_file.h"
-#include "engine/session/my_ini_file.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class QSettings;
 class TDBConnection;

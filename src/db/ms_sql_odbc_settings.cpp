@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "app/app_folders.h"
+#include "base/app_folders.h"
 
 TOdbcSettings LoadMsSqlOdbcSettings(const QString& iniFileName) {
   TOdbcSettings settings;

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "app/app_folders.h"
-#include "app/exception.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
 
 namespace {
 

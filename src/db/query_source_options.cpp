@@ -1,9 +1,9 @@
 #include "db/query_source_options.h"
 
-#include "app/db_convert_global_store.h"
-#include "app/db_global_store.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "db/db_convert_global_store.h"
 #include "db/db_convert_object_factory.h"
+#include "db/db_global_store.h"
 #include "db/db_table_struct.h"
 #include "db/uni_db_reader.h"
 

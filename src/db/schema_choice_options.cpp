@@ -1,8 +1,8 @@
 #include "db/schema_choice_options.h"
 
-#include "app/db_global_store.h"
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_dictionary.h"
+#include "db/db_global_store.h"
 #include "db/db_object_factory.h"
 #include "db/table_source_options.h"
 

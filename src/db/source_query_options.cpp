@@ -1,6 +1,6 @@
 #include "db/source_query_options.h"
 
-#include "engine/session/ini_file.h"
+#include "base/ini_file.h"
 
 namespace {
 const QString kLineBreakMark = QStringLiteral("{<br>}");

@@ -1,9 +1,9 @@
 #include "db/source_schema_options.h"
 
-#include "app/db_global_store.h"
+#include "base/ini_file.h"
 #include "db/db_dictionary.h"
+#include "db/db_global_store.h"
 #include "db/db_object_factory.h"
-#include "engine/session/ini_file.h"
 
 TSourceSchemaOptions::TSourceSchemaOptions()
     : TSourceSchemaOptions(TDBGlobalStore::SourceDBObjectFactory) {}

@@ -1,6 +1,6 @@
 #include "db/source_table_options.h"
 
-#include "engine/session/ini_file.h"
+#include "base/ini_file.h"
 
 void TSourceTableOptions::SaveToIni(TIniFile& ini, const QString& section) {
   ini.WriteString(section, QStringLiteral("SourceTable"), FTable);

@@ -1,6 +1,6 @@
 #include "db/sql_executor.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_error.h"
 #include "logging/log.h"
 #include "logging/logger.h"

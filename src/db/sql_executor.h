@@ -5,7 +5,7 @@
 // run with an exception carrying the driver's message.
 #include <QString>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "db/db_script.h"
 
 class TDBConnection;

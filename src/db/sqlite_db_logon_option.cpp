@@ -2,8 +2,8 @@
 
 #include <QSettings>
 
+#include "base/ini_file.h"
 #include "db/db_connection.h"
-#include "engine/session/ini_file.h"
 
 bool TSqliteDBLogonOption::Validate() {
   if (!FDatabase.isEmpty()) return true;

@@ -2,9 +2,9 @@
 
 #include <QSettings>
 
+#include "base/ini_file.h"
 #include "db/password_cipher.h"
 #include "db/ssh/ssh_connection.h"
-#include "engine/session/ini_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "db/name_value_list.h"
+#include "engine/io/name_value_list.h"
 
 class TTableInfo {
  public:

@@ -1,7 +1,7 @@
 #include "db/table_item_map_source_column_options.h"
 
+#include "base/ini_file.h"
 #include "db/source_items_options.h"
-#include "engine/session/ini_file.h"
 
 void TTableItemMapSourceColumnOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
   QStringList names;

@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "app/db_convert_global_store.h"
-#include "app/db_global_store.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "base/ini_file.h"
+#include "db/db_convert_global_store.h"
 #include "db/db_convert_object_factory.h"
+#include "db/db_global_store.h"
 #include "db/db_helper.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
 #include "db/db_table_struct.h"
 #include "db/uni_db_reader.h"
-#include "engine/session/ini_file.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

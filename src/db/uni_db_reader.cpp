@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/db_error.h"
 #include "db/db_helper.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "logging/log_timestamp.h"
 
 namespace {

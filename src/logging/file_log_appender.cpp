@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "logging/append_log_line.h"
 
 void TFileLogAppender::Append(const QString& text) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "base/rtti_util.h"
 #include "logging/log_registry.h"
 #include "logging/logger.h"
 #include "logging/memory_log_appender.h"
@@ -38,6 +39,15 @@ TRegistry& Registry() {
   static TRegistry* registry = new TRegistry;
   return *registry;
 }
+
+// The base library cannot include logging; its failed lookups of classes by name
+// are logged through this hook. It is set while the process starts, from the
+// object file that every program that logs links, so a failed lookup is on
+// "Global" (and in the debug log) as it was when the base logged it itself.
+[[maybe_unused]] const bool kRttiFailureLogSet = [] {
+  TRttiUtil::SetFailureLog([](const QString& message) { TLog::GetLogger().Error(message); });
+  return true;
+}();
 
 }  // namespace
 

@@ -6,19 +6,19 @@
 
 #include "app/app.h"
 #include "app/app_parts.h"
-#include "app/exception.h"
-#include "app/exception_report.h"
 #include "app/gui_runner.h"
-#include "app/rtti_util.h"
+#include "base/exception.h"
+#include "base/rtti_util.h"
 #include "batch/batch_ui.h"
+#include "logging/exception_report.h"
 #include "ui/logon/db_logon_form.h"
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/register_pages.h"
-#include "ui/wizard/convert_wizard.h"
 #include "ui/periphery/exception_report_dlg.h"
 #include "ui/session/batch_ui_dialogs.h"
+#include "ui/wizard/convert_wizard.h"
 
 namespace {
 

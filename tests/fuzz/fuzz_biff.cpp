@@ -7,8 +7,8 @@
 #include <span>
 
 #include "tools/probe_workbook.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xls/biff_reader.h"
 #include "workbook/xls/xls_writer.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/compound_file_reader.h"
-#include "workbook/workbook_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "tools/probe_workbook.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xlsx/xlsx_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

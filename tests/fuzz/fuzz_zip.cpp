@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "workbook/workbook_error.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/zip/zip_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -14,14 +14,14 @@
 #include <memory>
 
 #include "app/app_parts.h"
-#include "app/convert_global_store.h"
 #include "app/core_registration.h"
-#include "app/db_convert_global_store.h"
-#include "app/db_global_store.h"
 #include "app/gui_runner.h"
+#include "db/db_convert_global_store.h"
 #include "db/db_convert_object_factory.h"
+#include "db/db_global_store.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/session/convert_session.h"

@@ -6,6 +6,13 @@
 // sets SO_REUSEADDR. No shell command is involved.
 #include <optional>
 
+// A TCP socket bound to 127.0.0.1:port with SO_REUSEADDR (the one binding code
+// of the probe and of the tunnel's listener, so a port the probe calls free is
+// one the listener can take). `socketFlags` are added to the socket type
+// (SOCK_NONBLOCK for the listener); the socket is close-on-exec. -1 with errno
+// set when the socket cannot be made or bound.
+int BindLoopbackSocket(int port, int socketFlags = 0);
+
 bool IsLoopbackPortBusy(int port);
 
 // The first port from `first` upwards that is not busy, trying at most

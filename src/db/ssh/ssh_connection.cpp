@@ -2,7 +2,7 @@
 
 #include <libssh/libssh.h>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/ssh/loopback_port_probe.h"
 #include "db/ssh/ssh_port_forwarder.h"
 #include "db/ssh/ssh_server_key.h"

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/app_folders.h"
-#include "app/exception.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
 
 TSSHHostKeyStore::TSSHHostKeyStore(QString fileName) : FFileName(std::move(fileName)) {}
 

@@ -12,21 +12,15 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/exception.h"
+#include "base/exception.h"
+#include "db/ssh/loopback_port_probe.h"
 
 namespace {
 
 int ListenOnLoopback(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  const int fd = BindLoopbackSocket(port, SOCK_NONBLOCK);
   if (fd < 0) return -1;
-  const int one = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, SOMAXCONN) != 0) {
+  if (::listen(fd, SOMAXCONN) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;

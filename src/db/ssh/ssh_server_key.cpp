@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/exception.h"
+#include "base/exception.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/app_folders.h"
-#include "app/exception.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
 #include "engine/io/data_reader.h"
 #include "logging/log.h"
 #include "logging/logger.h"

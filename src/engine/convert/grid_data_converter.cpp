@@ -1,6 +1,6 @@
 #include "engine/convert/grid_data_converter.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "engine/convert/bad_file_creator.h"
 #include "engine/io/data_reader.h"
 #include "engine/io/data_writer.h"

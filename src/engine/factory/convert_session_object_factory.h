@@ -26,10 +26,11 @@
 #include <QObject>
 #include <QStringList>
 
-#include "app/exception.h"
-#include "app/rtti_util.h"
+#include "base/exception.h"
+#include "base/rtti_util.h"
 #include "engine/factory/session_class_constructors.h"
 #include "engine/factory/session_object_factory.h"
+#include "engine/models/option_model_factory.h"
 #include "engine/session/session_file_setting.h"
 
 class TConvertTypeOptions;
@@ -46,7 +47,7 @@ class TItemMapDestColumnOptions;
 class TLobConvertOptions;
 class TDataConvertModel;
 
-class TConvertSessionObjectFactory : public TSessionObjectFactory {
+class TConvertSessionObjectFactory : public TSessionObjectFactory, public IOptionModelFactory {
  public:
   TConvertSessionObjectFactory();
   ~TConvertSessionObjectFactory() override;
@@ -80,20 +81,20 @@ class TConvertSessionObjectFactory : public TSessionObjectFactory {
 
   // Creation by source kind.
   std::unique_ptr<TObject> NewSourceUIPackage(const QString& kind);
-  std::unique_ptr<TSourceOptions> NewSourceOptions(const QString& kind);
+  std::unique_ptr<TSourceOptions> NewSourceOptions(const QString& kind) override;
   std::unique_ptr<TObject> NewSourceController(const QString& kind);
   std::unique_ptr<TObject> NewSourceSetChoiceUIPackage(const QString& kind);
-  std::unique_ptr<TSourceSetChoiceOptions> NewSourceSetChoiceOptions(const QString& kind);
+  std::unique_ptr<TSourceSetChoiceOptions> NewSourceSetChoiceOptions(const QString& kind) override;
   std::unique_ptr<TObject> NewSourceSetChoiceController(const QString& kind);
   // Creation by destination kind. Destination options get InitDefaults.
   std::unique_ptr<TObject> NewDestUIPackage(const QString& kind);
-  std::unique_ptr<TDestOptions> NewDestOptions(const QString& kind);
+  std::unique_ptr<TDestOptions> NewDestOptions(const QString& kind) override;
   std::unique_ptr<TObject> NewDestController(const QString& kind);
   std::unique_ptr<TObject> NewFileExportUIPackage(const QString& kind);
-  std::unique_ptr<TDataConvertModel> NewFileExportOptions(const QString& kind);
+  std::unique_ptr<TDataConvertModel> NewFileExportOptions(const QString& kind) override;
   std::unique_ptr<TObject> NewFileExportController(const QString& kind);
   std::unique_ptr<TObject> NewDestSetContainUIPackage(const QString& kind);
-  std::unique_ptr<TDestSetContainOptions> NewDestSetContainOptions(const QString& kind);
+  std::unique_ptr<TDestSetContainOptions> NewDestSetContainOptions(const QString& kind) override;
   std::unique_ptr<TObject> NewDestSetContainController(const QString& kind);
 
   // Creation by convert type (shape rules).
@@ -121,10 +122,8 @@ class TConvertSessionObjectFactory : public TSessionObjectFactory {
   // TPreviewSummaryDlg for "Table", else TSimpleSummaryDlg. The form belongs to
   // `owner` when one is given.
   virtual QObject* NewDialog(const QString& itemKind, const QString& dialogKind, QObject* owner);
-  virtual std::unique_ptr<TItemMapSourceColumnOptions> NewItemMapSourceColumnOptions(
-      const QString& sourceKind) = 0;
-  virtual std::unique_ptr<TItemMapDestColumnOptions> NewItemMapDestColumnOptions(
-      const QString& destKind) = 0;
+  // NewItemMapSourceColumnOptions and NewItemMapDestColumnOptions
+  // (IOptionModelFactory): by the subclass.
   virtual std::unique_ptr<TObject> NewItemMapSourceColumnController(const QString& sourceKind) = 0;
   virtual std::unique_ptr<TObject> NewItemMapDestColumnController() = 0;
   virtual std::unique_ptr<TObject> NewItemMapFieldsConfigColumnController() = 0;
@@ -172,20 +171,6 @@ class TConvertSessionObjectFactory : public TSessionObjectFactory {
   TClassTable FSourceClasses;
   TClassTable FDestClasses;
 };
-
-// Raises "Cast Error: ..." when the object is not a T; takes ownership.
-template <class T>
-std::unique_ptr<T> CheckedCast(std::unique_ptr<TObject> made) {
-  if constexpr (std::is_same_v<T, TObject>) {
-    return made;
-  } else {
-    T* typed = dynamic_cast<T*>(made.get());
-    if (!typed)
-      throw Exception(CastErrorText(QStringLiteral("TObject"), TypeName<T>(), made->ClassName()));
-    made.release();
-    return std::unique_ptr<T>(typed);
-  }
-}
 
 template <class T>
 std::unique_ptr<T> TConvertSessionObjectFactory::Construct(const QString& className,

@@ -1,6 +1,5 @@
 #include "engine/factory/engine_registration.h"
 
-#include "app/app_parts.h"
 #include "engine/factory/quendry_session_object_factory.h"
 
 namespace {
@@ -14,6 +13,6 @@ class TEngineSessionPart : public ISessionFramePart {
 
 }  // namespace
 
-void RegisterEngineClasses() {
-  TAppParts::SetSessionPart(std::make_shared<TEngineSessionPart>());
+std::shared_ptr<ISessionFramePart> NewEngineSessionPart() {
+  return std::make_shared<TEngineSessionPart>();
 }

@@ -3,7 +3,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 
 struct TConstructorArguments {
   QStringList Texts;        // kinds and set types, in constructor order

@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class TTaskSession;
 class TSessionExecutor;

@@ -1,6 +1,6 @@
 #include "engine/io/data_reader.h"
 
-#include "app/object.h"
+#include "base/object.h"
 
 int TDataReader::GetRecNo() const {
   return FRecNo;

@@ -1,6 +1,6 @@
 #include "engine/io/data_writer.h"
 
-#include "app/object.h"
+#include "base/object.h"
 
 QString TDataWriter::GetDescription() const {
   return QStringLiteral("DataWriter class ") + TypeName(typeid(*this)) +

@@ -4,8 +4,8 @@
 // and the source field types.
 #include <QDateTime>
 
-#include "db/table_struct.h"
 #include "engine/io/data_writer.h"
+#include "engine/io/table_struct.h"
 
 // Replaces "#yyyy#", "#mm#", "#dd#", "#hh#", "#mi#" and "#ss#" (any letter case,
 // every occurrence) by the parts of `now`; a template without "#" is returned as is.

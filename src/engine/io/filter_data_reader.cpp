@@ -1,6 +1,6 @@
 #include "engine/io/filter_data_reader.h"
 
-#include "app/object.h"
+#include "base/object.h"
 
 int TFilterDataReader::GetRecNo() const {
   return FInner->GetRecNo();

@@ -1,6 +1,6 @@
 #include "engine/models/convert_kinds.h"
 
-#include "engine/session/my_ini_file.h"
+#include "base/my_ini_file.h"
 
 bool IsSetKind(const QString& kind) {
   return kind.contains(QStringLiteral("Set"));

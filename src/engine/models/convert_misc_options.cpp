@@ -1,6 +1,6 @@
 #include "engine/models/convert_misc_options.h"
 
-#include "engine/session/ini_file.h"
+#include "base/ini_file.h"
 
 namespace {
 const QString kErrorsToAllow = QStringLiteral("ErrorsToAllow");

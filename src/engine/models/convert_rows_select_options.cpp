@@ -1,7 +1,7 @@
 #include "engine/models/convert_rows_select_options.h"
 
-#include "app/exception.h"
-#include "engine/session/ini_file.h"
+#include "base/exception.h"
+#include "base/ini_file.h"
 
 namespace {
 const QString kLoadRowsType = QStringLiteral("LoadRowsType");

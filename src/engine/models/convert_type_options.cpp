@@ -1,9 +1,9 @@
 #include "engine/models/convert_type_options.h"
 
+#include "base/ini_file.h"
+#include "base/my_ini_file.h"
 #include "engine/models/convert_kinds.h"
 #include "engine/models/session_kind.h"
-#include "engine/session/ini_file.h"
-#include "engine/session/my_ini_file.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "engine/session/ini_file.h"
-#include "engine/session/my_ini_file.h"
+#include "base/ini_file.h"
+#include "base/my_ini_file.h"
 
 void TDataConvertModel::SaveToFile(const QString& fileName, const QString& section) {
   TIniFile ini(fileName);

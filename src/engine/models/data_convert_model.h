@@ -10,7 +10,7 @@
 // missing keys: they read as the model's defaults.
 #include <QString>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class TIniFile;
 

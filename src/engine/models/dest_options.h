@@ -13,8 +13,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "db/name_value_list.h"
 #include "engine/io/data_writer.h"
+#include "engine/io/name_value_list.h"
 #include "engine/models/data_convert_model.h"
 #include "engine/models/date_format_matcher.h"
 

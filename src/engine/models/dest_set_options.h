@@ -7,11 +7,11 @@
 #include "engine/models/data_convert_model.h"
 #include "engine/models/dest_options.h"
 
-class TConvertSessionObjectFactory;
+class IOptionModelFactory;
 
 class TDestSetOptions : public TDataConvertModel {
  public:
-  TDestSetOptions(TConvertSessionObjectFactory& factory, const QString& destType);
+  TDestSetOptions(IOptionModelFactory& factory, const QString& destType);
   ~TDestSetOptions() override;
 
   // Configures the destination for the next item (final destination name,

@@ -1,6 +1,6 @@
 #include "engine/models/lob_convert_options.h"
 
-#include "engine/session/ini_file.h"
+#include "base/ini_file.h"
 
 namespace {
 const QString kExportClob = QStringLiteral("ExportClob");

@@ -1,8 +1,8 @@
 #include "engine/models/n_item_dest_set_options.h"
 
-#include "engine/factory/convert_session_object_factory.h"
+#include "engine/models/option_model_factory.h"
 
-TNItemDestSetOptions::TNItemDestSetOptions(TConvertSessionObjectFactory& factory,
+TNItemDestSetOptions::TNItemDestSetOptions(IOptionModelFactory& factory,
                                            const QString& destItemKind)
     : TDestSetOptions(factory, destItemKind),
       FContainOptions(factory.NewDestSetContainOptions(destItemKind)) {}

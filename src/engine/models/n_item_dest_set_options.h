@@ -7,7 +7,7 @@
 
 class TNItemDestSetOptions : public TDestSetOptions {
  public:
-  TNItemDestSetOptions(TConvertSessionObjectFactory& factory, const QString& destItemKind);
+  TNItemDestSetOptions(IOptionModelFactory& factory, const QString& destItemKind);
   ~TNItemDestSetOptions() override;
 
   void SaveToIni(TIniFile& ini, const QString& section) override;

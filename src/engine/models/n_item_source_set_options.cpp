@@ -1,9 +1,9 @@
 #include "engine/models/n_item_source_set_options.h"
 
-#include "engine/factory/convert_session_object_factory.h"
-#include "engine/session/ini_file.h"
+#include "base/ini_file.h"
+#include "engine/models/option_model_factory.h"
 
-TNItemSourceSetOptions::TNItemSourceSetOptions(TConvertSessionObjectFactory& factory,
+TNItemSourceSetOptions::TNItemSourceSetOptions(IOptionModelFactory& factory,
                                                const QString& itemKind, const QString& setType)
     : TSourceSetOptions(factory, itemKind),
       FSetType(setType),

@@ -15,7 +15,7 @@ class TNItemSourceSetOptions : public TSourceSetOptions {
   static inline const QString kSetTypeNTo1 = QStringLiteral("SetTypeNTo1");
   static inline const QString kSetTypeNToN = QStringLiteral("SetTypeNToN");
 
-  TNItemSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& itemKind,
+  TNItemSourceSetOptions(IOptionModelFactory& factory, const QString& itemKind,
                          const QString& setType);
   ~TNItemSourceSetOptions() override;
 

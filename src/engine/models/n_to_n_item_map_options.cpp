@@ -1,14 +1,14 @@
 #include "engine/models/n_to_n_item_map_options.h"
 
-#include "app/exception.h"
-#include "engine/factory/convert_session_object_factory.h"
+#include "base/exception.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/models/dest_set_options.h"
 #include "engine/models/n_item_source_set_options.h"
+#include "engine/models/option_model_factory.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 
-TNToNItemMapOptions::TNToNItemMapOptions(TConvertSessionObjectFactory& factory,
+TNToNItemMapOptions::TNToNItemMapOptions(IOptionModelFactory& factory,
                                          const TConvertTypeOptions& convertType)
     : FSourceColumns(factory.NewItemMapSourceColumnOptions(convertType.GetSourceType())),
       FDestColumns(factory.NewItemMapDestColumnOptions(convertType.GetDestType())) {

@@ -9,13 +9,12 @@
 #include "engine/models/item_map_options.h"
 #include "engine/models/item_map_source_column_options.h"
 
-class TConvertSessionObjectFactory;
+class IOptionModelFactory;
 class TConvertTypeOptions;
 
 class TNToNItemMapOptions : public TItemMapOptions {
  public:
-  TNToNItemMapOptions(TConvertSessionObjectFactory& factory,
-                      const TConvertTypeOptions& convertType);
+  TNToNItemMapOptions(IOptionModelFactory& factory, const TConvertTypeOptions& convertType);
   ~TNToNItemMapOptions() override;
 
   void SaveToIni(TIniFile& ini, const QString& section) override;

@@ -1,6 +1,6 @@
 #include "engine/models/session_kind.h"
 
-#include "engine/session/text_file.h"
+#include "base/text_file.h"
 
 QString GetSessionKind(const QString& fileName) {
   const QString text = ReadWholeTextFile(fileName).toLower();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/session/ini_file.h"
+#include "base/ini_file.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "db/table_struct.h"
 #include "engine/io/data_reader.h"
 #include "engine/io/part_column_data_reader_adapter.h"
+#include "engine/io/table_struct.h"
 #include "engine/models/data_convert_model.h"
 
 class TSourceOptions : public TDataConvertModel {

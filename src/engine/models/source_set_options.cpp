@@ -1,9 +1,8 @@
 #include "engine/models/source_set_options.h"
 
-#include "engine/factory/convert_session_object_factory.h"
+#include "engine/models/option_model_factory.h"
 
-TSourceSetOptions::TSourceSetOptions(TConvertSessionObjectFactory& factory,
-                                     const QString& sourceType)
+TSourceSetOptions::TSourceSetOptions(IOptionModelFactory& factory, const QString& sourceType)
     : FSourceType(sourceType), FSourceOptions(factory.NewSourceOptions(sourceType)) {}
 
 TSourceSetOptions::~TSourceSetOptions() = default;

@@ -6,12 +6,12 @@
 #include "engine/models/data_convert_model.h"
 #include "engine/models/source_options.h"
 
-class TConvertSessionObjectFactory;
+class IOptionModelFactory;
 
 class TSourceSetOptions : public TDataConvertModel {
  public:
   // The source options are made by the factory for `sourceType` at once.
-  TSourceSetOptions(TConvertSessionObjectFactory& factory, const QString& sourceType);
+  TSourceSetOptions(IOptionModelFactory& factory, const QString& sourceType);
   ~TSourceSetOptions() override;
 
   // Points the source options at item `index`.

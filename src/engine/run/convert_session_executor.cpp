@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include "app/app.h"
-#include "app/app_folders.h"
-#include "app/exception.h"
-#include "app/exception_stat.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
+#include "base/process.h"
+#include "base/text_file.h"
 #include "engine/models/convert_kinds.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/models/dest_options.h"
@@ -14,7 +14,7 @@
 #include "engine/run/batch_outputer.h"
 #include "engine/run/convert_outputer.h"
 #include "engine/session/convert_session.h"
-#include "engine/session/text_file.h"
+#include "logging/exception_stat.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 
@@ -41,7 +41,7 @@ void TConvertSessionExecutor::SetProcessEvents(TIterativeConverter::TProcessEven
 }
 
 bool TConvertSessionExecutor::Execute() {
-  const bool dump = FDumpRecent < 0 ? TApp::IsGUIMode() : FDumpRecent == 1;
+  const bool dump = FDumpRecent < 0 ? TProcess::IsGUIMode() : FDumpRecent == 1;
   if (dump) DumpRecentSession();
   bool result = true;
   try {

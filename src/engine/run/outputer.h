@@ -3,7 +3,7 @@
 // to the log file (when one is set). Subclasses show the lines elsewhere too.
 #include <QString>
 
-#include "app/object.h"
+#include "base/object.h"
 
 class TOutputer : public TObject {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // Runs a whole session (not owned) and reports through an outputer (not owned).
-#include "app/object.h"
+#include "base/object.h"
 
 class TConvertSession;
 class TOutputer;

@@ -1,6 +1,6 @@
 #include "engine/session/convert_item.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "engine/io/data_writer.h"
 #include "engine/io/part_row_data_reader.h"
 #include "engine/models/convert_misc_options.h"

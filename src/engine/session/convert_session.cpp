@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "base/ini_file.h"
+#include "base/my_ini_file.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/models/convert_misc_options.h"
 #include "engine/models/convert_rows_select_options.h"
@@ -9,8 +11,6 @@
 #include "engine/models/dest_set_options.h"
 #include "engine/models/item_map_options.h"
 #include "engine/models/source_set_options.h"
-#include "engine/session/ini_file.h"
-#include "engine/session/my_ini_file.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 

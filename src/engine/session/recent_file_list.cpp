@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "app/app_settings.h"
+#include "base/app_folders.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ const QString kFileKey = QStringLiteral("File");
 QStringList TRecentFileList::Items() const {
   QStringList items;
   if (FListName.isEmpty()) return items;
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, TAppSettings::kOrganization,
-                     TAppSettings::kApplication);
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganization,
+                     kSettingsApplication);
   const int size = settings.beginReadArray(FListName);
   for (int i = 0; i < size && items.size() < kMaxCount; ++i) {
     settings.setArrayIndex(i);
@@ -26,8 +26,8 @@ QStringList TRecentFileList::Items() const {
 }
 
 void TRecentFileList::Store(const QStringList& items) const {
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, TAppSettings::kOrganization,
-                     TAppSettings::kApplication);
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganization,
+                     kSettingsApplication);
   settings.remove(FListName);
   settings.beginWriteArray(FListName, int(items.size()));
   for (int i = 0; i < items.size(); ++i) {

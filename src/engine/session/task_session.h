@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "engine/session/recent_file_list.h"
 #include "engine/session/session_file_setting.h"
 

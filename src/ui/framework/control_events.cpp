@@ -9,7 +9,7 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "ui/framework/radio_group.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/framework/data_convert_controller.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "engine/models/data_convert_model.h"
 #include "logging/log.h"
 #include "logging/logger.h"

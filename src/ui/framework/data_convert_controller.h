@@ -22,7 +22,7 @@
 #include <QList>
 #include <memory>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "ui/framework/control_events.h"
 #include "ui/framework/data_convert_view.h"
 #include "ui/framework/part_package.h"

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "ui/framework/notify_event_map.h"
 
 class TDataConvertView : public TObject {

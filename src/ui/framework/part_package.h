@@ -11,8 +11,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/exception.h"
-#include "app/object.h"
+#include "base/exception.h"
+#include "base/object.h"
 
 class TUIPackage : public TObject {
  public:

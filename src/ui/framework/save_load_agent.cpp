@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "engine/session/convert_session.h"
 #include "logging/log.h"
 #include "logging/logger.h"

@@ -1,6 +1,6 @@
 #include "ui/framework/set_ui_packages.h"
 
-#include "app/convert_global_store.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/convert_session_object_factory.h"
 
 TConvertSessionObjectFactory& UISessionObjectFactory() {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "ui/framework/form_mapper.h"
 #include "ui/framework/save_load_agent.h"
 

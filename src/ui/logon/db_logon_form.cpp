@@ -9,9 +9,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/db_global_store.h"
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_connection.h"
+#include "db/db_global_store.h"
 #include "db/db_logon_option.h"
 #include "db/db_object_factory.h"
 #include "db/ssh/ssh_connection.h"

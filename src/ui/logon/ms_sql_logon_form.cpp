@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/db_error.h"
 #include "db/db_object_factory.h"

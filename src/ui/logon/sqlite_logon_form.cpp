@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/sqlite_db_logon_option.h"
 #include "ui/main/user_dialogs.h"
 

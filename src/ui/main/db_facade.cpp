@@ -4,12 +4,12 @@
 
 #include "app/app_settings.h"
 #include "app/db_convert_app.h"
-#include "app/db_global_store.h"
-#include "app/exception.h"
+#include "base/exception.h"
 #include "batch/logon_batch_file_creator.h"
-#include "db/db_kind_names.h"
+#include "db/db_global_store.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
+#include "engine/io/db_kind_names.h"
 #include "ui/logon/db_logon_form.h"
 
 namespace {

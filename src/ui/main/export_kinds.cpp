@@ -1,6 +1,6 @@
 #include "ui/main/export_kinds.h"
 
-#include "app/exception.h"
+#include "base/exception.h"
 
 const QList<TExportKind>& ExportKinds() {
   static const QList<TExportKind> kinds = {

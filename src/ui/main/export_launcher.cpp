@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/convert_global_store.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/models/convert_type_options.h"
 #include "logging/log.h"

@@ -5,8 +5,8 @@
 #include <QStyle>
 #include <QTabBar>
 
-#include "app/exception.h"
-#include "engine/session/text_file.h"
+#include "base/exception.h"
+#include "base/text_file.h"
 #include "ui/main/data_view_form.h"
 #include "ui/main/mdi_pager.h"
 #include "ui/main/user_dialogs.h"

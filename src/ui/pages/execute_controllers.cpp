@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/db_global_store.h"
+#include "db/db_global_store.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
 #include "engine/models/convert_kinds.h"

@@ -10,20 +10,20 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
-#include "app/app_folders.h"
+#include "base/app_folders.h"
+#include "base/text_file.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/models/date_format_matcher.h"
 #include "engine/models/source_options.h"
-#include "engine/session/text_file.h"
 #include "logging/log.h"
 #include "logging/logger.h"
+#include "sink/excel_export_options.h"
+#include "sink/file_dest_options.h"
+#include "sink/workbook_sheet_names.h"
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/radio_group.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/framework/user_dialogs.h"
-#include "workbook/inspect/native_excel_object.h"
-#include "workbook/sink/excel_export_options.h"
-#include "workbook/sink/file_dest_options.h"
 
 namespace {
 
@@ -33,25 +33,6 @@ const QString kOnEditChange = QStringLiteral("OnEditChange");
 const QString kNotADate = QStringLiteral("Not A Date");
 constexpr int kXlsSheetRows = 65536;
 constexpr int kXlsxSheetRows = 1048576;
-
-// Sheet names of the workbook that holds data; empty when it cannot be read.
-QStringList WorkbookSheetNames(const QString& fileName) {
-  QStringList names;
-  try {
-    const QLocale locale = QLocale::system();
-    const QString decimal = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
-    workbook::TNativeExcelObject inspector(decimal.isEmpty() ? u'.' : decimal.at(0).unicode(),
-                                           group.isEmpty() ? u',' : group.at(0).unicode());
-    inspector.OpenFile(fileName.toStdString());
-    for (const std::u16string& name : inspector.SheetList())
-      names.append(QString::fromStdU16String(name));
-  } catch (const std::exception& error) {
-    TLog::GetLogger().Debug(QStringLiteral("No sheet list of ") + fileName + QStringLiteral(": ") +
-                            QString::fromUtf8(error.what()));
-  }
-  return names;
-}
 
 // The drop-down of the "Date Format" column.
 class TDateFormatDelegate : public QStyledItemDelegate {

@@ -1,6 +1,6 @@
 #include "ui/pages/register_pages.h"
 
-#include "app/rtti_util.h"
+#include "base/rtti_util.h"
 #include "engine/factory/session_class_constructors.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/session/convert_session.h"

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "app/app_folders.h"
+#include "base/app_folders.h"
+#include "base/text_file.h"
 #include "engine/models/convert_misc_options.h"
 #include "engine/models/convert_rows_select_options.h"
-#include "engine/session/text_file.h"
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/user_dialogs.h"
 

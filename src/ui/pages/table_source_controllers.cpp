@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/db_global_store.h"
 #include "db/db_dictionary.h"
+#include "db/db_global_store.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
 #include "db/source_schema_options.h"

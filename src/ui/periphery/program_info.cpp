@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "ui/main/user_dialogs.h"
 
 namespace ProgramInfo {

@@ -11,7 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_dictionary.h"
 #include "db/db_object_factory.h"
 #include "db/sql_executor.h"

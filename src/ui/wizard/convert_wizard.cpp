@@ -2,9 +2,9 @@
 
 #include <QEventLoop>
 
-#include "app/convert_global_store.h"
-#include "app/exception.h"
-#include "app/rtti_util.h"
+#include "base/exception.h"
+#include "base/rtti_util.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/factory/session_class_constructors.h"
 #include "engine/models/convert_type_options.h"

@@ -22,7 +22,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "ui/main/export_launcher.h"
 
 class QEventLoop;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "workbook/base/little_endian.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/cfb_format.h"
-#include "workbook/cfb/little_endian.h"
-#include "workbook/workbook_error.h"
 
 namespace workbook {
 namespace {

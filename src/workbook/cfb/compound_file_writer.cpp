@@ -4,10 +4,10 @@
 #include <cstring>
 #include <limits>
 
+#include "workbook/base/little_endian.h"
+#include "workbook/base/safe_file.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/cfb_format.h"
-#include "workbook/cfb/little_endian.h"
-#include "workbook/model/safe_file.h"
-#include "workbook/workbook_error.h"
 
 namespace workbook {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "workbook/workbook_error.h"
+#include "workbook/base/workbook_error.h"
 
 namespace workbook {
 

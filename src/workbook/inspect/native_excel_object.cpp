@@ -2,9 +2,10 @@
 
 #include <exception>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/inspect/number_format_text.h"
 #include "workbook/model/xls_cell_mmu.h"
-#include "workbook/workbook_error.h"
+#include "workbook/workbook_file.h"
 
 namespace workbook {
 
@@ -14,7 +15,7 @@ TNativeExcelObject::TNativeExcelObject(char16_t decimalSeparator, char16_t group
 void TNativeExcelObject::ReadWorkbook() {
   try {
     FWorkbook.SetFilename(FWorkbookFile);
-    FWorkbook.ReadFile();
+    ReadWorkbookFile(FWorkbook);
   } catch (const std::exception& e) {
     throw WorkbookError("Can not read file \"" + FWorkbookFile + "\" as Excel file: " + e.what());
   }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "workbook/model/number_text.h"
-#include "workbook/model/text_util.h"
+#include "workbook/base/number_text.h"
+#include "workbook/base/text_util.h"
 
 namespace workbook {
 namespace {
@@ -198,112 +198,143 @@ std::u16string Padded(long long value, int width) {
 
 // ---- numbers ---------------------------------------------------------------
 
-std::u16string FormatDigits(double v, const TSection& s, const TNumberFormatSymbols& sym) {
-  // Shape of the section.
-  int intPlaces = 0, fracPlaces = 0, expPlaces = 0, percents = 0, scale = 0;
-  bool point = false, exponent = false, grouping = false, intHasHash = false;
+// What the placeholders of a number section ask for.
+struct TDigitShape {
+  int IntPlaces = 0, FracPlaces = 0, ExpPlaces = 0, Percents = 0, Scale = 0;
+  bool Exponent = false, Grouping = false, IntHasHash = false;
+};
+
+TDigitShape MeasureDigits(const TSection& s) {
+  TDigitShape shape;
+  bool point = false;
   for (size_t i = 0; i < s.Tokens.size(); ++i) {
     const TToken& t = s.Tokens[i];
     if (t.Kind == TTok::Digit) {
-      if (exponent)
-        ++expPlaces;
+      if (shape.Exponent)
+        ++shape.ExpPlaces;
       else if (point)
-        ++fracPlaces;
+        ++shape.FracPlaces;
       else
-        ++intPlaces, intHasHash |= t.Text[0] == u'#';
-    } else if (t.Kind == TTok::Point && !exponent) {
+        ++shape.IntPlaces, shape.IntHasHash |= t.Text[0] == u'#';
+    } else if (t.Kind == TTok::Point && !shape.Exponent) {
       point = true;
     } else if (t.Kind == TTok::Exponent) {
-      exponent = true;
+      shape.Exponent = true;
     } else if (t.Kind == TTok::Percent) {
-      ++percents;
-    } else if (t.Kind == TTok::Comma && !exponent) {
+      ++shape.Percents;
+    } else if (t.Kind == TTok::Comma && !shape.Exponent) {
       // Between two integer placeholders it groups thousands; right after the
       // last placeholder each comma divides by 1000.
       const bool digitAfter = i + 1 < s.Tokens.size() && s.Tokens[i + 1].Kind == TTok::Digit;
       const bool digitBefore = i > 0 && s.Tokens[i - 1].Kind == TTok::Digit;
       if (digitBefore && digitAfter && !point)
-        grouping = true;
+        shape.Grouping = true;
       else if (digitBefore || (i > 0 && s.Tokens[i - 1].Kind == TTok::Comma))
-        ++scale;
+        ++shape.Scale;
     }
   }
-  v *= std::pow(100.0, percents);
-  v /= std::pow(1000.0, scale);
-  if (!std::isfinite(v)) return General(v, sym);  // percent signs enough to overflow
+  return shape;
+}
 
-  int exp = 0;
-  if (exponent && v != 0) {
-    const int magnitude = int(std::floor(std::log10(v)));
-    const int step = std::max(intPlaces, 1);
-    exp = intHasHash && step > 1 ? int(std::floor(double(magnitude) / step)) * step
-                                 : magnitude - (step - 1);
-    v /= std::pow(10.0, exp);
-    // Rounding may carry into one more integer digit.
-    char probe[64];
-    std::snprintf(probe, sizeof probe, "%.*f", fracPlaces, v);
-    if (std::strtod(probe, nullptr) >= std::pow(10.0, step)) v /= 10, exp += 1;
-  }
+// Scientific form: divides v by the power of ten the integer placeholders
+// leave (a multiple of their count when they start with #) and returns it.
+int ScaleToExponent(double& v, const TDigitShape& shape) {
+  if (!shape.Exponent || v == 0) return 0;
+  const int magnitude = int(std::floor(std::log10(v)));
+  const int step = std::max(shape.IntPlaces, 1);
+  int exp = shape.IntHasHash && step > 1 ? int(std::floor(double(magnitude) / step)) * step
+                                         : magnitude - (step - 1);
+  v /= std::pow(10.0, exp);
+  // Rounding may carry into one more integer digit.
+  char probe[64];
+  std::snprintf(probe, sizeof probe, "%.*f", shape.FracPlaces, v);
+  if (std::strtod(probe, nullptr) >= std::pow(10.0, step)) v /= 10, exp += 1;
+  return exp;
+}
+
+// The digits that the placeholders show: the integer part (empty for 0), the
+// fraction rounded to the fraction placeholders, how many of its digits show
+// (# and ? drop trailing zeros) and the exponent's digits.
+struct TDigitText {
+  std::string Whole, Fraction, ExpDigits;
+  int FracShown = 0;
+};
+
+TDigitText SplitDigits(double v, int exp, const TDigitShape& shape, const TSection& s) {
+  TDigitText text;
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", std::min(fracPlaces, 30), v);
-  std::string whole = buffer, fraction;
-  if (const size_t dot = whole.find('.'); dot != std::string::npos) {
-    fraction = whole.substr(dot + 1);
-    whole.resize(dot);
+  std::snprintf(buffer, sizeof buffer, "%.*f", std::min(shape.FracPlaces, 30), v);
+  text.Whole = buffer;
+  if (const size_t dot = text.Whole.find('.'); dot != std::string::npos) {
+    text.Fraction = text.Whole.substr(dot + 1);
+    text.Whole.resize(dot);
   }
-  if (whole == "0") whole.clear();
-  // Trailing zeros of the fraction that # and ? placeholders drop.
-  int fracShown = fracPlaces;
-  {
-    int k = std::min(fracPlaces, int(fraction.size()));
-    std::vector<char16_t> kinds;
-    for (const TToken& t : s.Tokens)
-      if (t.Kind == TTok::Digit) kinds.push_back(t.Text[0]);
-    // The fraction placeholders are kinds[intPlaces .. intPlaces+fracPlaces).
-    while (k > 0 && fraction[size_t(k) - 1] == '0' && kinds[size_t(intPlaces + k - 1)] != u'0') --k;
-    fracShown = k;
+  if (text.Whole == "0") text.Whole.clear();
+  int k = std::min(shape.FracPlaces, int(text.Fraction.size()));
+  std::vector<char16_t> kinds;
+  for (const TToken& t : s.Tokens)
+    if (t.Kind == TTok::Digit) kinds.push_back(t.Text[0]);
+  // The fraction placeholders are kinds[IntPlaces .. IntPlaces+FracPlaces).
+  while (k > 0 && text.Fraction[size_t(k) - 1] == '0' &&
+         kinds[size_t(shape.IntPlaces + k - 1)] != u'0')
+    --k;
+  text.FracShown = k;
+  text.ExpDigits = std::to_string(std::abs(exp));
+  if (int(text.ExpDigits.size()) < shape.ExpPlaces)
+    text.ExpDigits.insert(0, size_t(shape.ExpPlaces) - text.ExpDigits.size(), '0');
+  return text;
+}
+
+// Integer placeholder k (of shape.IntPlaces) takes the digit at position
+// IntPlaces-1-k from the right; the first one also takes all the digits beyond
+// the placeholders. Without a digit there, 0 shows 0 and ? a blank.
+void PutIntegerPlaceholder(std::u16string& out, int k, char16_t kind, const std::string& whole,
+                           const TDigitShape& shape, const TNumberFormatSymbols& sym) {
+  const int wholeLen = int(whole.size());
+  const int from = k == 0 ? 0 : wholeLen - (shape.IntPlaces - k);
+  const int to = wholeLen - (shape.IntPlaces - k - 1);
+  for (int d = std::max(from, 0); d < to; ++d) {
+    out += char16_t(whole[size_t(d)]);
+    const int position = wholeLen - 1 - d;
+    if (shape.Grouping && position > 0 && position % 3 == 0) out += sym.GroupSeparator;
   }
-  std::string expDigits = std::to_string(std::abs(exp));
-  if (int(expDigits.size()) < expPlaces)
-    expDigits.insert(0, size_t(expPlaces) - expDigits.size(), '0');
+  if (to <= 0) {
+    const int position = shape.IntPlaces - 1 - k;
+    if (kind == u'0') {
+      out += u'0';
+      if (shape.Grouping && position > 0 && position % 3 == 0) out += sym.GroupSeparator;
+    } else if (kind == u'?') {
+      out += u' ';
+    }
+  }
+}
+
+std::u16string FormatDigits(double v, const TSection& s, const TNumberFormatSymbols& sym) {
+  const TDigitShape shape = MeasureDigits(s);
+  v *= std::pow(100.0, shape.Percents);
+  v /= std::pow(1000.0, shape.Scale);
+  if (!std::isfinite(v)) return General(v, sym);  // percent signs enough to overflow
+  const int exp = ScaleToExponent(v, shape);
+  const TDigitText text = SplitDigits(v, exp, shape, s);
 
   std::u16string out;
   int intIndex = 0, fracIndex = 0, expIndex = 0;
   bool inFraction = false, inExponent = false;
-  const int wholeLen = int(whole.size());
   for (const TToken& t : s.Tokens) {
     switch (t.Kind) {
       case TTok::Digit: {
         const char16_t kind = t.Text[0];
         if (inExponent) {
           // All exponent digits go out at the first placeholder.
-          if (expIndex++ == 0) out += Ascii(expDigits);
+          if (expIndex++ == 0) out += Ascii(text.ExpDigits);
         } else if (inFraction) {
-          if (fracIndex < fracShown)
-            out += char16_t(fraction[size_t(fracIndex)]);
+          if (fracIndex < text.FracShown)
+            out += char16_t(text.Fraction[size_t(fracIndex)]);
           else if (kind == u'?')
             out += u' ';
           ++fracIndex;
         } else {
-          // Placeholder k of n takes the digit at position n-1-k from the right;
-          // the first one also takes all the digits beyond the placeholders.
-          const int k = intIndex++;
-          const int from = k == 0 ? 0 : wholeLen - (intPlaces - k);
-          const int to = wholeLen - (intPlaces - k - 1);
-          for (int d = std::max(from, 0); d < to; ++d) {
-            out += char16_t(whole[size_t(d)]);
-            const int position = wholeLen - 1 - d;
-            if (grouping && position > 0 && position % 3 == 0) out += sym.GroupSeparator;
-          }
-          if (to <= 0) {
-            const int position = intPlaces - 1 - k;
-            if (kind == u'0') {
-              out += u'0';
-              if (grouping && position > 0 && position % 3 == 0) out += sym.GroupSeparator;
-            } else if (kind == u'?') {
-              out += u' ';
-            }
-          }
+          PutIntegerPlaceholder(out, intIndex++, kind, text.Whole, shape, sym);
         }
         break;
       }
@@ -401,110 +432,115 @@ const char* const kMonths[] = {"January",   "February", "March",    "April",
 const char* const kDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                              "Thursday", "Friday", "Saturday"};
 
-std::u16string FormatDate(double value, TSection s, const TNumberFormatSymbols& sym, bool& ok) {
-  int fractionDigits = 0;
-  bool twelveHours = false;
+// What a date section asks for beyond its tokens: the digits of the second
+// fractions and whether hours count to 12 (an AM/PM part).
+struct TDateShape {
+  int FractionDigits = 0;
+  bool TwelveHours = false;
+};
+
+// The first token before (step -1) or after (step 1) index i that is not literal text.
+const TToken* NeighbourCode(const TSection& s, size_t i, int step) {
+  if (step < 0) {
+    for (size_t j = i; j-- > 0;)
+      if (s.Tokens[j].Kind != TTok::Literal) return &s.Tokens[j];
+  } else {
+    for (size_t j = i + 1; j < s.Tokens.size(); ++j)
+      if (s.Tokens[j].Kind != TTok::Literal) return &s.Tokens[j];
+  }
+  return nullptr;
+}
+
+// Turns the m runs that mean minutes into Minute tokens (m right after hours or
+// right before seconds) and measures the section.
+TDateShape PrepareDateSection(TSection& s) {
+  TDateShape shape;
   for (size_t i = 0; i < s.Tokens.size(); ++i) {
     TToken& t = s.Tokens[i];
-    if (t.Kind == TTok::SecondFraction) fractionDigits = std::max(fractionDigits, t.Count);
-    if (t.Kind == TTok::AmPm) twelveHours = true;
+    if (t.Kind == TTok::SecondFraction)
+      shape.FractionDigits = std::max(shape.FractionDigits, t.Count);
+    if (t.Kind == TTok::AmPm) shape.TwelveHours = true;
     if (t.Kind != TTok::Month) continue;
-    // m right after hours or right before seconds means minutes.
-    auto previous = [&]() -> const TToken* {
-      for (size_t j = i; j-- > 0;)
-        if (s.Tokens[j].Kind != TTok::Literal) return &s.Tokens[j];
-      return nullptr;
-    }();
-    auto next = [&]() -> const TToken* {
-      for (size_t j = i + 1; j < s.Tokens.size(); ++j)
-        if (s.Tokens[j].Kind != TTok::Literal) return &s.Tokens[j];
-      return nullptr;
-    }();
+    const TToken* previous = NeighbourCode(s, i, -1);
+    const TToken* next = NeighbourCode(s, i, 1);
     if (t.Count <= 2 &&
         ((previous && (previous->Kind == TTok::Hour ||
                        (previous->Kind == TTok::Elapsed && previous->Unit == 'h'))) ||
          (next && next->Kind == TTok::Second)))
       t.Kind = TTok::Minute;
   }
+  return shape;
+}
+
+std::u16string MonthText(const TToken& t, long long month) {
+  if (t.Count <= 2) return Padded(month, t.Count);
+  if (t.Count == 3) return Ascii(std::string(kMonths[month - 1]).substr(0, 3));
+  if (t.Count == 5) return std::u16string(1, char16_t(kMonths[month - 1][0]));
+  return Ascii(kMonths[month - 1]);
+}
+
+std::u16string DayText(const TToken& t, const TDateTime& dt) {
+  if (t.Count <= 2) return Padded(dt.Day, t.Count);
+  return Ascii(t.Count == 3 ? std::string(kDays[dt.Weekday]).substr(0, 3) : kDays[dt.Weekday]);
+}
+
+// What one token of a date section shows.
+std::u16string DateTokenText(const TToken& t, const TDateTime& dt, const TDateShape& shape,
+                             const TNumberFormatSymbols& sym) {
+  switch (t.Kind) {
+    case TTok::Year:
+      return t.Count <= 2 ? Padded(dt.Year % 100, 2) : Padded(dt.Year, 4);
+    case TTok::Month:
+      return MonthText(t, dt.Month);
+    case TTok::Day:
+      return DayText(t, dt);
+    case TTok::Hour: {
+      long long h = dt.Hour;
+      if (shape.TwelveHours) h = h % 12 == 0 ? 12 : h % 12;
+      return Padded(h, std::min(t.Count, 2));
+    }
+    case TTok::Minute:
+      return Padded(dt.Minute, std::min(t.Count, 2));
+    case TTok::Second:
+      return Padded(dt.Second, std::min(t.Count, 2));
+    case TTok::SecondFraction: {
+      const std::u16string digits = Padded(dt.Fraction, std::min(shape.FractionDigits, 3));
+      return sym.DecimalSeparator + digits.substr(0, size_t(std::min(t.Count, 3)));
+    }
+    case TTok::Elapsed: {
+      const double seconds = std::floor(dt.Days * 86400.0 + 0.5);
+      const long long total = t.Unit == 'h'   ? (long long)(seconds / 3600)
+                              : t.Unit == 'm' ? (long long)(seconds / 60)
+                                              : (long long)seconds;
+      return Padded(total, t.Count);
+    }
+    case TTok::AmPm: {
+      const bool pm = dt.Hour >= 12;
+      if (t.Text.size() == 3)  // A/P keeps the letter case written
+        return std::u16string(1, pm ? t.Text[2] : t.Text[0]);
+      return pm ? u"PM" : u"AM";
+    }
+    case TTok::Literal:
+    case TTok::Digit:
+      return t.Text;
+    case TTok::Point:
+      return std::u16string(1, sym.DecimalSeparator);
+    case TTok::Comma:
+      return u",";
+    case TTok::Percent:
+      return u"%";
+    default:
+      return {};
+  }
+}
+
+std::u16string FormatDate(double value, TSection s, const TNumberFormatSymbols& sym, bool& ok) {
+  const TDateShape shape = PrepareDateSection(s);
   TDateTime dt;
-  ok = SplitDate(value, std::min(fractionDigits, 3), sym.Date1904, dt);
+  ok = SplitDate(value, std::min(shape.FractionDigits, 3), sym.Date1904, dt);
   if (!ok) return {};
   std::u16string out;
-  for (const TToken& t : s.Tokens) {
-    switch (t.Kind) {
-      case TTok::Year:
-        out += t.Count <= 2 ? Padded(dt.Year % 100, 2) : Padded(dt.Year, 4);
-        break;
-      case TTok::Month:
-        if (t.Count <= 2)
-          out += Padded(dt.Month, t.Count);
-        else if (t.Count == 3)
-          out += Ascii(std::string(kMonths[dt.Month - 1]).substr(0, 3));
-        else if (t.Count == 5)
-          out += char16_t(kMonths[dt.Month - 1][0]);
-        else
-          out += Ascii(kMonths[dt.Month - 1]);
-        break;
-      case TTok::Day:
-        if (t.Count <= 2)
-          out += Padded(dt.Day, t.Count);
-        else
-          out +=
-              Ascii(t.Count == 3 ? std::string(kDays[dt.Weekday]).substr(0, 3) : kDays[dt.Weekday]);
-        break;
-      case TTok::Hour: {
-        long long h = dt.Hour;
-        if (twelveHours) h = h % 12 == 0 ? 12 : h % 12;
-        out += Padded(h, std::min(t.Count, 2));
-        break;
-      }
-      case TTok::Minute:
-        out += Padded(dt.Minute, std::min(t.Count, 2));
-        break;
-      case TTok::Second:
-        out += Padded(dt.Second, std::min(t.Count, 2));
-        break;
-      case TTok::SecondFraction: {
-        const std::u16string digits = Padded(dt.Fraction, std::min(fractionDigits, 3));
-        out += sym.DecimalSeparator;
-        out += digits.substr(0, size_t(std::min(t.Count, 3)));
-        break;
-      }
-      case TTok::Elapsed: {
-        const double seconds = std::floor(dt.Days * 86400.0 + 0.5);
-        const long long total = t.Unit == 'h'   ? (long long)(seconds / 3600)
-                                : t.Unit == 'm' ? (long long)(seconds / 60)
-                                                : (long long)seconds;
-        out += Padded(total, t.Count);
-        break;
-      }
-      case TTok::AmPm: {
-        const bool pm = dt.Hour >= 12;
-        if (t.Text.size() == 3)  // A/P keeps the letter case written
-          out += pm ? t.Text[2] : t.Text[0];
-        else
-          out += pm ? u"PM" : u"AM";
-        break;
-      }
-      case TTok::Literal:
-        out += t.Text;
-        break;
-      case TTok::Point:
-        out += sym.DecimalSeparator;
-        break;
-      case TTok::Digit:
-        out += t.Text;
-        break;
-      case TTok::Comma:
-        out += u',';
-        break;
-      case TTok::Percent:
-        out += u'%';
-        break;
-      default:
-        break;
-    }
-  }
+  for (const TToken& t : s.Tokens) out += DateTokenText(t, dt, shape, sym);
   return out;
 }
 
@@ -544,7 +580,8 @@ std::u16string FormatNumberText(double value, std::string_view code,
     return (sign ? u"-" : u"") + out;
   }
   std::u16string out = FormatDigits(std::fabs(magnitude), section, symbols);
-  if (sign && out.find_first_of(u"123456789") != std::u16string::npos) out.insert(0, u"-");
+  if (sign && out.find_first_of(u"123456789") != std::u16string::npos)
+    out.insert(out.begin(), u'-');
   return out;
 }
 

@@ -12,8 +12,8 @@
 #include <map>
 #include <mutex>
 
-#include "workbook/model/safe_file.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/safe_file.h"
+#include "workbook/base/workbook_error.h"
 
 namespace workbook {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "workbook/model/large_block.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/large_block.h"
+#include "workbook/base/workbook_error.h"
 
 namespace workbook {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "workbook/workbook_error.h"
+#include "workbook/base/workbook_error.h"
 
 namespace workbook {
 namespace {

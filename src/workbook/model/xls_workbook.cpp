@@ -1,28 +1,11 @@
 #include "workbook/model/xls_workbook.h"
 
-#include <cctype>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "workbook/model/text_util.h"
-#include "workbook/workbook_error.h"
-#include "workbook/xls/biff_reader.h"
-#include "workbook/xls/empty_workbook.h"
-#include "workbook/xls/xls_writer.h"
-#include "workbook/xlsx/xlsx_reader.h"
-#include "workbook/xlsx/xlsx_writer.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 
 namespace workbook {
-namespace {
-
-// 2000-12-31 23:59:59 UTC: a creation time not later than the year 2000 is
-// taken for one that was never set.
-constexpr std::time_t kEndOf2000 = 978307199;
-
-}  // namespace
-
 TXLSWorkbook::TXLSWorkbook() : FSST(std::make_unique<TXc12DataSST>()) {
   ResetToEmpty();
 }
@@ -45,18 +28,18 @@ void TXLSWorkbook::Clear() {
   FBiff.reset();
 }
 
-void TXLSWorkbook::SetVersion(TExcelVersion version) {
-  if (version == Version()) return;
+bool TXLSWorkbook::ResetForVersion(TExcelVersion version) {
+  if (version == Version()) return false;
   if (version == xvExcel2007) {
     FBiff.reset();
     FSST->SetEscapeOnAdd(true);
-    return;
+    return false;
   }
   if (SheetCount() > 1 || (SheetCount() == 1 && !FSheets[0]->Cells().IsEmpty()))
     FErrors.Add(xwVersionClearsData, "Changing the version to Excel 97 clears the workbook");
   ResetToEmpty();
   FSST->SetEscapeOnAdd(false);
-  LoadEmptyXlsWorkbook(*this);
+  return true;
 }
 
 void TXLSWorkbook::SetBiffState(std::unique_ptr<TBiffState> state) {
@@ -127,31 +110,8 @@ void TXLSWorkbook::Reindex() {
   for (size_t i = 0; i < FSheets.size(); ++i) FSheets[i]->FIndex = static_cast<int>(i);
 }
 
-void TXLSWorkbook::ReadFile() {
-  std::string extension = std::filesystem::path(FFilename).extension().string();
-  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (extension != ".xls" && extension != ".xlm") {
-    char magic[4] = {};
-    std::ifstream in(FFilename, std::ios::binary);
-    if (in.read(magic, 4) && std::memcmp(magic, "PK\x03\x04", 4) == 0) {
-      in.close();
-      ReadXlsxFile(*this, FFilename);
-      return;
-    }
-  }
-  ReadBiffFile(*this, FFilename);
-}
-
-void TXLSWorkbook::WriteFile() {
+void TXLSWorkbook::CalculateDimensionsForWrite() {
   for (auto& sheet : FSheets) sheet->CalculateDimensionForWrite();
-  if (FBiff) {
-    TXLSWriteXLS(*this).WriteFile(FFilename);
-    return;
-  }
-  const std::time_t now = std::time(nullptr);
-  if (FProperties.Created <= kEndOf2000) FProperties.Created = now;
-  FProperties.Modified = now;
-  TXLSWriteXLSX(*this).WriteFile(FFilename);
 }
 
 size_t TXLSWorkbook::MemoryBytes() const {

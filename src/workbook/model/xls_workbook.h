@@ -1,9 +1,10 @@
 #pragma once
 // The in-memory workbook (TXLSWorkbook): sheet list, shared-string table,
-// style sheet, workbook settings, document properties, warning collector, and
-// the file operations. Version decides the format WriteFile produces: while
-// BIFF state is attached the workbook is an xls workbook (xvExcel97),
-// otherwise an xlsx workbook (xvExcel2007).
+// style sheet, workbook settings, document properties and warning collector.
+// It knows no file format: reading and writing a file and switching to the
+// empty xls workbook are in workbook_file.h, above every format. Version decides
+// the format WriteWorkbookFile produces: while BIFF state is attached the
+// workbook is an xls workbook (xvExcel97), otherwise an xlsx workbook (xvExcel2007).
 //
 // The caller that creates a workbook owns it; the workbook owns its sheets,
 // its tables and its BIFF state. Not thread-safe.
@@ -65,15 +66,19 @@ class TXLSWorkbook {
   TXLSWorkbook(const TXLSWorkbook&) = delete;
   TXLSWorkbook& operator=(const TXLSWorkbook&) = delete;
 
-  // Path (UTF-8) that ReadFile reads and WriteFile writes.
+  // Path (UTF-8) that ReadWorkbookFile reads and WriteWorkbookFile writes.
   const std::string& Filename() const { return FFilename; }
   void SetFilename(std::string filename) { FFilename = std::move(filename); }
 
   TExcelVersion Version() const { return FBiff ? xvExcel97 : xvExcel2007; }
-  // xvExcel97: records warning 6003 when the workbook holds more than one
-  // sheet or a sheet with data, then resets the workbook to the built-in empty
-  // xls workbook. xvExcel2007: drops the BIFF state. The current value: nothing.
-  void SetVersion(TExcelVersion version);
+  // The model's half of a version change (SetWorkbookVersion in
+  // workbook_file.h does the whole). xvExcel2007: drops the BIFF state.
+  // xvExcel97: records warning 6003 when the workbook holds more than one sheet
+  // or a sheet with data, then resets the workbook to one empty sheet "Sheet1"
+  // whose shared strings are kept unescaped, and returns true: the caller then
+  // attaches the state of the built-in empty xls workbook. The current value:
+  // nothing, false.
+  bool ResetForVersion(TExcelVersion version);
 
   // Streaming modes; the program keeps both off and the store ignores them.
   bool DirectRead = false;
@@ -117,17 +122,8 @@ class TXLSWorkbook {
   // uniqueness), as readers build the sheet list from a file.
   TXLSWorksheet& AddSheet(std::u16string_view name);
 
-  // Reads Filename, replacing everything the workbook holds. ".xls" and ".xlm"
-  // files (letter case ignored) go to the BIFF reader; any other file is
-  // chosen by its first four bytes: a ZIP local header is an xlsx package,
-  // anything else goes to the BIFF reader. Version follows the reader used.
-  // Errors raise WorkbookError with the reader's message.
-  void ReadFile();
-
-  // Writes Filename in the format of Version. The file is written under a
-  // temporary name in the same folder and renamed over Filename when complete,
-  // so a failed write leaves any former file untouched.
-  void WriteFile();
+  // Before a write (WriteWorkbookFile): calculates every sheet's dimension.
+  void CalculateDimensionsForWrite();
 
   // Bytes held by the cell stores and the shared-string table.
   size_t MemoryBytes() const;

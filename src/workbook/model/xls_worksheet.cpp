@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "workbook/base/number_text.h"
+#include "workbook/base/text_util.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/number_text.h"
-#include "workbook/model/text_util.h"
 #include "workbook/model/xls_workbook.h"
 
 namespace workbook {

@@ -7,11 +7,11 @@
 #include <fstream>
 #include <optional>
 
+#include "workbook/base/little_endian.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/compound_file_reader.h"
-#include "workbook/cfb/little_endian.h"
-#include "workbook/model/text_util.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xls/biff5.h"
 #include "workbook/xls/biff_cell_target.h"
 #include "workbook/xls/biff_ids.h"

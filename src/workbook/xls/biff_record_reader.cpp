@@ -1,7 +1,7 @@
 #include "workbook/xls/biff_record_reader.h"
 
-#include "workbook/cfb/little_endian.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/workbook_error.h"
 
 namespace workbook {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "workbook/cfb/little_endian.h"
+#include "workbook/base/little_endian.h"
 
 namespace workbook {
 

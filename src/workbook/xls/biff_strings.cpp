@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "workbook/cfb/little_endian.h"
+#include "workbook/base/little_endian.h"
 #include "workbook/xls/code_page.h"
 
 namespace workbook {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_worksheet.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xls/biff5.h"
 #include "workbook/xls/biff_ids.h"
 #include "workbook/xls/rk_number.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "workbook/cfb/little_endian.h"
+#include "workbook/base/little_endian.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/xls/biff_ids.h"
 #include "workbook/xls/property_sets.h"
@@ -11,12 +11,7 @@ namespace workbook {
 namespace {
 
 using namespace biff;
-
-std::vector<uint8_t> U16s(std::initializer_list<uint16_t> values) {
-  std::vector<uint8_t> out;
-  for (uint16_t v : values) le::Put16(out, v);
-  return out;
-}
+using le::U16s;
 
 // Number formats of the built-in workbook: currency (5-8) and accounting
 // (41-44) formats with the currency text "kr" after the number.

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "workbook/model/text_util.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xls/biff5.h"
 #include "workbook/xls/biff_ids.h"
 #include "workbook/xls/sst_writer.h"
@@ -14,12 +15,7 @@ namespace workbook {
 namespace {
 
 using namespace biff;
-
-std::vector<uint8_t> U16s(std::initializer_list<uint16_t> values) {
-  std::vector<uint8_t> out;
-  for (uint16_t v : values) le::Put16(out, v);
-  return out;
-}
+using le::U16s;
 
 class TGlobalsWriter {
  public:

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "workbook/cfb/little_endian.h"
+#include "workbook/base/little_endian.h"
 
 namespace workbook {
 namespace {

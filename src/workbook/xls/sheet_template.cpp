@@ -3,19 +3,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "workbook/cfb/little_endian.h"
+#include "workbook/base/little_endian.h"
 #include "workbook/xls/biff_ids.h"
 
 namespace workbook {
 namespace {
 
 using namespace biff;
-
-std::vector<uint8_t> U16s(std::initializer_list<uint16_t> values) {
-  std::vector<uint8_t> out;
-  for (uint16_t v : values) le::Put16(out, v);
-  return out;
-}
+using le::U16s;
 
 std::vector<uint8_t> Double(double v) {
   std::vector<uint8_t> out;

@@ -1,8 +1,8 @@
 #include "workbook/xls/xls_writer.h"
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/compound_file_writer.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xls/biff5.h"
 #include "workbook/xls/globals_writer.h"
 #include "workbook/xls/sheet_writer.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "workbook/model/text_util.h"
+#include "workbook/base/text_util.h"
 #include "workbook/model/xls_cell_mmu.h"
 
 namespace workbook::ooxml {
@@ -181,6 +181,16 @@ bool ParseInteger(std::string_view text, int64_t min, int64_t max, int64_t& valu
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return !text.empty() && error == std::errc() && end == text.data() + text.size() &&
          value >= min && value <= max;
+}
+
+int64_t IntegerAttribute(const char* text, int64_t min, int64_t max, int64_t fallback) {
+  int64_t value;
+  return text && ParseInteger(text, min, max, value) ? value : fallback;
+}
+
+double NumberAttribute(const char* text, double fallback) {
+  double value;
+  return text && ParseNumber(text, value) && std::isfinite(value) ? value : fallback;
 }
 
 bool ParseBoolean(const char* text, bool fallback) {

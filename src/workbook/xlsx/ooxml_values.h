@@ -29,6 +29,10 @@ bool ParseNumber(std::string_view text, double& value);
 bool ParseInteger(std::string_view text, int64_t min, int64_t max, int64_t& value);
 // xsd:boolean: "1"/"true" and "0"/"false"; anything else gives fallback.
 bool ParseBoolean(const char* text, bool fallback);
+// An attribute's value (null when the attribute is missing) as a whole number
+// within [min, max], or as a finite number; fallback for anything else.
+int64_t IntegerAttribute(const char* text, int64_t min, int64_t max, int64_t fallback);
+double NumberAttribute(const char* text, double fallback);
 // The error code of "#NULL!", "#DIV/0!", ...; #N/A for texts not known.
 uint8_t ErrorCode(std::string_view text);
 

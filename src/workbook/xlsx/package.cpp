@@ -3,7 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "workbook/model/safe_file.h"
+#include "workbook/base/safe_file.h"
 #include "workbook/xlsx/app_properties_part.h"
 #include "workbook/xlsx/content_types_part.h"
 #include "workbook/xlsx/core_properties_part.h"

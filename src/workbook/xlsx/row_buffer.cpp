@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "workbook/model/text_util.h"
+#include "workbook/base/text_util.h"
 #include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xls_worksheet.h"
-#include "workbook/xls/biff_cell_target.h"
 
 namespace workbook {
 namespace {

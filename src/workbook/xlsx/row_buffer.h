@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbook/model/cell_target.h"
 #include "workbook/model/xls_cell_mmu.h"
 
 namespace workbook {
@@ -18,7 +19,7 @@ namespace workbook {
 class TXLSWorksheet;
 class TXc12DataSST;
 
-class TRowBuffer {
+class TRowBuffer final : public ICellTarget {
  public:
   TRowBuffer(TXLSWorksheet& sheet, TXc12DataSST& sst) : FSheet(sheet), FSST(sst) {}
   ~TRowBuffer() = default;
@@ -28,14 +29,13 @@ class TRowBuffer {
   // Stores what is collected.
   void Flush();
 
-  void Number(int col, int row, double value, int format);
+  void Number(int col, int row, double value, int format) override;
   // text as the cell shows it; longer texts than a cell holds are cut.
-  void Text(int col, int row, std::u16string_view text, int format);
-  // false when the table holds no entry index.
-  bool SharedText(int col, int row, uint32_t index, int format);
-  void Boolean(int col, int row, bool value, int format);
-  void Error(int col, int row, uint8_t code, int format);
-  void Blank(int col, int row, int format);
+  void Text(int col, int row, std::u16string_view text, int format) override;
+  bool SharedText(int col, int row, uint32_t index, int format) override;
+  void Boolean(int col, int row, bool value, int format) override;
+  void Error(int col, int row, uint8_t code, int format) override;
+  void Blank(int col, int row, int format) override;
 
  private:
   struct TPending {

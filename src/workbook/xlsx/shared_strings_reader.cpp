@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "workbook/model/text_util.h"
+#include "workbook/base/text_util.h"
 #include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xls_worksheet.h"
 #include "workbook/xlsx/ooxml_read_names.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "workbook/base/number_text.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/number_text.h"
 #include "workbook/xlsx/ooxml_names.h"
 
 namespace workbook {

@@ -13,16 +13,6 @@ namespace {
 
 constexpr size_t kMaxEntries = 65536;
 
-int64_t Integer(const char* text, int64_t min, int64_t max, int64_t fallback) {
-  int64_t value;
-  return text && ooxml::ParseInteger(text, min, max, value) ? value : fallback;
-}
-
-double Number(const char* text, double fallback) {
-  double value;
-  return text && ooxml::ParseNumber(text, value) && std::isfinite(value) ? value : fallback;
-}
-
 TXc12Color ReadColor(const TXmlAttributes& a) {
   TXc12Color color;
   if (const char* rgb = a.Find("rgb")) {
@@ -30,12 +20,12 @@ TXc12Color ReadColor(const TXmlAttributes& a) {
     color.Value = static_cast<uint32_t>(std::strtoul(rgb, nullptr, 16));
   } else if (const char* theme = a.Find("theme")) {
     color.Kind = TXc12Color::Theme;
-    color.Value = static_cast<uint32_t>(Integer(theme, 0, 65535, 0));
+    color.Value = static_cast<uint32_t>(ooxml::IntegerAttribute(theme, 0, 65535, 0));
   } else if (const char* indexed = a.Find("indexed")) {
     color.Kind = TXc12Color::Indexed;
-    color.Value = static_cast<uint32_t>(Integer(indexed, 0, 65535, 64));
+    color.Value = static_cast<uint32_t>(ooxml::IntegerAttribute(indexed, 0, 65535, 64));
   }
-  if (color.Kind != TXc12Color::Auto) color.Tint = Number(a.Find("tint"), 0);
+  if (color.Kind != TXc12Color::Auto) color.Tint = ooxml::NumberAttribute(a.Find("tint"), 0);
   return color;
 }
 
@@ -88,7 +78,7 @@ class TStylesHandler : public TXmlHandler {
   void StartItem(std::string_view local, const TXmlAttributes& a) {
     if (FList == "numFmts" && local == "numFmt") {
       const char* code = a.Find("formatCode");
-      const int64_t id = Integer(a.Find("numFmtId"), 0, 65535, -1);
+      const int64_t id = ooxml::IntegerAttribute(a.Find("numFmtId"), 0, 65535, -1);
       if (code && id >= 0 && FStyles.NumberFormats.size() < kMaxEntries)
         FStyles.NumberFormats[static_cast<int>(id)] = code;
     } else if (FList == "fonts" && local == "font") {
@@ -102,17 +92,18 @@ class TStylesHandler : public TXmlHandler {
       FItem = Add(FBorders, border) != nullptr;
     } else if ((FList == "cellXfs" || FList == "cellStyleXfs") && local == "xf") {
       TXc12XF xf;
-      xf.NumFmtId = static_cast<int>(Integer(a.Find("numFmtId"), 0, 65535, 0));
-      xf.FontId = static_cast<int>(Integer(a.Find("fontId"), 0, 65535, 0));
-      xf.FillId = static_cast<int>(Integer(a.Find("fillId"), 0, 65535, 0));
-      xf.BorderId = static_cast<int>(Integer(a.Find("borderId"), 0, 65535, 0));
-      xf.XfId = static_cast<int>(Integer(a.Find("xfId"), 0, 65535, 0));
+      xf.NumFmtId = static_cast<int>(ooxml::IntegerAttribute(a.Find("numFmtId"), 0, 65535, 0));
+      xf.FontId = static_cast<int>(ooxml::IntegerAttribute(a.Find("fontId"), 0, 65535, 0));
+      xf.FillId = static_cast<int>(ooxml::IntegerAttribute(a.Find("fillId"), 0, 65535, 0));
+      xf.BorderId = static_cast<int>(ooxml::IntegerAttribute(a.Find("borderId"), 0, 65535, 0));
+      xf.XfId = static_cast<int>(ooxml::IntegerAttribute(a.Find("xfId"), 0, 65535, 0));
       FItem = Add(FList == "cellXfs" ? FCellXFs : FStyleXFs, xf) != nullptr;
     } else if (FList == "cellStyles" && local == "cellStyle") {
       const char* name = a.Find("name");
-      TXc12CellStyle style{name ? name : "", static_cast<int>(Integer(a.Find("xfId"), 0, 65535, 0)),
-                           static_cast<int>(Integer(a.Find("builtinId"), 0, 65535, -1)),
-                           static_cast<int>(Integer(a.Find("iLevel"), 0, 7, -1))};
+      TXc12CellStyle style{
+          name ? name : "", static_cast<int>(ooxml::IntegerAttribute(a.Find("xfId"), 0, 65535, 0)),
+          static_cast<int>(ooxml::IntegerAttribute(a.Find("builtinId"), 0, 65535, -1)),
+          static_cast<int>(ooxml::IntegerAttribute(a.Find("iLevel"), 0, 7, -1))};
       Add(FCellStyles, style);
     }
   }
@@ -145,8 +136,8 @@ class TStylesHandler : public TXmlHandler {
         if (const char* v = a.Find("vertical"))
           xf.Vertical = std::string_view(v) == "bottom" ? "" : v;
         xf.WrapText = ooxml::ParseBoolean(a.Find("wrapText"), false);
-        xf.Rotation = static_cast<int>(Integer(a.Find("textRotation"), 0, 255, 0));
-        xf.Indent = static_cast<int>(Integer(a.Find("indent"), 0, 255, 0));
+        xf.Rotation = static_cast<int>(ooxml::IntegerAttribute(a.Find("textRotation"), 0, 255, 0));
+        xf.Indent = static_cast<int>(ooxml::IntegerAttribute(a.Find("indent"), 0, 255, 0));
       } else if (local == "protection") {
         xf.Locked = ooxml::ParseBoolean(a.Find("locked"), true);
         xf.Hidden = ooxml::ParseBoolean(a.Find("hidden"), false);
@@ -174,16 +165,16 @@ class TStylesHandler : public TXmlHandler {
       const std::string_view v = val ? val : "";
       font.Escapement = v == "superscript" ? 1 : v == "subscript" ? 2 : 0;
     } else if (local == "sz") {
-      const double size = Number(val, 11);
+      const double size = ooxml::NumberAttribute(val, 11);
       font.Size = size > 0 && size < 4096 ? size : 11;
     } else if (local == "color") {
       font.Color = ReadColor(a);
     } else if (local == "name") {
       if (val) font.Name = val;
     } else if (local == "family") {
-      font.Family = static_cast<int>(Integer(val, 0, 14, 0));
+      font.Family = static_cast<int>(ooxml::IntegerAttribute(val, 0, 14, 0));
     } else if (local == "charset") {
-      font.Charset = static_cast<int>(Integer(val, 0, 255, -1));
+      font.Charset = static_cast<int>(ooxml::IntegerAttribute(val, 0, 255, -1));
     } else if (local == "scheme") {
       const std::string_view s = val ? val : "";
       font.Scheme = s == "major" ? 1 : s == "minor" ? 2 : 0;

@@ -1,7 +1,7 @@
 #include "workbook/xlsx/workbook_part_reader.h"
 
-#include "workbook/model/text_util.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/xlsx/ooxml_read_names.h"
 #include "workbook/xlsx/ooxml_values.h"
 #include "workbook/xlsx/xml_reader.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xls_worksheet.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xlsx/ooxml_read_names.h"
 #include "workbook/xlsx/ooxml_values.h"
 #include "workbook/xlsx/rich_text_collector.h"
@@ -31,16 +31,6 @@ TCellType TypeOf(const char* t) {
   if (type == "e") return TCellType::Error;
   if (type == "d") return TCellType::Date;
   return TCellType::Number;
-}
-
-int64_t Integer(const char* text, int64_t min, int64_t max, int64_t fallback) {
-  int64_t value;
-  return text && ooxml::ParseInteger(text, min, max, value) ? value : fallback;
-}
-
-double Number(const char* text, double fallback) {
-  double value;
-  return text && ooxml::ParseNumber(text, value) && std::isfinite(value) ? value : fallback;
 }
 
 class TWorksheetHandler : public TXmlHandler {
@@ -100,17 +90,18 @@ class TWorksheetHandler : public TXmlHandler {
 
  private:
   void FormatDefaults(const TXmlAttributes& a) {
-    const double rowHeight = Number(a.Find("defaultRowHeight"), 0);
+    const double rowHeight = ooxml::NumberAttribute(a.Find("defaultRowHeight"), 0);
     if (rowHeight > 0 && rowHeight < 4096) FSheet.DefaultRowHeight = rowHeight;
-    FSheet.BaseColWidth = static_cast<int>(Integer(a.Find("baseColWidth"), 0, 255, 8));
-    const double colWidth = Number(a.Find("defaultColWidth"), 0);
+    FSheet.BaseColWidth =
+        static_cast<int>(ooxml::IntegerAttribute(a.Find("baseColWidth"), 0, 255, 8));
+    const double colWidth = ooxml::NumberAttribute(a.Find("defaultColWidth"), 0);
     if (colWidth > 0 && colWidth <= 255) FSheet.DefaultColWidth = colWidth;
   }
 
   void Margins(const TXmlAttributes& a) {
     TXLSPageMargins& m = FSheet.PageMargins;
     auto margin = [&a](const char* name, double& value) {
-      const double v = Number(a.Find(name), value);
+      const double v = ooxml::NumberAttribute(a.Find(name), value);
       if (v >= 0 && v < 100) value = v;
     };
     margin("left", m.Left);
@@ -122,20 +113,20 @@ class TWorksheetHandler : public TXmlHandler {
   }
 
   int CellFormat(const char* s) const {
-    const int64_t format = Integer(s, 0, 65535, 0);
+    const int64_t format = ooxml::IntegerAttribute(s, 0, 65535, 0);
     return format > 0 && format < FContext.CellFormatCount ? static_cast<int>(format) : -1;
   }
 
   void Column(const TXmlAttributes& a) {
-    const int64_t first = Integer(a.Find("min"), 1, ooxml::kMaxColumns, 0);
-    const int64_t last = Integer(a.Find("max"), 1, ooxml::kMaxColumns, 0);
+    const int64_t first = ooxml::IntegerAttribute(a.Find("min"), 1, ooxml::kMaxColumns, 0);
+    const int64_t last = ooxml::IntegerAttribute(a.Find("max"), 1, ooxml::kMaxColumns, 0);
     if (first == 0 || last < first || FSheet.Columns.size() >= kMaxColumnRuns) return;
     TXLSColumnInfo column;
     column.First = static_cast<int>(first - 1);
     column.Last = static_cast<int>(last - 1);
     column.Hidden = ooxml::ParseBoolean(a.Find("hidden"), false);
     column.CustomWidth = ooxml::ParseBoolean(a.Find("customWidth"), false);
-    const double width = Number(a.Find("width"), -1);
+    const double width = ooxml::NumberAttribute(a.Find("width"), -1);
     if (width >= 0 && width <= 255)
       column.Width = width;
     else
@@ -160,7 +151,7 @@ class TWorksheetHandler : public TXmlHandler {
     FCells.StartRow(FRow);
 
     TRowAttributes attributes;
-    const double height = Number(a.Find("ht"), -1);
+    const double height = ooxml::NumberAttribute(a.Find("ht"), -1);
     if (height >= 0 && height <= 409.5 * 8)
       attributes.Height = static_cast<uint16_t>(std::lround(height * 20));
     else if (FSheet.DefaultRowHeight > 0)
@@ -169,7 +160,8 @@ class TWorksheetHandler : public TXmlHandler {
     attributes.Hidden = ooxml::ParseBoolean(a.Find("hidden"), false);
     if (ooxml::ParseBoolean(a.Find("customFormat"), false))
       attributes.Format = CellFormat(a.Find("s"));
-    attributes.OutlineLevel = static_cast<uint8_t>(Integer(a.Find("outlineLevel"), 0, 7, 0));
+    attributes.OutlineLevel =
+        static_cast<uint8_t>(ooxml::IntegerAttribute(a.Find("outlineLevel"), 0, 7, 0));
     attributes.Collapsed = ooxml::ParseBoolean(a.Find("collapsed"), false);
     if (!(attributes == TRowAttributes{})) FSheet.Cells().SetRowAttributes(FRow, attributes);
   }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
 #include "workbook/xlsx/core_properties_reader.h"
 #include "workbook/xlsx/ooxml_read_names.h"
 #include "workbook/xlsx/opc_reader.h"

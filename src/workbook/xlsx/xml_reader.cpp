@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "workbook/workbook_error.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/zip/zip_reader.h"
 
 namespace workbook {

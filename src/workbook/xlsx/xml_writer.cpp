@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "workbook/model/number_text.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/number_text.h"
+#include "workbook/base/workbook_error.h"
 
 namespace workbook {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "workbook/cfb/little_endian.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/zip/zip_inflater.h"
 
 namespace workbook {

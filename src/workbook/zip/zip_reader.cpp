@@ -6,7 +6,7 @@
 #include <cctype>
 #include <fstream>
 
-#include "workbook/workbook_error.h"
+#include "workbook/base/workbook_error.h"
 
 namespace workbook {
 namespace {

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "workbook/model/safe_file.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/safe_file.h"
+#include "workbook/base/workbook_error.h"
 
 namespace workbook {
 namespace {

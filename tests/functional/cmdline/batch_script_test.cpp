@@ -8,10 +8,10 @@
 #include <QDir>
 #include <QFile>
 
+#include "base/ini_file.h"
 #include "batch/batch_options.h"
 #include "cmdline_support.h"
 #include "db/sqlite_db_logon_option.h"
-#include "engine/session/ini_file.h"
 #include "qt_test_support.h"
 
 using namespace cmdlinetest;

@@ -4,7 +4,7 @@
 // in the three rows (the third row holds only NULLs).
 #include <vector>
 
-#include "db/field_type.h"
+#include "engine/io/field_type.h"
 
 namespace mssqltest {
 

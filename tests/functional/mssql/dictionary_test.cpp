@@ -3,7 +3,7 @@
 #include "db/db_dictionary.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
-#include "db/name_value_list.h"
+#include "engine/io/name_value_list.h"
 #include "mssql_test_support.h"
 
 namespace mssqltest {

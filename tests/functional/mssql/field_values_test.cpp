@@ -5,8 +5,8 @@
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
 #include "db/db_query.h"
-#include "db/field_type.h"
 #include "db/odbc_exact_value_reader.h"
+#include "engine/io/field_type.h"
 #include "mssql_test_support.h"
 
 namespace mssqltest {

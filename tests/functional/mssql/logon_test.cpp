@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "app/app_folders.h"
-#include "app/exception.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"

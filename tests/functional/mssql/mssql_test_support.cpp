@@ -4,9 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "base/ini_file.h"
 #include "db/db_class_registration.h"
 #include "db/ms_sql_db_logon_option.h"
-#include "engine/session/ini_file.h"
+#include "workbook_json.h"
 
 namespace mssqltest {
 

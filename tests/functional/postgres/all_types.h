@@ -5,7 +5,7 @@
 // 3 holds only NULLs. The server's time zone is America/Los_Angeles.
 #include <vector>
 
-#include "db/field_type.h"
+#include "engine/io/field_type.h"
 
 namespace pgtest {
 
@@ -28,7 +28,8 @@ inline const std::vector<TColumnValues>& AllTypesColumns() {
        "-9223372036854775808", "-9223372036854775808"},
       {"col_numeric", "numeric(30,10)", ftBCD, "12345678901234567890.0123456789",
        "12345678901234567890.0123456789", "-0.0000000001", "-0.0000000001"},
-      {"col_numeric_free", "numeric", ftBCD, "3.141592653589", "3.141592653589", "-12.50", "-12.50"},
+      {"col_numeric_free", "numeric", ftBCD, "3.141592653589", "3.141592653589", "-12.50",
+       "-12.50"},
       {"col_real", "real", ftFloat, "0.1", "0.1", "-1.5e-30", "-1.5e-30"},
       {"col_double", "double precision", ftFloat, "1.5e300", "1.5e+300", "-2.5", "-2.5"},
       {"col_boolean", "boolean", ftBoolean, "true", "True", "false", "False"},

@@ -2,8 +2,8 @@
 #include "db/db_dictionary.h"
 #include "db/db_helper.h"
 #include "db/db_object_factory.h"
-#include "db/name_value_list.h"
 #include "db/uni_db_dictionary.h"
+#include "engine/io/name_value_list.h"
 #include "pg_test_support.h"
 
 namespace pgtest {

@@ -4,7 +4,7 @@
 #include <QThread>
 
 #include "all_types.h"
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/db_object_factory.h"
 #include "db/db_query.h"

@@ -12,12 +12,12 @@
 #include <QToolButton>
 
 #include "app/convert_app.h"
-#include "app/convert_global_store.h"
-#include "app/db_global_store.h"
 #include "batch/batch_ui.h"
 #include "batch/session_manager.h"
+#include "db/db_global_store.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/session/convert_session.h"
 #include "engine/session/recent_file_list.h"

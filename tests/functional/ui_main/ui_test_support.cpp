@@ -10,8 +10,8 @@
 #include "app/app_settings.h"
 #include "app/convert_app.h"
 #include "app/core_registration.h"
-#include "app/exception_report.h"
 #include "app/tarvelo.h"
+#include "logging/exception_report.h"
 #include "ui/register_ui_classes.h"
 
 namespace uitest {

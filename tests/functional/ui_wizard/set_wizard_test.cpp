@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "app/rtti_util.h"
+#include "base/rtti_util.h"
 #include "db/schema_choice_options.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/factory/session_class_constructors.h"

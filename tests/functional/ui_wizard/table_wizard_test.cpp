@@ -14,10 +14,10 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include "base/ini_file.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/session/convert_session.h"
-#include "engine/session/ini_file.h"
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/pages/open_table_dlg.h"

@@ -7,12 +7,12 @@
 #include <QTimer>
 
 #include "app/app_parts.h"
-#include "app/convert_global_store.h"
-#include "app/db_convert_global_store.h"
-#include "app/db_global_store.h"
+#include "db/db_convert_global_store.h"
 #include "db/db_convert_object_factory.h"
+#include "db/db_global_store.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "real_readers.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/owned.h"
+#include "base/owned.h"
 #include "qt_test_support.h"
 #include "ui/framework/user_dialogs.h"
 

@@ -12,6 +12,7 @@
 #include "workbook/cfb/compound_file_reader.h"
 #include "workbook/cfb/compound_file_writer.h"
 #include "workbook/model/xls_workbook.h"
+#include "workbook/workbook_file.h"
 #include "workbook/xls/xls_writer.h"
 
 namespace fs = std::filesystem;
@@ -63,10 +64,10 @@ void XlsSeeds(const fs::path& out) {
     const fs::path file = out / "scratch" / ("seed" + std::to_string(kind) + ".xls");
     fs::create_directories(file.parent_path());
     TXLSWorkbook wb;
-    wb.SetVersion(xvExcel97);
+    SetWorkbookVersion(wb, xvExcel97);
     FillWorkbook(wb, kind);
     wb.SetFilename(file.string());
-    wb.WriteFile();
+    WriteWorkbookFile(wb);
     const std::vector<uint8_t> bytes = Load(file);
     const std::string stem = "own_" + std::to_string(kind);
     Save(out / "cfb" / (stem + ".xls"), bytes);

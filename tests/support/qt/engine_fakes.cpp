@@ -1,9 +1,9 @@
 #include "engine_fakes.h"
 
-#include "app/exception.h"
-#include "app/rtti_util.h"
+#include "base/exception.h"
+#include "base/ini_file.h"
+#include "base/rtti_util.h"
 #include "engine/factory/session_class_constructors.h"
-#include "engine/session/ini_file.h"
 
 namespace testsupport {
 

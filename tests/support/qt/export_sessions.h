@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "db/field_type.h"
+#include "engine/io/field_type.h"
 
 namespace testsupport {
 

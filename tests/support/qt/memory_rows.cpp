@@ -1,7 +1,7 @@
 #include "memory_rows.h"
 
-#include "app/exception.h"
-#include "db/table_struct.h"
+#include "base/exception.h"
+#include "engine/io/table_struct.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "app/exception.h"
+#include "base/exception.h"
 
 namespace testsupport {
 

@@ -4,13 +4,17 @@
 
 #include <QFile>
 
-#include "app/convert_global_store.h"
-#include "app/db_convert_global_store.h"
-#include "app/db_global_store.h"
-#include "app/exception_report.h"
+#include "app/core_registration.h"
 #include "app/tarvelo.h"
+#include "batch/db_convert_cmd_line_processor.h"
+#include "db/db_convert_global_store.h"
+#include "db/db_frame_part.h"
+#include "db/db_global_store.h"
+#include "engine/factory/convert_global_store.h"
+#include "engine/factory/quendry_session_object_factory.h"
 #include "fake_parts.h"
 #include "logging/debug_helper.h"
+#include "logging/exception_report.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 
@@ -332,6 +336,19 @@ TEST_F(AppFrame, SystemInfoHasThreeLinesAndTheOpenServerVersion) {
   EXPECT_EQ(lines[3], QStringLiteral("Source DB Version: 16.00.1000"));
   EXPECT_EQ(app.GetSourceDBInfo(), QStringLiteral("DB Type: MsSql\r\nVersion: 16.00.1000"));
   EXPECT_EQ(app.GetDestDBInfo(), QString());
+}
+
+// The core registration plugs every module's seam into the frame: the program's
+// session object factory, the database part and the command-line processor.
+TEST_F(AppFrame, CoreRegistrationPlugsTheModulesIntoTheSeams) {
+  RegisterCoreClasses();
+  ASSERT_NE(TAppParts::SessionPart(), nullptr);
+  TOwned<TConvertSessionObjectFactory> factory =
+      TAppParts::SessionPart()->NewQuendrySessionObjectFactory();
+  EXPECT_NE(dynamic_cast<TQuendrySessionObjectFactory*>(factory.get()), nullptr);
+  EXPECT_NE(dynamic_cast<TDBFramePart*>(TAppParts::DBPart()), nullptr);
+  std::unique_ptr<ICmdLineProcessor> processor = TAppParts::NewCmdLineProcessor();
+  EXPECT_NE(dynamic_cast<TDBConvertCmdLineProcessor*>(processor.get()), nullptr);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // follow it, and the database kind abbreviations.
 #include <gtest/gtest.h>
 
-#include "app/app_folders.h"
 #include "app/db_type_abbreviation.h"
 #include "app/tarvelo.h"
+#include "base/app_folders.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "app/app.h"
 #include "app/app_parts.h"
-#include "app/exception.h"
-#include "app/exception_stat.h"
 #include "app/gui_runner.h"
+#include "base/exception.h"
+#include "logging/exception_stat.h"
 
 namespace fakes {
 

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QSettings>
 
-#include "app/app_folders.h"
 #include "app/app_settings.h"
 #include "app/db_import_settings.h"
-#include "app/db_read_settings.h"
 #include "app/load_time_settings.h"
+#include "base/app_folders.h"
+#include "db/db_read_settings.h"
 #include "qt_test_support.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/ini_file.h"
 #include "batch/batch_options.h"
 #include "db/sqlite_db_logon_option.h"
-#include "engine/session/ini_file.h"
 #include "qt_test_support.h"
 
 TEST(BatchOptions, ChecksNameTheFirstMissingValue) {

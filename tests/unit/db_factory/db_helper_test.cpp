@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/exception.h"
-#include "db/db_kind_names.h"
+#include "base/exception.h"
 #include "db/ms_sql_db_helper.h"
 #include "db/sqlite_db_helper.h"
+#include "engine/io/db_kind_names.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../db_fixture/sqlite_fixture.h"
-#include "app/rtti_util.h"
+#include "base/rtti_util.h"
 #include "db/db_connection.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"

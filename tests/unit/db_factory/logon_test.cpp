@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "../db_fixture/sqlite_fixture.h"
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_class_registration.h"
 #include "db/db_connection.h"
 #include "db/db_logon.h"

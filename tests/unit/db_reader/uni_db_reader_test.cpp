@@ -4,14 +4,14 @@
 #include <QSqlDatabase>
 
 #include "../db_fixture/sqlite_fixture.h"
-#include "app/app_folders.h"
-#include "app/db_read_settings.h"
+#include "base/app_folders.h"
 #include "db/db_connection.h"
 #include "db/db_convert_object_factory.h"
 #include "db/db_error.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
 #include "db/db_query.h"
+#include "db/db_read_settings.h"
 #include "db/sql_server_uni_provider.h"
 #include "db/uni_db_reader.h"
 #include "logging/log.h"

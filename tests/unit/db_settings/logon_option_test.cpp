@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSettings>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/ms_sql_db_logon_option.h"
 #include "db/password_cipher.h"

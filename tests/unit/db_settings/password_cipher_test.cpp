@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/app_folders.h"
-#include "app/exception.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
 #include "db/password_cipher.h"
 
 namespace {

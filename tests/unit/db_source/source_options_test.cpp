@@ -3,7 +3,8 @@
 #include <QFile>
 
 #include "../db_fixture/sqlite_fixture.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "base/ini_file.h"
 #include "db/db_convert_object_factory.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
@@ -12,7 +13,6 @@
 #include "db/schema_choice_options.h"
 #include "db/table_item_map_source_column_options.h"
 #include "db/table_source_options.h"
-#include "engine/session/ini_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/db_class_registration.h"
 #include "db/db_connection.h"
 #include "db/db_logon.h"

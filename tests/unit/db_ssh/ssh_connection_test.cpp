@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "db/ssh/ssh_connection.h"
 #include "echo_server.h"
 #include "logging/log.h"

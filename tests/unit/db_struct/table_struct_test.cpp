@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "db/db_class_registration.h"
-#include "db/table_struct.h"
+#include "engine/io/table_struct.h"
 
 TEST(TableStruct, AddColumnFillsNamesSelectionAndTypes) {
   TTableStruct s;

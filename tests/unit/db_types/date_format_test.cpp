@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "db/date_format_detector.h"
-#include "db/date_format_parser.h"
 #include "db/db_class_registration.h"
-#include "db/table_struct.h"
+#include "engine/io/date_format_detector.h"
+#include "engine/io/date_format_parser.h"
+#include "engine/io/table_struct.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "engine/convert/elapsed_time.h"
 #include "engine/convert/grid_data_converter.h"
 #include "engine/factory/quendry_session_object_factory.h"

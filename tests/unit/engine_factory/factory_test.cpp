@@ -4,9 +4,8 @@
 
 #include <QObject>
 
-#include "app/app_parts.h"
-#include "app/exception.h"
-#include "app/rtti_util.h"
+#include "base/exception.h"
+#include "base/rtti_util.h"
 #include "engine/factory/engine_registration.h"
 #include "engine/factory/quendry_session_object_factory.h"
 #include "engine/models/convert_type_options.h"
@@ -321,13 +320,11 @@ TEST_F(FactoryTest, DialogsAreFormsMadeByName) {
             "Error ItemType/DlgType: Query/SourceSet");
 }
 
-TEST(EngineRegistration, PlugsTheProgramsFactoryIntoTheFrame) {
-  RegisterEngineClasses();
-  ASSERT_NE(TAppParts::SessionPart(), nullptr);
-  TOwned<TConvertSessionObjectFactory> factory =
-      TAppParts::SessionPart()->NewQuendrySessionObjectFactory();
+TEST(EngineRegistration, SessionPartMakesTheProgramsFactory) {
+  std::shared_ptr<ISessionFramePart> part = NewEngineSessionPart();
+  ASSERT_NE(part, nullptr);
+  TOwned<TConvertSessionObjectFactory> factory = part->NewQuendrySessionObjectFactory();
   EXPECT_NE(dynamic_cast<TQuendrySessionObjectFactory*>(factory.get()), nullptr);
-  TAppParts::Reset();
 }
 
 }  // namespace

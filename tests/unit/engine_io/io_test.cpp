@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app/object.h"
+#include "base/object.h"
 #include "engine/io/file_writer.h"
 #include "engine/io/part_column_data_reader.h"
 #include "engine/io/part_column_data_reader_adapter.h"

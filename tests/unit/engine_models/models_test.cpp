@@ -3,13 +3,13 @@
 
 #include <QFile>
 
+#include "base/ini_file.h"
 #include "engine/models/convert_kinds.h"
 #include "engine/models/convert_misc_options.h"
 #include "engine/models/convert_rows_select_options.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/models/lob_convert_options.h"
 #include "engine/models/session_kind.h"
-#include "engine/session/ini_file.h"
 #include "engine_fakes.h"
 #include "qt_test_support.h"
 

@@ -6,7 +6,8 @@
 #include <QSettings>
 
 #include "app/app_settings.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "base/ini_file.h"
 #include "engine/factory/quendry_session_object_factory.h"
 #include "engine/models/1_item_dest_set_options.h"
 #include "engine/models/1_item_source_set_options.h"
@@ -17,7 +18,6 @@
 #include "engine/models/n_item_source_set_options.h"
 #include "engine/models/n_to_n_item_map_options.h"
 #include "engine/session/convert_session.h"
-#include "engine/session/ini_file.h"
 #include "engine_fakes.h"
 #include "log_capture.h"
 #include "qt_test_support.h"

@@ -4,8 +4,8 @@
 
 #include <QFile>
 
-#include "app/app_folders.h"
-#include "app/exception.h"
+#include "base/app_folders.h"
+#include "base/exception.h"
 #include "engine/convert/convert_status.h"
 #include "engine/factory/quendry_session_object_factory.h"
 #include "engine/models/1_item_dest_set_options.h"

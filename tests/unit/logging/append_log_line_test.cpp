@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "logging/append_log_line.h"
 #include "logging/file_log_appender.h"
 #include "logging/logger.h"

@@ -4,9 +4,9 @@
 
 #include <QFile>
 
-#include "app/exception_report.h"
-#include "app/exception_stat.h"
 #include "logging/debug_helper.h"
+#include "logging/exception_report.h"
+#include "logging/exception_stat.h"
 #include "logging/file_log_appender.h"
 #include "logging/log.h"
 #include "logging/logger.h"

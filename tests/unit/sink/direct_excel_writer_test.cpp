@@ -10,12 +10,12 @@
 
 #include <sys/stat.h>
 
-#include "app/exception.h"
+#include "base/exception.h"
 #include "log_capture.h"
 #include "qt_test_support.h"
+#include "sink/direct_excel_writer.h"
+#include "sink/sheet_name_rules.h"
 #include "sink_test_support.h"
-#include "workbook/sink/direct_excel_writer.h"
-#include "workbook/sink/sheet_name_rules.h"
 
 using namespace sinktest;
 

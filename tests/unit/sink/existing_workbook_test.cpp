@@ -13,19 +13,20 @@
 #include <QJsonArray>
 #include <memory>
 
-#include "app/convert_global_store.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/quendry_session_object_factory.h"
 #include "qt_test_support.h"
+#include "sink/direct_excel_writer.h"
+#include "sink/excel_dest_set_contain_options.h"
+#include "sink/excel_export_options.h"
+#include "sink/file_dest_options.h"
+#include "sink/sink_registration.h"
 #include "sink_test_support.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/model/xls_worksheet.h"
-#include "workbook/sink/direct_excel_writer.h"
-#include "workbook/sink/excel_dest_set_contain_options.h"
-#include "workbook/sink/excel_export_options.h"
-#include "workbook/sink/file_dest_options.h"
-#include "workbook/sink/sink_registration.h"
-#include "workbook/workbook_error.h"
+#include "workbook/workbook_file.h"
 
 using namespace sinktest;
 
@@ -49,7 +50,7 @@ void MakeWorkbook(const QString& file, const QList<TSheetData>& sheets) {
   workbook::TXLSWorkbook book;
   book.SetFilename(QFile::encodeName(file).toStdString());
   // A new workbook, of either format, starts with one empty sheet.
-  book.SetVersion(IsXlsxFileName(file) ? workbook::xvExcel2007 : workbook::xvExcel97);
+  SetWorkbookVersion(book, IsXlsxFileName(file) ? workbook::xvExcel2007 : workbook::xvExcel97);
   for (qsizetype i = 0; i < sheets.size(); ++i) {
     const TSheetData& data = sheets[i];
     if (i > 0) book.InsertSheets(int(i), 1);
@@ -65,7 +66,7 @@ void MakeWorkbook(const QString& file, const QList<TSheetData>& sheets) {
       }
     }
   }
-  book.WriteFile();
+  WriteWorkbookFile(book);
 }
 
 QByteArray Bytes(const QString& file) {
@@ -344,7 +345,7 @@ TEST_P(ExistingXls, AFileThatCannotBeReadFailsWithTheReadersMessageAndStaysUntou
     book.SetFilename(QFile::encodeName(file).toStdString());
     std::string expected;
     try {
-      book.ReadFile();
+      ReadWorkbookFile(book);
     } catch (const workbook::WorkbookError& error) {
       expected = error.what();
     }

@@ -6,18 +6,18 @@
 #include <QDate>
 #include <QFile>
 
-#include "app/convert_global_store.h"
-#include "app/exception.h"
+#include "base/exception.h"
+#include "base/ini_file.h"
+#include "base/my_ini_file.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/quendry_session_object_factory.h"
-#include "engine/session/ini_file.h"
-#include "engine/session/my_ini_file.h"
 #include "qt_test_support.h"
+#include "sink/direct_excel_writer.h"
+#include "sink/excel_dest_set_contain_options.h"
+#include "sink/excel_export_options.h"
+#include "sink/file_dest_options.h"
+#include "sink/sink_registration.h"
 #include "sink_test_support.h"
-#include "workbook/sink/direct_excel_writer.h"
-#include "workbook/sink/excel_dest_set_contain_options.h"
-#include "workbook/sink/excel_export_options.h"
-#include "workbook/sink/file_dest_options.h"
-#include "workbook/sink/sink_registration.h"
 
 namespace {
 

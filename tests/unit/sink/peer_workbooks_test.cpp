@@ -10,16 +10,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/convert_global_store.h"
+#include "engine/factory/convert_global_store.h"
 #include "engine/factory/quendry_session_object_factory.h"
 #include "qt_test_support.h"
 #include "real_readers.h"
+#include "sink/excel_export_options.h"
+#include "sink/file_dest_options.h"
+#include "sink/sink_registration.h"
 #include "sink_test_support.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/sink/excel_export_options.h"
-#include "workbook/sink/file_dest_options.h"
-#include "workbook/sink/sink_registration.h"
-#include "workbook/workbook_error.h"
+#include "workbook/workbook_file.h"
 
 using namespace sinktest;
 
@@ -111,7 +112,7 @@ std::string ReadError(const QString& file) {
   workbook::TXLSWorkbook book;
   book.SetFilename(QFile::encodeName(file).toStdString());
   try {
-    book.ReadFile();
+    ReadWorkbookFile(book);
   } catch (const workbook::WorkbookError& error) {
     return error.what();
   }

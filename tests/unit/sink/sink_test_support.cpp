@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QJsonDocument>
 
-#include "app/exception.h"
-#include "db/table_struct.h"
+#include "base/exception.h"
 #include "engine/factory/convert_session_object_factory.h"
+#include "engine/io/table_struct.h"
 #include "real_readers.h"
-#include "workbook/sink/direct_excel_writer.h"
-#include "workbook/sink/file_dest_options.h"
+#include "sink/direct_excel_writer.h"
+#include "sink/file_dest_options.h"
 
 namespace sinktest {
 

@@ -11,7 +11,7 @@
 
 #include "workbook_json.h"
 
-#include "db/field_type.h"
+#include "engine/io/field_type.h"
 
 class TFileDestOptions;
 class TConvertSessionObjectFactory;

@@ -14,11 +14,11 @@
 
 #include "peer_corpus.h"
 #include "real_readers.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/cfb_format.h"
 #include "workbook/cfb/compound_file_reader.h"
 #include "workbook/cfb/compound_file_writer.h"
-#include "workbook/cfb/little_endian.h"
-#include "workbook/workbook_error.h"
 
 using namespace workbook;
 namespace fs = std::filesystem;

@@ -8,10 +8,11 @@
 
 #include "peer_corpus.h"
 #include "private_home.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/compound_file_writer.h"
 #include "workbook/inspect/native_excel_object.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
+#include "workbook/workbook_file.h"
 
 namespace fs = std::filesystem;
 using namespace workbook;
@@ -29,10 +30,10 @@ fs::path TempFile(const std::string& name) {
 fs::path WriteXls(const std::string& name, const std::function<void(TXLSWorkbook&)>& fill) {
   const fs::path written = TempFile("written.xls");
   TXLSWorkbook wb;
-  wb.SetVersion(xvExcel97);
+  SetWorkbookVersion(wb, xvExcel97);
   fill(wb);
   wb.SetFilename(written.string());
-  wb.WriteFile();
+  WriteWorkbookFile(wb);
   const fs::path target = TempFile(name);
   fs::rename(written, target);
   return target;

@@ -1,8 +1,8 @@
 // Texts of numbers under number format codes, as a spreadsheet shows them.
 #include <gtest/gtest.h>
 
+#include "workbook/base/text_util.h"
 #include "workbook/inspect/number_format_text.h"
-#include "workbook/model/text_util.h"
 
 using namespace workbook;
 

@@ -6,9 +6,10 @@
 
 #include "private_home.h"
 #include "real_readers.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/inspect/native_excel_object.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
+#include "workbook/workbook_file.h"
 
 namespace fs = std::filesystem;
 using namespace workbook;
@@ -51,7 +52,7 @@ TEST(XlsxInspect, HeaderTextsAndRowCountOfOurOwnFile) {
     wb.Sheet(0).SetNumber(2, 0, 5);
     wb.Sheet(0).SetNumber(1, 9, 2.5);
     wb.SetFilename(file.string());
-    wb.WriteFile();
+    WriteWorkbookFile(wb);
   }
   TNativeExcelObject inspector(u',');
   inspector.OpenFile(file.string());

@@ -3,8 +3,8 @@
 #include <map>
 #include <random>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_cell_mmu.h"
-#include "workbook/workbook_error.h"
 
 using namespace workbook;
 

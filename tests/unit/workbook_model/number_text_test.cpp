@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "workbook/base/number_text.h"
 #include "workbook/model/cell_reference.h"
-#include "workbook/model/number_text.h"
 
 using namespace workbook;
 

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "private_home.h"
-#include "workbook/model/safe_file.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/safe_file.h"
+#include "workbook/base/workbook_error.h"
 
 using namespace workbook;
 namespace fs = std::filesystem;

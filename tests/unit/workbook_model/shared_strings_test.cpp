@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xc12_data_sst.h"
-#include "workbook/workbook_error.h"
 
 using namespace workbook;
 

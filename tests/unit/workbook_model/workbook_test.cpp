@@ -3,8 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
+#include "workbook/workbook_file.h"
 
 using namespace workbook;
 
@@ -97,7 +98,7 @@ TEST(Workbook, SheetNamesAreCutAndKeptUnique) {
 
 TEST(Workbook, SwitchingToXlsResetsToOneSheetAndWarnsWhenDataIsLost) {
   TXLSWorkbook empty;
-  empty.SetVersion(xvExcel97);
+  SetWorkbookVersion(empty, xvExcel97);
   EXPECT_EQ(empty.Version(), xvExcel97);
   EXPECT_NE(empty.BiffState(), nullptr);
   EXPECT_EQ(Names(empty), std::vector<std::u16string>{u"Sheet1"});
@@ -106,7 +107,7 @@ TEST(Workbook, SwitchingToXlsResetsToOneSheetAndWarnsWhenDataIsLost) {
 
   TXLSWorkbook filled;
   filled.Sheet(0).SetText(0, 0, u"x");
-  filled.SetVersion(xvExcel97);
+  SetWorkbookVersion(filled, xvExcel97);
   EXPECT_TRUE(filled.Errors().Has(6003));
   EXPECT_EQ(Names(filled), std::vector<std::u16string>{u"Sheet1"});
   EXPECT_TRUE(filled.Sheet(0).Cells().IsEmpty());
@@ -114,10 +115,10 @@ TEST(Workbook, SwitchingToXlsResetsToOneSheetAndWarnsWhenDataIsLost) {
 
   TXLSWorkbook twoSheets;
   twoSheets.InsertSheets(1, 1);
-  twoSheets.SetVersion(xvExcel97);
+  SetWorkbookVersion(twoSheets, xvExcel97);
   EXPECT_TRUE(twoSheets.Errors().Has(6003));
 
-  twoSheets.SetVersion(xvExcel2007);
+  SetWorkbookVersion(twoSheets, xvExcel2007);
   EXPECT_EQ(twoSheets.Version(), xvExcel2007);
   EXPECT_EQ(twoSheets.BiffState(), nullptr);
   EXPECT_TRUE(twoSheets.SST().EscapeOnAdd());

@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "workbook/base/little_endian.h"
+#include "workbook/base/text_util.h"
 #include "workbook/cfb/compound_file_writer.h"
-#include "workbook/cfb/little_endian.h"
-#include "workbook/model/text_util.h"
+#include "workbook/workbook_file.h"
 #include "workbook/xls/biff_ids.h"
 #include "workbook/xls/code_page.h"
 #include "xls_test_support.h"
@@ -108,14 +109,14 @@ TEST(Biff5CodePages, TextsAreReadInTheWorkbooksCodePageAndSurviveARewrite) {
 
     TXLSWorkbook book;
     book.SetFilename(file.string());
-    book.ReadFile();
+    ReadWorkbookFile(book);
     ASSERT_EQ(book.SheetCount(), 1);
     EXPECT_EQ(Utf8(book.Sheet(0).Name()), c.NameUtf8);
     EXPECT_EQ(Utf8(book.Sheet(0).GetAsText(0, 0)), c.TextUtf8);
 
     book.InsertSheets(1, 1);
     book.Sheet(1).SetName(u"Added");
-    book.WriteFile();
+    WriteWorkbookFile(book);
     EXPECT_EQ(Python(dump, file), c.NameUtf8 + "|Added|" + c.TextUtf8 + "\n");
   }
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "workbook/cfb/little_endian.h"
+#include "workbook/base/little_endian.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/xls/biff_reader.h"
 
@@ -35,10 +35,7 @@ class TStream {
 
  private:
   std::vector<uint8_t> FBytes;
-  void Put(uint16_t w) {
-    FBytes.push_back(uint8_t(w));
-    FBytes.push_back(uint8_t(w >> 8));
-  }
+  void Put(uint16_t w) { le::Put16(FBytes, w); }
   void Bof(uint16_t type) { Record(0x0809, {0x0600, type, 0, 0, 0, 0, 0, 0}); }
 };
 

@@ -9,11 +9,12 @@
 
 #include "peer_corpus.h"
 #include "real_readers.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/cfb/compound_file_reader.h"
 #include "workbook/cfb/compound_file_writer.h"
-#include "workbook/cfb/little_endian.h"
-#include "workbook/model/text_util.h"
-#include "workbook/workbook_error.h"
+#include "workbook/workbook_file.h"
 #include "workbook/xls/biff_ids.h"
 #include "workbook/xls/biff_reader.h"
 #include "workbook/xls/xls_writer.h"
@@ -63,7 +64,7 @@ TEST(BiffReader, FileWeWroteIsWrittenBackByteForByte) {
   wb->Sheet(1).SetBoolean(3, 3, true);
   wb->Sheet(1).SetError(4, 3, errNA);
   wb->Sheet(1).SetText(0, 0, std::u16string(9000, u'Ж'));
-  wb->WriteFile();
+  WriteWorkbookFile(*wb);
 
   TXLSWorkbook back;
   ReadBiffFile(back, wb->Filename());
@@ -77,7 +78,7 @@ TEST(BiffReader, FileWeWroteIsWrittenBackByteForByte) {
   EXPECT_EQ(back.Sheet(1).GetAsText(0, 0).size(), 9000u);
 
   back.SetFilename(TempPath("second.xls").string());
-  back.WriteFile();
+  WriteWorkbookFile(back);
   EXPECT_TRUE(WorkbookStream(wb->Filename()) == WorkbookStream(back.Filename()));
 }
 
@@ -96,7 +97,7 @@ TEST(BiffReader, PeerWorkbooksKeepSheetsAndValuesThroughARewrite) {
     TXLSWorkbook wb;
     ASSERT_NO_THROW(ReadBiffFile(wb, Peer(file).string()));
     wb.SetFilename(TempPath("peer_" + file).string());
-    ASSERT_NO_THROW(wb.WriteFile());
+    ASSERT_NO_THROW(WriteWorkbookFile(wb));
     std::string original = XlrdJson(Peer(file));
     if (line.find("-raw\t") != std::string::npos) {
       // A single-sheet file has no sheet name; each reader makes one up.
@@ -118,7 +119,7 @@ TEST(BiffReader, SheetStatesChartSheetsAndOtherProgramsSeeTheRewrite) {
   TXLSWorkbook wb;
   ReadBiffFile(wb, Peer("phpss_visibility.xls").string());
   wb.SetFilename(TempPath("visibility.xls").string());
-  wb.WriteFile();
+  WriteWorkbookFile(wb);
   EXPECT_EQ(Python("import sys, xlrd\n"
                    "b = xlrd.open_workbook(sys.argv[1])\n"
                    "print([(s.name, s.visibility) for s in b.sheets()])\n",
@@ -130,7 +131,7 @@ TEST(BiffReader, SheetStatesChartSheetsAndOtherProgramsSeeTheRewrite) {
   ASSERT_EQ(charts.SheetCount(), 2);
   EXPECT_EQ(charts.Sheet(1).Name(), u"Chart1");
   charts.SetFilename(TempPath("chartsheet.xls").string());
-  charts.WriteFile();
+  WriteWorkbookFile(charts);
   TXLSWorkbook again;
   ReadBiffFile(again, charts.Filename());
   ASSERT_EQ(again.SheetCount(), 2);
@@ -145,7 +146,7 @@ TEST(BiffReader, SheetStatesChartSheetsAndOtherProgramsSeeTheRewrite) {
     TXLSWorkbook peer;
     ReadBiffFile(peer, file.string());
     peer.SetFilename((out / ("rewritten_" + file.filename().string())).string());
-    peer.WriteFile();
+    WriteWorkbookFile(peer);
     auto csv = [&](const fs::path& f) {
       testsupport::RunCommand("cd '" + out.string() +
                               "' && timeout 300 libreoffice --headless --convert-to " +
@@ -163,18 +164,18 @@ TEST(BiffReader, SheetStatesChartSheetsAndOtherProgramsSeeTheRewrite) {
 TEST(BiffReader, ReadFileChoosesTheReaderByExtensionAndContent) {
   auto wb = NewXlsWorkbook("source.xls");
   wb->Sheet(0).SetText(0, 0, u"kept");
-  wb->WriteFile();
+  WriteWorkbookFile(*wb);
   // An upper-case extension, and an xls workbook under an xlsx name.
   for (const char* name : {"UPPER.XLS", "disguised.xlsx"}) {
     const fs::path copy = TempPath(name);
     fs::copy_file(wb->Filename(), copy, fs::copy_options::overwrite_existing);
     TXLSWorkbook read;
     read.SetFilename(copy.string());
-    read.ReadFile();
+    ReadWorkbookFile(read);
     EXPECT_EQ(read.Version(), xvExcel97) << name;
     EXPECT_EQ(read.Sheet(0).GetAsText(0, 0), u"kept") << name;
     read.Sheet(0).SetText(1, 0, u"added");
-    read.WriteFile();  // written back in the format that was read
+    WriteWorkbookFile(read);  // written back in the format that was read
     EXPECT_TRUE(IsCompoundFile(ReadAll(copy))) << name;
     EXPECT_EQ(Python("import sys, xlrd\n"
                      "print(xlrd.open_workbook(sys.argv[1]).sheet_by_index(0).row_values(0))\n",
@@ -183,7 +184,7 @@ TEST(BiffReader, ReadFileChoosesTheReaderByExtensionAndContent) {
   }
   TXLSWorkbook missing;
   missing.SetFilename(TempPath("no_such_file.xls").string());
-  EXPECT_THROW(missing.ReadFile(), WorkbookError);
+  EXPECT_THROW(ReadWorkbookFile(missing), WorkbookError);
 }
 
 // ---- damaged and hostile files -------------------------------------------
@@ -331,7 +332,7 @@ TEST(BiffReader, DamagedWorkbooksNeverCrash) {
     wb->Sheet(0).SetText(1, r, u"v" + std::u16string(size_t(r % 5), u'é'));
     wb->Sheet(1).SetBoolean(r % 3, r, r % 2);
   }
-  wb->WriteFile();
+  WriteWorkbookFile(*wb);
   std::mt19937 rng(4242);
   ExpectDamageNeverCrashes(WorkbookStream(wb->Filename()), rng);
 }

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "real_readers.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
+#include "workbook/workbook_file.h"
 #include "xls_test_support.h"
 
 using namespace workbook;
@@ -51,7 +52,7 @@ void FillMixed(TXLSWorkbook& wb) {
 TEST(XlsRealReaders, XlrdReadsValuesTypesAndSheetsInOrder) {
   auto wb = NewXlsWorkbook("mixed.xls");
   FillMixed(*wb);
-  wb->WriteFile();
+  WriteWorkbookFile(*wb);
   EXPECT_EQ(
       XlrdJson(wb->Filename()),
       R"({"sheets": [{"name": "Data", "rows": [["ID", "Name", "Amount", "Flag"], )"
@@ -63,7 +64,7 @@ TEST(XlsRealReaders, XlrdReadsValuesTypesAndSheetsInOrder) {
 TEST(XlsRealReaders, LibreOfficeConvertsWhatWeWrote) {
   auto wb = NewXlsWorkbook("mixed_lo.xls");
   FillMixed(*wb);
-  wb->WriteFile();
+  WriteWorkbookFile(*wb);
   const fs::path out = TempPath("lo");
   fs::create_directories(out);
   testsupport::RunCommand("cd '" + out.string() +
@@ -84,7 +85,7 @@ TEST(XlsRealReaders, RowsBeyondTheFormatsLimitAreSkipped) {
   auto wb = NewXlsWorkbook("70000.xls");
   for (int r = 0; r < 70000; ++r) wb->Sheet(0).SetNumber(0, r, r + 1);
   wb->Sheet(0).SetText(300, 5, u"far right");
-  wb->WriteFile();
+  WriteWorkbookFile(*wb);
   EXPECT_EQ(Python("import sys, xlrd\n"
                    "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
                    "print(s.nrows, s.ncols, s.cell_value(0, 0), s.cell_value(65535, 0))\n",
@@ -94,7 +95,7 @@ TEST(XlsRealReaders, RowsBeyondTheFormatsLimitAreSkipped) {
 
 TEST(XlsRealReaders, DocumentPropertiesOfTheBuiltInWorkbook) {
   auto wb = NewXlsWorkbook("props.xls");
-  wb->WriteFile();
+  WriteWorkbookFile(*wb);
   const std::string file = testsupport::RunCommand("file -b '" + wb->Filename() + "'");
   for (const char* part :
        {"Code page: 1252", "Author:             ,", "Name of Creating Application: Microsoft Excel",
@@ -128,10 +129,10 @@ TEST(XlsRealReaders, DocumentPropertiesOfTheBuiltInWorkbook) {
 TEST(XlsRealReaders, FailedWriteLeavesThePreviousFile) {
   auto wb = NewXlsWorkbook("keep.xls");
   wb->Sheet(0).SetText(0, 0, u"first");
-  wb->WriteFile();
+  WriteWorkbookFile(*wb);
   wb->Sheet(0).SetText(0, 0, u"second");
   wb->Sheet(0).SetError(1, 0, 0x63);  // not an error code: writing fails
-  EXPECT_THROW(wb->WriteFile(), WorkbookError);
+  EXPECT_THROW(WriteWorkbookFile(*wb), WorkbookError);
   EXPECT_EQ(XlrdJson(wb->Filename()), R"({"sheets": [{"name": "Sheet1", "rows": [["first"]]}]})");
   int files = 0;
   for (const auto& e : fs::directory_iterator(fs::path(wb->Filename()).parent_path()))
@@ -142,7 +143,7 @@ TEST(XlsRealReaders, FailedWriteLeavesThePreviousFile) {
 TEST(XlsRealReaders, SwitchingToXlsLoadsTheBuiltInStyles) {
   TXLSWorkbook wb;
   wb.Sheet(0).SetNumber(0, 0, 1);
-  wb.SetVersion(xvExcel97);
+  SetWorkbookVersion(wb, xvExcel97);
   EXPECT_EQ(wb.Version(), xvExcel97);
   EXPECT_TRUE(wb.Errors().Has(xwVersionClearsData));
   ASSERT_EQ(wb.SheetCount(), 1);
@@ -157,6 +158,6 @@ TEST(XlsRealReaders, SwitchingToXlsLoadsTheBuiltInStyles) {
   EXPECT_EQ(ids, (std::vector<int>{5, 6, 7, 8, 41, 42, 43, 44}));
   EXPECT_EQ(styles.StyleXFs.size() + styles.CellXFs.size(), 21u);
   EXPECT_EQ(styles.CellStyles.size(), 6u);
-  wb.SetVersion(xvExcel2007);
+  SetWorkbookVersion(wb, xvExcel2007);
   EXPECT_EQ(wb.Version(), xvExcel2007);
 }

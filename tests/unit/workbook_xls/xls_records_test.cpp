@@ -4,8 +4,9 @@
 // workbook and of a sheet the program creates.
 #include <gtest/gtest.h>
 
-#include "workbook/cfb/little_endian.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/workbook_error.h"
+#include "workbook/workbook_file.h"
 #include "workbook/xls/biff_ids.h"
 #include "xls_test_support.h"
 
@@ -22,7 +23,7 @@ struct TWritten {
 };
 
 TWritten Write(TXLSWorkbook& wb) {
-  wb.WriteFile();
+  WriteWorkbookFile(wb);
   TWritten w;
   w.Stream = WorkbookStream(wb.Filename());
   w.Globals = Substream(w.Stream, 0);
@@ -144,7 +145,7 @@ TEST(XlsRecords, InvalidErrorCodeIsRefused) {
   auto wb = NewXlsWorkbook("error.xls");
   wb->Sheet(0).SetError(2, 3, 0x55);
   try {
-    wb->WriteFile();
+    WriteWorkbookFile(*wb);
     FAIL();
   } catch (const WorkbookError& e) {
     EXPECT_STREQ(e.what(), "Invalid error value in cell 2:3");

@@ -6,8 +6,9 @@
 #include <stdexcept>
 
 #include "real_readers.h"
+#include "workbook/base/little_endian.h"
 #include "workbook/cfb/compound_file_reader.h"
-#include "workbook/cfb/little_endian.h"
+#include "workbook/workbook_file.h"
 
 namespace fs = std::filesystem;
 using namespace workbook;
@@ -79,7 +80,7 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
 
 std::unique_ptr<TXLSWorkbook> NewXlsWorkbook(const std::string& fileName) {
   auto wb = std::make_unique<TXLSWorkbook>();
-  wb->SetVersion(xvExcel97);
+  SetWorkbookVersion(*wb, xvExcel97);
   wb->SetFilename(TempPath(fileName).string());
   return wb;
 }

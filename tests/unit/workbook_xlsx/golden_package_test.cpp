@@ -7,6 +7,7 @@
 #include "package_reader.h"
 #include "private_home.h"
 #include "workbook/model/xls_workbook.h"
+#include "workbook/workbook_file.h"
 
 using namespace workbook;
 using xlsxtest::Cr;
@@ -19,7 +20,7 @@ const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" stand
 xlsxtest::Entries Write(TXLSWorkbook& wb, const char* name) {
   const std::string path = (std::filesystem::path(testsupport::PrivateHome()) / name).string();
   wb.SetFilename(path);
-  wb.WriteFile();
+  WriteWorkbookFile(wb);
   return xlsxtest::ReadEntries(path);
 }
 

@@ -11,6 +11,7 @@
 #include "private_home.h"
 #include "real_readers.h"
 #include "workbook/model/xls_workbook.h"
+#include "workbook/workbook_file.h"
 
 using namespace workbook;
 namespace fs = std::filesystem;
@@ -30,7 +31,7 @@ fs::path TempPath(const std::string& name) {
 std::string Write(TXLSWorkbook& wb, const std::string& name) {
   const std::string path = TempPath(name).string();
   wb.SetFilename(path);
-  wb.WriteFile();
+  WriteWorkbookFile(wb);
   return path;
 }
 

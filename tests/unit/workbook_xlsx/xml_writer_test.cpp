@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "workbook/workbook_error.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/xlsx/xml_writer.h"
 
 using namespace workbook;

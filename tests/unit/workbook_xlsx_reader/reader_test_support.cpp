@@ -6,7 +6,7 @@
 #include "peer_corpus.h"
 #include "private_home.h"
 #include "real_readers.h"
-#include "workbook/model/safe_file.h"
+#include "workbook/base/safe_file.h"
 #include "workbook/zip/zip_writer.h"
 
 namespace fs = std::filesystem;

@@ -12,9 +12,10 @@
 #include "peer_corpus.h"
 #include "reader_test_support.h"
 #include "real_readers.h"
-#include "workbook/model/text_util.h"
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
-#include "workbook/workbook_error.h"
+#include "workbook/workbook_file.h"
 #include "workbook/xlsx/xlsx_reader.h"
 #include "workbook/zip/zip_reader.h"
 
@@ -102,11 +103,11 @@ TEST(XlsxReader, WorkbookWeWroteReadsBackAndIsWrittenAgainUnchanged) {
     for (int r = 0; r < 20; ++r) wb.Sheet(s).SetText(r % 3, r, u"s" + FromUtf8(std::to_string(s)));
   wb.Sheet(5).State = TSheetState::Hidden;
   wb.Sheet(6).SetName(u"_x0041_ <x>");
-  wb.WriteFile();
+  WriteWorkbookFile(wb);
 
   TXLSWorkbook back;
   back.SetFilename(wb.Filename());
-  back.ReadFile();
+  ReadWorkbookFile(back);
   EXPECT_EQ(back.Version(), xvExcel2007);
   ASSERT_EQ(back.SheetCount(), 31);
   EXPECT_EQ(back.Sheet(0).Name(), u"A&B");
@@ -135,7 +136,7 @@ TEST(XlsxReader, WorkbookWeWroteReadsBackAndIsWrittenAgainUnchanged) {
   EXPECT_EQ(back.Properties().Created, wb.Properties().Created);
 
   back.SetFilename(TempPath("own_again.xlsx").string());
-  back.WriteFile();
+  WriteWorkbookFile(back);
   EXPECT_EQ(PartsOf(back.Filename()), PartsOf(wb.Filename()));
 }
 
@@ -168,7 +169,7 @@ TEST(XlsxReader, CellShapesOfOtherWriters) {
 
   TXLSWorkbook wb;
   wb.SetFilename(path.string());
-  wb.ReadFile();
+  ReadWorkbookFile(wb);
   TXLSWorksheet& s = wb.Sheet(0);
   const std::vector<std::tuple<int, int, std::string>> expected = {
       {0, 0, "1"},        {1, 0, "inline"}, {2, 0, "shared"},    {2, 1, "1x"},
@@ -183,7 +184,7 @@ TEST(XlsxReader, CellShapesOfOtherWriters) {
 
   // Another reader sees the same values in the rewritten file.
   wb.SetFilename(TempPath("shapes_rewritten.xlsx").string());
-  wb.WriteFile();
+  WriteWorkbookFile(wb);
   EXPECT_EQ(Python(R"(import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 print([ws[r].value for r in ('A1','B1','C1','C2','D2','E2','F2','G2','B5','C5','A6','B6','C6')])
@@ -247,7 +248,7 @@ TEST(XlsxReader, StrictNamesAndStylesOfAFileWeDidNotWrite) {
 
   // openpyxl sees the format on the rewritten file.
   wb.SetFilename(TempPath("strict_rewritten.xlsx").string());
-  wb.WriteFile();
+  WriteWorkbookFile(wb);
   EXPECT_EQ(Python(R"(import sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
 c = ws['B2']
@@ -282,13 +283,13 @@ wb.save(sys.argv[1])
          {original.string()});
   TXLSWorkbook wb;
   wb.SetFilename(original.string());
-  wb.ReadFile();
+  ReadWorkbookFile(wb);
   ASSERT_EQ(wb.SheetCount(), 3);
   EXPECT_EQ(wb.Sheet(0).Name(), u"Data & more");
   EXPECT_EQ(wb.Sheet(1).State, TSheetState::Hidden);
   EXPECT_EQ(Utf8(wb.Sheet(0), 0, 199), "199");
   wb.SetFilename(TempPath("openpyxl_rewritten.xlsx").string());
-  wb.WriteFile();
+  WriteWorkbookFile(wb);
   EXPECT_EQ(Compare(original, wb.Filename()), "same\n");
 }
 
@@ -319,11 +320,11 @@ for e in json.load(open(sys.argv[1])):
     TXLSWorkbook wb;
     wb.SetFilename(Peer(file).string());
     if (ok != "1") {
-      EXPECT_THROW(wb.ReadFile(), WorkbookError);
+      EXPECT_THROW(ReadWorkbookFile(wb), WorkbookError);
       ++refused;
       continue;
     }
-    ASSERT_NO_THROW(wb.ReadFile());
+    ASSERT_NO_THROW(ReadWorkbookFile(wb));
     EXPECT_EQ(wb.Version(), xvExcel2007);
     std::string names;
     for (int i = 0; i < wb.SheetCount(); ++i) {
@@ -338,7 +339,7 @@ for e in json.load(open(sys.argv[1])):
       expectedNames.replace(at, 10, "veryhidden");
     EXPECT_EQ(names, expectedNames);
     wb.SetFilename(TempPath("peer_" + fs::path(file).stem().string() + ".xlsx").string());
-    ASSERT_NO_THROW(wb.WriteFile());
+    ASSERT_NO_THROW(WriteWorkbookFile(wb));
     if (file == "calamine_strict_iso_paths.xlsx") {
       // openpyxl reads no sheet of a Strict file; our rewrite is transitional.
       EXPECT_EQ(Python(R"(import sys, openpyxl
@@ -435,14 +436,14 @@ TEST(XlsxReader, ReadFileChoosesTheReaderByContent) {
   const fs::path odd = TempPath("package.dat");
   WriteAll(odd, BuildZip(MinimalPackage({Sheet("<row><c><v>5</v></c></row>")})));
   TXLSWorkbook wb;
-  wb.SetVersion(xvExcel97);
+  SetWorkbookVersion(wb, xvExcel97);
   wb.SetFilename(odd.string());
-  wb.ReadFile();
+  ReadWorkbookFile(wb);
   EXPECT_EQ(wb.Version(), xvExcel2007);
   EXPECT_EQ(Utf8(wb.Sheet(0), 0, 0), "5");
 
   const fs::path text = TempPath("not_a_workbook.xlsx");
   std::ofstream(text) << "just text";
   wb.SetFilename(text.string());
-  EXPECT_THROW(wb.ReadFile(), WorkbookError);
+  EXPECT_THROW(ReadWorkbookFile(wb), WorkbookError);
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "reader_test_support.h"
-#include "workbook/cfb/little_endian.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/zip/zip_reader.h"
 
 using namespace workbook;

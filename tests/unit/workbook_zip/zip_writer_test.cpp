@@ -8,8 +8,9 @@
 
 #include "private_home.h"
 #include "real_readers.h"
-#include "workbook/model/safe_file.h"
-#include "workbook/workbook_error.h"
+#include "workbook/base/little_endian.h"
+#include "workbook/base/safe_file.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/zip/zip_writer.h"
 
 using namespace workbook;
@@ -24,13 +25,14 @@ std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
+const uint8_t* At(const std::string& b, size_t at) {
+  return reinterpret_cast<const uint8_t*>(b.data()) + at;
+}
 uint32_t U32(const std::string& b, size_t at) {
-  return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-         static_cast<uint8_t>(b[at + 2]) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+  return workbook::le::U32(At(b, at));
 }
 uint16_t U16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+  return workbook::le::U16(At(b, at));
 }
 
 std::string Inflate(const std::string& data, size_t size) {

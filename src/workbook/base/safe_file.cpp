@@ -1,0 +1,122 @@
+#include "workbook/base/safe_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "workbook/base/workbook_error.h"
+
+namespace workbook {
+namespace {
+
+mode_t ModeForNewFile(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string ResolveLinks(const std::string& path) {
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string target(size_t(st.st_size > 0 ? st.st_size : 4096), '\0');
+    const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+    if (n < 0) {
+      const int error = errno;
+      throw WorkbookError("Can not read link \"" + current + "\": " + std::strerror(error));
+    }
+    target.resize(size_t(n));
+    current = !target.empty() && target.front() == '/' ? target : FolderOf(current) + target;
+  }
+  throw WorkbookError("Can not replace file \"" + path + "\": " + std::strerror(ELOOP));
+}
+
+void CheckReplaceable(const std::string& path) {
+  const std::string destination = ResolveLinks(path);
+  struct stat st;
+  if (::stat(destination.c_str(), &st) != 0) return;  // a new file
+  // The mode counts for every user: a file nobody may write stays as it is
+  // even for the super-user, who passes every access check.
+  const bool readOnly =
+      (st.st_mode & 0222) == 0 || (::access(destination.c_str(), W_OK) != 0 &&
+                                   (errno == EACCES || errno == EPERM || errno == EROFS));
+  if (readOnly) throw WorkbookError("Can not replace file \"" + path + "\": it is read-only");
+}
+
+SafeFile::SafeFile(std::string path) : FPath(std::move(path)) {
+  FDestination = ResolveLinks(FPath);
+  CheckReplaceable(FPath);
+  const std::string folder = FolderOf(FDestination);
+  const std::string name = FDestination.substr(folder.size());
+  FTemporary = folder + "." + name + ".XXXXXX";
+  FFd = ::mkstemp(FTemporary.data());
+  if (FFd < 0) {
+    const int error = errno;
+    throw WorkbookError("Can not create file \"" + FPath + "\": " + std::strerror(error));
+  }
+  ::fchmod(FFd, ModeForNewFile(FDestination));
+}
+
+SafeFile::~SafeFile() {
+  if (FFd >= 0) ::close(FFd);
+  if (!FCommitted) ::unlink(FTemporary.c_str());
+}
+
+void SafeFile::Fail(const std::string& what) const {
+  const int error = errno;
+  throw WorkbookError(what + " \"" + FPath + "\": " + std::strerror(error));
+}
+
+void SafeFile::Write(const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(FFd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Can not write file");
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+    FPosition += static_cast<uint64_t>(n);
+  }
+}
+
+void SafeFile::WriteAt(uint64_t offset, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(FFd, p, size, static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail("Can not write file");
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+}
+
+void SafeFile::Commit() {
+  if (::close(FFd) != 0) {
+    FFd = -1;
+    Fail("Can not write file");
+  }
+  FFd = -1;
+  if (::rename(FTemporary.c_str(), FDestination.c_str()) != 0) Fail("Can not replace file");
+  FCommitted = true;
+}
+
+}  // namespace workbook

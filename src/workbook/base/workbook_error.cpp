@@ -1,0 +1,1 @@
+#include "workbook/base/workbook_error.h"

@@ -1,5 +1,0 @@
-#include "workbook/sink/file_export_options.h"
-
-TFileExportOptions::TFileExportOptions() = default;
-
-TFileExportOptions::~TFileExportOptions() = default;

@@ -1,1 +1,0 @@
-#include "workbook/workbook_error.h"

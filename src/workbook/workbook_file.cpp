@@ -1,0 +1,59 @@
+#include "workbook/workbook_file.h"
+
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "workbook/model/xls_workbook.h"
+#include "workbook/xls/biff_reader.h"
+#include "workbook/xls/empty_workbook.h"
+#include "workbook/xls/xls_writer.h"
+#include "workbook/xlsx/xlsx_reader.h"
+#include "workbook/xlsx/xlsx_writer.h"
+
+namespace workbook {
+namespace {
+
+// 2000-12-31 23:59:59 UTC: a creation time not later than the year 2000 is
+// taken for one that was never set.
+constexpr std::time_t kEndOf2000 = 978307199;
+
+}  // namespace
+
+void ReadWorkbookFile(TXLSWorkbook& book) {
+  const std::string& filename = book.Filename();
+  std::string extension = std::filesystem::path(filename).extension().string();
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != ".xls" && extension != ".xlm") {
+    char magic[4] = {};
+    std::ifstream in(filename, std::ios::binary);
+    if (in.read(magic, 4) && std::memcmp(magic, "PK\x03\x04", 4) == 0) {
+      in.close();
+      ReadXlsxFile(book, filename);
+      return;
+    }
+  }
+  ReadBiffFile(book, filename);
+}
+
+void WriteWorkbookFile(TXLSWorkbook& book) {
+  book.CalculateDimensionsForWrite();
+  if (book.BiffState()) {
+    TXLSWriteXLS(book).WriteFile(book.Filename());
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  TXLSDocumentProperties& properties = book.Properties();
+  if (properties.Created <= kEndOf2000) properties.Created = now;
+  properties.Modified = now;
+  TXLSWriteXLSX(book).WriteFile(book.Filename());
+}
+
+void SetWorkbookVersion(TXLSWorkbook& book, TExcelVersion version) {
+  if (book.ResetForVersion(version)) LoadEmptyXlsWorkbook(book);
+}
+
+}  // namespace workbook

@@ -1,0 +1,29 @@
+#pragma once
+// Reading and writing a workbook file, and switching a workbook to the built-in
+// empty xls workbook: the one file of the library that knows every format (the
+// designed TXLSWorkbook::ReadFile, WriteFile and SetVersion). The model
+// (model/xls_workbook.h) knows none; the formats (xls/, xlsx/) know the model.
+#include "workbook/model/xls_workbook.h"
+
+namespace workbook {
+
+// Reads book.Filename(), replacing everything the workbook holds. ".xls" and
+// ".xlm" files (letter case ignored) go to the BIFF reader; any other file is
+// chosen by its first four bytes: a ZIP local header is an xlsx package,
+// anything else goes to the BIFF reader. The version follows the reader used.
+// Errors raise WorkbookError with the reader's message.
+void ReadWorkbookFile(TXLSWorkbook& book);
+
+// Writes book.Filename() in the format of book.Version(); an xlsx workbook gets
+// the current time as its modification time, and as its creation time when that
+// was never set. The file is written under a temporary name in the same folder
+// and renamed over Filename when complete, so a failed write leaves any former
+// file untouched.
+void WriteWorkbookFile(TXLSWorkbook& book);
+
+// xvExcel97: records warning 6003 when the workbook holds more than one sheet or
+// a sheet with data, then resets the workbook to the built-in empty xls
+// workbook. xvExcel2007: drops the BIFF state. The current value: nothing.
+void SetWorkbookVersion(TXLSWorkbook& book, TExcelVersion version);
+
+}  // namespace workbook
