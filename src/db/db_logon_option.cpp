@@ -71,17 +71,23 @@ void TDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
   if (FUseSSH) FSSHOption.SaveToRegistry(entry);
 }
 
-void TDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
-  TLogonOption::LoadFromIni(ini, section);
-  FUseUnicode = BoolText(ini.ReadBool(section, QStringLiteral("UseUnicode"), false));
-  FUseSSH = ini.ReadBool(section, QStringLiteral("UseSSH"), false);
-  if (FUseSSH) FSSHOption.LoadFromIni(ini, section);
-}
-
-void TDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {
-  TLogonOption::SaveToIni(ini, section);
-  ini.WriteBool(section, QStringLiteral("UseUnicode"), TextToBool(FUseUnicode));
-  ini.WriteBool(section, QStringLiteral("UseSSH"), FUseSSH);
-  ini.WriteString(section, QStringLiteral("DBType"), GetDBType());
-  if (FUseSSH) FSSHOption.SaveToIni(ini, section);
+const TIniFields& TDBLogonOption::Fields() const {
+  using T = TDBLogonOption;
+  static const TIniFields fields =
+      TIniFieldsOf<T>(TLogonOption::Fields())
+          .Custom(
+              QStringLiteral("UseUnicode"),
+              [](const T& option) {
+                return TextToBool(option.FUseUnicode) ? QStringLiteral("1") : QStringLiteral("0");
+              },
+              [](T& option, const TIniFile& ini, const QString& section) {
+                option.FUseUnicode =
+                    BoolText(ini.ReadBool(section, QStringLiteral("UseUnicode"), false));
+              })
+          .Bool(QStringLiteral("UseSSH"), &T::FUseSSH)
+          .Custom(
+              QStringLiteral("DBType"), [](const T& option) { return option.GetDBType(); },
+              [](T&, const TIniFile&, const QString&) {}, [](const T&, const T&) { return true; })
+          .Part(&T::FSSHOption, [](const T& option) { return option.FUseSSH; });
+  return fields;
 }

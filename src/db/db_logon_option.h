@@ -31,6 +31,7 @@ class TDBLogonOption : public TLogonOption {
  protected:
   void LoadFromRegistryEntry(QSettings& entry) override;
   void SaveToRegistryEntry(QSettings& entry) const override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  void SaveToIni(TIniFile& ini, const QString& section) const override;
+  // + "UseUnicode", "UseSSH", "DBType" (written, not read) and the tunnel's
+  // keys while "UseSSH" is set.
+  const TIniFields& Fields() const override;
 };

@@ -102,18 +102,36 @@ void TLogonOption::SaveToRegistryEntry(QSettings& entry) const {
                  FSavePassword && !FPassword.isEmpty() ? EncryptPassword(FPassword) : QString());
 }
 
+const TIniFields& TLogonOption::Fields() const {
+  static const TIniFields fields =
+      TIniFieldsOf<TLogonOption>()
+          .Bool(QStringLiteral("SavePassword"), &TLogonOption::FSavePassword)
+          .Custom(
+              QStringLiteral("PasswordEncrypted"),
+              [](const TLogonOption&) { return QStringLiteral("1"); },
+              [](TLogonOption& option, const TIniFile& ini, const QString& section) {
+                option.FPasswordEncrypted =
+                    ini.ReadBool(section, QStringLiteral("PasswordEncrypted"), false);
+              })
+          .Custom(
+              QStringLiteral("Password"),
+              [](const TLogonOption& option) {
+                return option.FPassword.isEmpty() ? QString() : EncryptPassword(option.FPassword);
+              },
+              [](TLogonOption& option, const TIniFile& ini, const QString& section) {
+                option.FPassword = ini.ReadString(section, QStringLiteral("Password"), QString());
+                if (option.FPasswordEncrypted && !option.FPassword.isEmpty())
+                  option.FPassword = DecryptPassword(option.FPassword);
+              });
+  return fields;
+}
+
 void TLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FSavePassword = ini.ReadBool(section, QStringLiteral("SavePassword"), false);
-  FPasswordEncrypted = ini.ReadBool(section, QStringLiteral("PasswordEncrypted"), false);
-  FPassword = ini.ReadString(section, QStringLiteral("Password"), QString());
-  if (FPasswordEncrypted && !FPassword.isEmpty()) FPassword = DecryptPassword(FPassword);
+  LoadIniFields(Fields(), *this, ini, section);
 }
 
 void TLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {
-  ini.WriteBool(section, QStringLiteral("SavePassword"), FSavePassword);
-  ini.WriteBool(section, QStringLiteral("PasswordEncrypted"), true);
-  ini.WriteString(section, QStringLiteral("Password"),
-                  FPassword.isEmpty() ? QString() : EncryptPassword(FPassword));
+  SaveIniFields(Fields(), *this, ini, section);
 }
 
 QString ParamValue(const QStringList& params, const QString& name) {

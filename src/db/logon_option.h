@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "base/ini_fields.h"
 #include "base/object.h"
 
 class QSettings;
@@ -72,9 +73,12 @@ class TLogonOption : public TObject {
   // Layers of LoadFromRegistry/SaveToRegistry, on the entry's group.
   virtual void LoadFromRegistryEntry(QSettings& entry);
   virtual void SaveToRegistryEntry(QSettings& entry) const;
-  // Layers of LoadFromFile/SaveToFile.
+  // Layers of LoadFromFile/SaveToFile: every field of the table, in its order.
   virtual void LoadFromIni(const TIniFile& ini, const QString& section);
-  virtual void SaveToIni(TIniFile& ini, const QString& section) const;
+  void SaveToIni(TIniFile& ini, const QString& section) const;
+  // The keys of a session-file section: "SavePassword", "PasswordEncrypted"
+  // (always written set) and "Password" (enciphered), then each kind's own.
+  virtual const TIniFields& Fields() const;
 };
 
 // The value of argument `name` in "name=value" texts (first match, name compared

@@ -111,20 +111,14 @@ void TMsSqlDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
   }
 }
 
-void TMsSqlDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
-  TDBLogonOption::LoadFromIni(ini, section);
-  FServer = ini.ReadString(section, QStringLiteral("Server"), QString());
-  FPort = ini.ReadString(section, QStringLiteral("Port"), QStringLiteral("1433"));
-  FAuthentication = ini.ReadString(section, QStringLiteral("Authentication"), QString());
-  FUsername = ini.ReadString(section, QStringLiteral("Username"), QString());
-  FDatabase = ini.ReadString(section, QStringLiteral("Database"), QString());
-}
-
-void TMsSqlDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {
-  TDBLogonOption::SaveToIni(ini, section);
-  ini.WriteString(section, QStringLiteral("Server"), FServer);
-  ini.WriteString(section, QStringLiteral("Port"), FPort);
-  ini.WriteString(section, QStringLiteral("Authentication"), FAuthentication);
-  ini.WriteString(section, QStringLiteral("Username"), FUsername);
-  ini.WriteString(section, QStringLiteral("Database"), FDatabase);
+const TIniFields& TMsSqlDBLogonOption::Fields() const {
+  using T = TMsSqlDBLogonOption;
+  static const TIniFields fields =
+      TIniFieldsOf<T>(TDBLogonOption::Fields())
+          .Text(QStringLiteral("Server"), &T::FServer)
+          .Text(QStringLiteral("Port"), &T::FPort, QStringLiteral("1433"))
+          .Text(QStringLiteral("Authentication"), &T::FAuthentication)
+          .Text(QStringLiteral("Username"), &T::FUsername)
+          .Text(QStringLiteral("Database"), &T::FDatabase);
+  return fields;
 }

@@ -31,6 +31,5 @@ class TMsSqlDBLogonOption : public TDBLogonOption {
  protected:
   void LoadFromRegistryEntry(QSettings& entry) override;
   void SaveToRegistryEntry(QSettings& entry) const override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  void SaveToIni(TIniFile& ini, const QString& section) const override;
+  const TIniFields& Fields() const override;
 };

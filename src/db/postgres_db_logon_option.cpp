@@ -85,21 +85,18 @@ void TPostgresDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
   entry.setValue(QStringLiteral("SSLMode"), FSSLMode);
 }
 
-void TPostgresDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
-  TDBLogonOption::LoadFromIni(ini, section);
-  FServer = ini.ReadString(section, QStringLiteral("Server"), QString());
-  FPort = ini.ReadString(section, QStringLiteral("Port"), kDefaultPort);
-  FUsername = ini.ReadString(section, QStringLiteral("Username"), QString());
-  FDatabase = ini.ReadString(section, QStringLiteral("Database"), QString());
-  FSSLMode = ini.ReadString(section, QStringLiteral("SSLMode"), QString());
-  if (FPassword.isEmpty()) FPassword = qEnvironmentVariable(kPasswordVariable);
+const TIniFields& TPostgresDBLogonOption::Fields() const {
+  using T = TPostgresDBLogonOption;
+  static const TIniFields fields = TIniFieldsOf<T>(TDBLogonOption::Fields())
+                                       .Text(QStringLiteral("Server"), &T::FServer)
+                                       .Text(QStringLiteral("Port"), &T::FPort, kDefaultPort)
+                                       .Text(QStringLiteral("Username"), &T::FUsername)
+                                       .Text(QStringLiteral("Database"), &T::FDatabase)
+                                       .Text(QStringLiteral("SSLMode"), &T::FSSLMode);
+  return fields;
 }
 
-void TPostgresDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {
-  TDBLogonOption::SaveToIni(ini, section);
-  ini.WriteString(section, QStringLiteral("Server"), FServer);
-  ini.WriteString(section, QStringLiteral("Port"), FPort);
-  ini.WriteString(section, QStringLiteral("Username"), FUsername);
-  ini.WriteString(section, QStringLiteral("Database"), FDatabase);
-  ini.WriteString(section, QStringLiteral("SSLMode"), FSSLMode);
+void TPostgresDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
+  TDBLogonOption::LoadFromIni(ini, section);
+  if (FPassword.isEmpty()) FPassword = qEnvironmentVariable(kPasswordVariable);
 }

@@ -38,6 +38,7 @@ class TPostgresDBLogonOption : public TDBLogonOption {
  protected:
   void LoadFromRegistryEntry(QSettings& entry) override;
   void SaveToRegistryEntry(QSettings& entry) const override;
+  // Reads the fields; a missing password comes from the environment.
   void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  void SaveToIni(TIniFile& ini, const QString& section) const override;
+  const TIniFields& Fields() const override;
 };

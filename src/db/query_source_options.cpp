@@ -17,6 +17,12 @@ QString QueryStatement(const QString& text) {
   return statement;
 }
 
+const TIniFields& TQuerySourceOptions::Fields() const {
+  static const TIniFields fields = TIniFieldsOf<TQuerySourceOptions>(TSourceOptions::Fields())
+                                       .Part(&TQuerySourceOptions::FQueryOptions);
+  return fields;
+}
+
 TQuerySourceOptions::TQuerySourceOptions()
     : TQuerySourceOptions(TDBGlobalStore::SourceDBObjectFactory,
                           TDBConvertGlobalStore::SourceConvertObjectFactory) {}
@@ -30,21 +36,6 @@ TQuerySourceOptions::TQuerySourceOptions(TDBObjectFactory* factory,
 }
 
 TQuerySourceOptions::~TQuerySourceOptions() = default;
-
-void TQuerySourceOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  TSourceOptions::SaveToIni(ini, section);
-  FQueryOptions->SaveToIni(ini, section);
-}
-
-void TQuerySourceOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  TSourceOptions::LoadFromIni(ini, section);
-  FQueryOptions->LoadFromIni(ini, section);
-}
-
-bool TQuerySourceOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TQuerySourceOptions*>(&other);
-  return that && FQueryOptions->SameAs(*that->FQueryOptions) && TSourceOptions::SameAs(other);
-}
 
 QString TQuerySourceOptions::GetDescription() const {
   const TTableStruct* tableStruct = const_cast<TQuerySourceOptions*>(this)->TableStruct();

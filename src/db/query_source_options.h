@@ -22,9 +22,7 @@ class TQuerySourceOptions : public TSourceOptions {
   TQuerySourceOptions(TDBObjectFactory* factory, TDBConvertObjectFactory* convertFactory);
   ~TQuerySourceOptions() override;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
   QString GetDescription() const override;
   std::unique_ptr<TTableStruct> CreateTableStruct() override;
   std::unique_ptr<TDataReader> CreateDataReader() override;

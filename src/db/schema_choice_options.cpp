@@ -6,6 +6,13 @@
 #include "db/db_object_factory.h"
 #include "db/table_source_options.h"
 
+const TIniFields& TSchemaChoiceOptions::Fields() const {
+  static const TIniFields fields = TIniFieldsOf<TSchemaChoiceOptions>()
+                                       .Part(&TSchemaChoiceOptions::FSchemaOptions)
+                                       .Part(&TSchemaChoiceOptions::FItemsOptions);
+  return fields;
+}
+
 TSchemaChoiceOptions::TSchemaChoiceOptions()
     : TSchemaChoiceOptions(TDBGlobalStore::SourceDBObjectFactory) {}
 
@@ -15,22 +22,6 @@ TSchemaChoiceOptions::TSchemaChoiceOptions(TDBObjectFactory* factory)
       FItemsOptions(std::make_unique<TSourceItemsOptions>()) {}
 
 TSchemaChoiceOptions::~TSchemaChoiceOptions() = default;
-
-void TSchemaChoiceOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  FSchemaOptions->SaveToIni(ini, section);
-  FItemsOptions->SaveToIni(ini, section);
-}
-
-void TSchemaChoiceOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FSchemaOptions->LoadFromIni(ini, section);
-  FItemsOptions->LoadFromIni(ini, section);
-}
-
-bool TSchemaChoiceOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TSchemaChoiceOptions*>(&other);
-  return that && FSchemaOptions->SameAs(*that->FSchemaOptions) &&
-         FItemsOptions->SameAs(*that->FItemsOptions);
-}
 
 QString TSchemaChoiceOptions::GetFirstItemName() const {
   return FItemsOptions->FItems.value(0);

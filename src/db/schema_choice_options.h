@@ -16,9 +16,7 @@ class TSchemaChoiceOptions : public TSourceSetChoiceOptions {
   explicit TSchemaChoiceOptions(TDBObjectFactory* factory);
   ~TSchemaChoiceOptions() override;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
 
   QString GetFirstItemName() const override;
   int GetItemCount() const override { return int(FItemsOptions->FItems.size()); }

@@ -87,19 +87,25 @@ QStringList ParseTableMaps(const QString& text) {
   return names;
 }
 
-void TSourceItemsOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  ini.WriteString(section, QStringLiteral("SelectedItems"), ToDelimitedText(FItems));
-}
-
-void TSourceItemsOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  for (const char* key : {"SelectedItems", "Tables", "Collections"}) {
-    FItems = FromDelimitedText(ini.ReadString(section, QLatin1String(key), QString()));
-    if (!FItems.isEmpty()) return;
-  }
-  FItems = ParseTableMaps(ini.ReadString(section, QStringLiteral("TableMaps"), QString()));
-}
-
-bool TSourceItemsOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TSourceItemsOptions*>(&other);
-  return that && FItems == that->FItems;
+// "SelectedItems": the names, comma-separated. Older files have "Tables",
+// "Collections" or "TableMaps" instead.
+const TIniFields& TSourceItemsOptions::Fields() const {
+  static const TIniFields fields = TIniFieldsOf<TSourceItemsOptions>().Custom(
+      QStringLiteral("SelectedItems"),
+      [](const TSourceItemsOptions& model) { return ToDelimitedText(model.FItems); },
+      [](TSourceItemsOptions& model, const TIniFile& ini, const QString& section) {
+        for (const char* key : {"SelectedItems", "Tables", "Collections"}) {
+          model.FItems = FromDelimitedText(ini.ReadString(section, QLatin1String(key), QString()));
+          if (!model.FItems.isEmpty()) return;
+        }
+        model.FItems =
+            ParseTableMaps(ini.ReadString(section, QStringLiteral("TableMaps"), QString()));
+      },
+      [](const TSourceItemsOptions& model, const TSourceItemsOptions& other) {
+        return model.FItems == other.FItems;
+      },
+      [](TSourceItemsOptions& model, const TSourceItemsOptions& other) {
+        model.FItems = other.FItems;
+      });
+  return fields;
 }

@@ -12,10 +12,7 @@
 
 class TSourceItemsOptions : public TDataConvertModel {
  public:
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  // Same items in the same order.
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
 
   void SetItems(const QStringList& items) { FItems = items; }
   const QStringList& GetItems() const { return FItems; }

@@ -2,21 +2,20 @@
 
 #include "base/ini_file.h"
 
-namespace {
-const QString kLineBreakMark = QStringLiteral("{<br>}");
-const QString kCrLf = QStringLiteral("\r\n");
-}  // namespace
-
-void TSourceQueryOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  QString text = FSql;
-  ini.WriteString(section, QStringLiteral("Sql"), text.replace(kCrLf, kLineBreakMark));
-}
-
-void TSourceQueryOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FSql = ini.ReadString(section, QStringLiteral("Sql"), QString()).replace(kLineBreakMark, kCrLf);
-}
-
-bool TSourceQueryOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TSourceQueryOptions*>(&other);
-  return that && FSql.trimmed() == that->FSql.trimmed();
+// "Sql" with its line breaks written as "{<br>}"; texts that differ only in
+// leading or trailing blanks are the same.
+const TIniFields& TSourceQueryOptions::Fields() const {
+  static const TIniFields fields = TIniFieldsOf<TSourceQueryOptions>().Custom(
+      QStringLiteral("Sql"),
+      [](const TSourceQueryOptions& model) { return LinesToText(model.FSql); },
+      [](TSourceQueryOptions& model, const TIniFile& ini, const QString& section) {
+        model.FSql = TextToLines(ini.ReadString(section, QStringLiteral("Sql"), QString()));
+      },
+      [](const TSourceQueryOptions& model, const TSourceQueryOptions& other) {
+        return model.FSql.trimmed() == other.FSql.trimmed();
+      },
+      [](TSourceQueryOptions& model, const TSourceQueryOptions& other) {
+        model.FSql = other.FSql;
+      });
+  return fields;
 }

@@ -5,10 +5,7 @@
 
 class TSourceQueryOptions : public TDataConvertModel {
  public:
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  // Equal trimmed texts.
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
 
   QString FSql;
 };

@@ -5,6 +5,15 @@
 #include "db/db_global_store.h"
 #include "db/db_object_factory.h"
 
+const TIniFields& TSourceSchemaOptions::Fields() const {
+  static const TIniFields fields =
+      TIniFieldsOf<TSourceSchemaOptions>()
+          .Text(QStringLiteral("SourceSchema"), &TSourceSchemaOptions::FSchema, QString(),
+                {QStringLiteral("Schema")})
+          .Bool(QStringLiteral("ShowViews"), &TSourceSchemaOptions::FShowViews);
+  return fields;
+}
+
 TSourceSchemaOptions::TSourceSchemaOptions()
     : TSourceSchemaOptions(TDBGlobalStore::SourceDBObjectFactory) {}
 
@@ -16,21 +25,9 @@ TSourceSchemaOptions::TSourceSchemaOptions(TDBObjectFactory* factory) : FDBObjec
   RefreshTableList();
 }
 
-void TSourceSchemaOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  ini.WriteString(section, QStringLiteral("SourceSchema"), FSchema);
-  ini.WriteBool(section, QStringLiteral("ShowViews"), FShowViews);
-}
-
 void TSourceSchemaOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FSchema = ini.ReadString(section, QStringLiteral("SourceSchema"), QString());
-  if (FSchema.isEmpty()) FSchema = ini.ReadString(section, QStringLiteral("Schema"), QString());
-  FShowViews = ini.ReadBool(section, QStringLiteral("ShowViews"), false);
+  TDataConvertModel::LoadFromIni(ini, section);
   RefreshTableList();
-}
-
-bool TSourceSchemaOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TSourceSchemaOptions*>(&other);
-  return that && FSchema == that->FSchema && FShowViews == that->FShowViews;
 }
 
 void TSourceSchemaOptions::RefreshTableList() {

@@ -18,9 +18,9 @@ class TSourceSchemaOptions : public TDataConvertModel {
   TSourceSchemaOptions();
   explicit TSourceSchemaOptions(TDBObjectFactory* factory);
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
+  const TIniFields& Fields() const override;
+  // Reads the fields, then the table list of the schema.
   void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
 
   // The schema's tables, then its views when they are shown.
   void RefreshTableList();

@@ -6,10 +6,7 @@
 
 class TSourceTableOptions : public TDataConvertModel {
  public:
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  // Equal table names.
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
 
   QString FTable;
   QString FSchema;

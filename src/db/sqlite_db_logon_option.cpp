@@ -42,12 +42,9 @@ void TSqliteDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
   entry.setValue(QStringLiteral("Database"), FDatabase);
 }
 
-void TSqliteDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
-  TDBLogonOption::LoadFromIni(ini, section);
-  FDatabase = ini.ReadString(section, QStringLiteral("Database"), QString());
-}
-
-void TSqliteDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {
-  TDBLogonOption::SaveToIni(ini, section);
-  ini.WriteString(section, QStringLiteral("Database"), FDatabase);
+const TIniFields& TSqliteDBLogonOption::Fields() const {
+  using T = TSqliteDBLogonOption;
+  static const TIniFields fields =
+      TIniFieldsOf<T>(TDBLogonOption::Fields()).Text(QStringLiteral("Database"), &T::FDatabase);
+  return fields;
 }

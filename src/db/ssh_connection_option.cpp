@@ -51,21 +51,35 @@ void TSSHConnectionOption::SaveToRegistry(QSettings& entry) const {
   entry.setValue(QStringLiteral("SSHPassword"), StoredPassword(FSSHPassword, FSSHSavePassword));
 }
 
+const TIniFields& TSSHConnectionOption::Fields() {
+  using T = TSSHConnectionOption;
+  static const TIniFields fields =
+      TIniFieldsOf<T>()
+          .Text(QStringLiteral("SSHHost"), &T::FSSHHost)
+          .Integer(QStringLiteral("SSHPort"), &T::FSSHPort, 22)
+          .Text(QStringLiteral("SSHUserName"), &T::FSSHUserName)
+          .Bool(QStringLiteral("SSHSavePassword"), &T::FSSHSavePassword)
+          .Custom(
+              QStringLiteral("SSHPasswordEncrypted"), [](const T&) { return QStringLiteral("1"); },
+              [](T& option, const TIniFile& ini, const QString& section) {
+                option.FSSHPasswordEncrypted =
+                    ini.ReadBool(section, QStringLiteral("SSHPasswordEncrypted"), false);
+              })
+          .Custom(
+              QStringLiteral("SSHPassword"),
+              [](const T& option) { return StoredPassword(option.FSSHPassword, true); },
+              [](T& option, const TIniFile& ini, const QString& section) {
+                option.FSSHPassword = LoadedPassword(
+                    ini.ReadString(section, QStringLiteral("SSHPassword"), QString()),
+                    option.FSSHPasswordEncrypted);
+              });
+  return fields;
+}
+
 void TSSHConnectionOption::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FSSHHost = ini.ReadString(section, QStringLiteral("SSHHost"), QString());
-  FSSHPort = ini.ReadInteger(section, QStringLiteral("SSHPort"), 22);
-  FSSHUserName = ini.ReadString(section, QStringLiteral("SSHUserName"), QString());
-  FSSHSavePassword = ini.ReadBool(section, QStringLiteral("SSHSavePassword"), false);
-  FSSHPasswordEncrypted = ini.ReadBool(section, QStringLiteral("SSHPasswordEncrypted"), false);
-  FSSHPassword = LoadedPassword(ini.ReadString(section, QStringLiteral("SSHPassword"), QString()),
-                                FSSHPasswordEncrypted);
+  LoadIniFields(Fields(), *this, ini, section);
 }
 
 void TSSHConnectionOption::SaveToIni(TIniFile& ini, const QString& section) const {
-  ini.WriteString(section, QStringLiteral("SSHHost"), FSSHHost);
-  ini.WriteInteger(section, QStringLiteral("SSHPort"), FSSHPort);
-  ini.WriteString(section, QStringLiteral("SSHUserName"), FSSHUserName);
-  ini.WriteBool(section, QStringLiteral("SSHSavePassword"), FSSHSavePassword);
-  ini.WriteBool(section, QStringLiteral("SSHPasswordEncrypted"), true);
-  ini.WriteString(section, QStringLiteral("SSHPassword"), StoredPassword(FSSHPassword, true));
+  SaveIniFields(Fields(), *this, ini, section);
 }

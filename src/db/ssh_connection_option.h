@@ -6,11 +6,14 @@
 // (password_cipher.h), never in the clear.
 #include <QString>
 
+#include "base/ini_fields.h"
+#include "base/object.h"
+
 class QSettings;
 class TIniFile;
 class TSSHConnection;
 
-class TSSHConnectionOption {
+class TSSHConnectionOption : public TObject {
  public:
   QString FSSHHost;
   int FSSHPort = 22;
@@ -29,4 +32,5 @@ class TSSHConnectionOption {
   // Keys of a session-file section. The password is written whenever it is set.
   void LoadFromIni(const TIniFile& ini, const QString& section);
   void SaveToIni(TIniFile& ini, const QString& section) const;
+  static const TIniFields& Fields();
 };

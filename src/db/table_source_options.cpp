@@ -28,6 +28,13 @@ QStringList ParseLegacyFieldList(const QString& text) {
   return names;
 }
 
+const TIniFields& TTableSourceOptions::Fields() const {
+  static const TIniFields fields = TIniFieldsOf<TTableSourceOptions>(TSourceOptions::Fields())
+                                       .Part(&TTableSourceOptions::FSchemaOptions)
+                                       .Part(&TTableSourceOptions::FTableOptions);
+  return fields;
+}
+
 TTableSourceOptions::TTableSourceOptions()
     : TTableSourceOptions(TDBGlobalStore::SourceDBObjectFactory,
                           TDBConvertGlobalStore::SourceConvertObjectFactory) {}
@@ -43,25 +50,11 @@ TTableSourceOptions::TTableSourceOptions(TDBObjectFactory* factory,
 
 TTableSourceOptions::~TTableSourceOptions() = default;
 
-void TTableSourceOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  TSourceOptions::SaveToIni(ini, section);
-  FSchemaOptions->SaveToIni(ini, section);
-  FTableOptions->SaveToIni(ini, section);
-}
-
 void TTableSourceOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  TSourceOptions::LoadFromIni(ini, section);
-  FSchemaOptions->LoadFromIni(ini, section);
-  FTableOptions->LoadFromIni(ini, section);
+  TDataConvertModel::LoadFromIni(ini, section);
   FTableOptions->FSchema = FSchemaOptions->GetSchema();
   FTableOptions->FShowViews = FSchemaOptions->GetShowViews();
   LoadLegacyFields(ini, section);
-}
-
-bool TTableSourceOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TTableSourceOptions*>(&other);
-  return that && FSchemaOptions->SameAs(*that->FSchemaOptions) &&
-         FTableOptions->SameAs(*that->FTableOptions) && TSourceOptions::SameAs(other);
 }
 
 QString TTableSourceOptions::GetDescription() const {

@@ -31,9 +31,10 @@ class TTableSourceOptions : public TSourceOptions {
   TTableSourceOptions(TDBObjectFactory* factory, TDBConvertObjectFactory* convertFactory);
   ~TTableSourceOptions() override;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
+  const TIniFields& Fields() const override;
+  // Reads the fields; the table model takes the schema and show-views flag of the schema model;
+  // then the selected names of older files.
   void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
   QString GetDescription() const override;
   std::unique_ptr<TTableStruct> CreateTableStruct() override;
   // The reader itself: its statement names only the chosen columns.

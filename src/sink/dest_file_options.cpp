@@ -15,18 +15,20 @@ QString ReadEncodingWithFallback(const TIniFile& ini, const QString& section) {
                                                                     : QStringLiteral("ANSI");
 }
 
-void TDestFileOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  ini.WriteString(section, QStringLiteral("DestFile"), FDestFile);
-  ini.WriteString(section, QStringLiteral("Encoding"), FEncoding);
-}
-
-void TDestFileOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FDestFile =
-      ReadStringWithFallback(ini, section, QStringLiteral("DestFile"), QStringLiteral("DataFile"));
-  FEncoding = ReadEncodingWithFallback(ini, section);
-}
-
-bool TDestFileOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TDestFileOptions*>(&other);
-  return that && FDestFile == that->FDestFile && FEncoding == that->FEncoding;
+const TIniFields& TDestFileOptions::Fields() const {
+  static const TIniFields fields =
+      TIniFieldsOf<TDestFileOptions>()
+          .Text(QStringLiteral("DestFile"), &TDestFileOptions::FDestFile, QString(),
+                {QStringLiteral("DataFile")})
+          .Custom(
+              QStringLiteral("Encoding"),
+              [](const TDestFileOptions& model) { return model.FEncoding; },
+              [](TDestFileOptions& model, const TIniFile& ini, const QString& section) {
+                model.FEncoding = ReadEncodingWithFallback(ini, section);
+              },
+              {},
+              [](TDestFileOptions& model, const TDestFileOptions& other) {
+                model.FEncoding = other.FEncoding;
+              });
+  return fields;
 }

@@ -7,9 +7,7 @@
 
 class TDestFileOptions : public TDataConvertModel {
  public:
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
 
   const QString& GetDestFile() const { return FDestFile; }
   void SetDestFile(const QString& fileName) { FDestFile = fileName; }

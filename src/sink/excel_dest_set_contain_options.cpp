@@ -11,39 +11,49 @@
 #include "sink/file_dest_options.h"
 #include "sink/sheet_name_rules.h"
 
+// The folder matters only when each table gets a file of its own, the file only
+// otherwise: SameAs compares the one that is used.
+const TIniFields& TExcelDestSetContainOptions::Fields() const {
+  using T = TExcelDestSetContainOptions;
+  static const TIniFields fields =
+      TIniFieldsOf<T>()
+          .Custom(
+              QStringLiteral("DestFolder"), [](const T& model) { return model.FDestFolder; },
+              [](T& model, const TIniFile& ini, const QString& section) {
+                model.FDestFolder = ReadTextWithLegacy(ini, section, QStringLiteral("DestFolder"),
+                                                       {QStringLiteral("DataFolder")}, QString());
+              },
+              [](const T& model, const T& other) {
+                return model.FStoreType != kOneTableOneFile ||
+                       model.FDestFolder == other.FDestFolder;
+              },
+              [](T& model, const T& other) { model.FDestFolder = other.FDestFolder; })
+          .Custom(
+              QStringLiteral("DestFile"), [](const T& model) { return model.FDestFile; },
+              [](T& model, const TIniFile& ini, const QString& section) {
+                model.FDestFile = ReadTextWithLegacy(ini, section, QStringLiteral("DestFile"),
+                                                     {QStringLiteral("DataFile")}, QString());
+              },
+              [](const T& model, const T& other) {
+                return model.FStoreType == kOneTableOneFile || model.FDestFile == other.FDestFile;
+              },
+              [](T& model, const T& other) { model.FDestFile = other.FDestFile; })
+          .Custom(
+              QStringLiteral("Encoding"), [](const T& model) { return model.FEncoding; },
+              [](T& model, const TIniFile& ini, const QString& section) {
+                model.FEncoding = ReadEncodingWithFallback(ini, section);
+              },
+              {}, [](T& model, const T& other) { model.FEncoding = other.FEncoding; })
+          .Text(QStringLiteral("FileType"), &T::FFileType)
+          .Text(QStringLiteral("StoreType"), &T::FStoreType)
+          .Integer(QStringLiteral("RecordLimit"), &T::FRecordLimit, 65536);
+  return fields;
+}
+
 TExcelDestSetContainOptions::TExcelDestSetContainOptions()
     : FDestFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                   QStringLiteral("/export_tables")),
       FStoreType(kOneTableOneFile) {}
-
-void TExcelDestSetContainOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  ini.WriteString(section, QStringLiteral("DestFolder"), FDestFolder);
-  ini.WriteString(section, QStringLiteral("DestFile"), FDestFile);
-  ini.WriteString(section, QStringLiteral("Encoding"), FEncoding);
-  ini.WriteString(section, QStringLiteral("FileType"), FFileType);
-  ini.WriteString(section, QStringLiteral("StoreType"), FStoreType);
-  ini.WriteInteger(section, QStringLiteral("RecordLimit"), FRecordLimit);
-}
-
-void TExcelDestSetContainOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FDestFolder = ReadStringWithFallback(ini, section, QStringLiteral("DestFolder"),
-                                       QStringLiteral("DataFolder"));
-  FDestFile =
-      ReadStringWithFallback(ini, section, QStringLiteral("DestFile"), QStringLiteral("DataFile"));
-  FEncoding = ReadEncodingWithFallback(ini, section);
-  FFileType = ini.ReadString(section, QStringLiteral("FileType"), QString());
-  FStoreType = ini.ReadString(section, QStringLiteral("StoreType"), QString());
-  FRecordLimit = ini.ReadInteger(section, QStringLiteral("RecordLimit"), 65536);
-}
-
-bool TExcelDestSetContainOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TExcelDestSetContainOptions*>(&other);
-  if (!that || FEncoding != that->FEncoding || FFileType != that->FFileType ||
-      FStoreType != that->FStoreType || FRecordLimit != that->FRecordLimit)
-    return false;
-  return FStoreType == kOneTableOneFile ? FDestFolder == that->FDestFolder
-                                        : FDestFile == that->FDestFile;
-}
 
 QString TExcelDestSetContainOptions::GetDestDescription() const {
   return FStoreType == kOneTableOneFile ? FDestFolder : FDestFile;

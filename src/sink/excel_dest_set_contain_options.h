@@ -30,9 +30,7 @@ class TExcelDestSetContainOptions : public TDestSetContainOptions {
   // Folder: the documents folder + "/export_tables"; store type "1 Table 1 File".
   TExcelDestSetContainOptions();
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
   // The folder for "1 Table 1 File", the file otherwise.
   QString GetDestDescription() const override;
   // itemNames: the item's final destination name, then the source item name.

@@ -15,35 +15,14 @@ const QString kReplaceExistFile = QStringLiteral("ReplaceExistFile");
 
 }  // namespace
 
-bool ReadIniBoolText(const TIniFile& ini, const QString& section, const QString& key,
-                     bool defaultValue) {
-  if (!ini.ValueExists(section, key)) return defaultValue;
-  const QString text = ini.ReadString(section, key, QString()).trimmed();
-  if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-  bool isNumber = false;
-  const qlonglong number = text.toLongLong(&isNumber);
-  return isNumber ? number != 0 : defaultValue;
-}
-
-void TExcelExportOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  ini.WriteString(section, kSheetName, FSheetName);
-  ini.WriteString(section, kSaveType, FSaveType);
-  ini.WriteInteger(section, kRecordLimit, FRecordLimit);
-  ini.WriteString(section, kReplaceExistFile,
-                  FReplaceExistFile ? QStringLiteral("-1") : QStringLiteral("0"));
-}
-
-void TExcelExportOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FSheetName = ini.ReadString(section, kSheetName, QString());
-  FSaveType = ini.ReadString(section, kSaveType, QString());
-  FRecordLimit = ini.ReadInteger(section, kRecordLimit, kDefaultRecordLimit);
-  FReplaceExistFile = ReadIniBoolText(ini, section, kReplaceExistFile, false);
-}
-
-bool TExcelExportOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TExcelExportOptions*>(&other);
-  return that && FSheetName == that->FSheetName && FSaveType == that->FSaveType &&
-         FRecordLimit == that->FRecordLimit && FReplaceExistFile == that->FReplaceExistFile;
+const TIniFields& TExcelExportOptions::Fields() const {
+  static const TIniFields fields =
+      TIniFieldsOf<TExcelExportOptions>()
+          .Text(kSheetName, &TExcelExportOptions::FSheetName)
+          .Text(kSaveType, &TExcelExportOptions::FSaveType)
+          .Integer(kRecordLimit, &TExcelExportOptions::FRecordLimit, kDefaultRecordLimit)
+          .Flag(kReplaceExistFile, &TExcelExportOptions::FReplaceExistFile);
+  return fields;
 }
 
 QString TExcelExportOptions::GetDescription() const {
@@ -51,10 +30,7 @@ QString TExcelExportOptions::GetDescription() const {
 }
 
 void TExcelExportOptions::Assign(const TExcelExportOptions& other) {
-  FSheetName = other.FSheetName;
-  FSaveType = other.FSaveType;
-  FRecordLimit = other.FRecordLimit;
-  FReplaceExistFile = other.FReplaceExistFile;
+  AssignFields(other);
 }
 
 void TExcelExportOptions::CreateWriter() {

@@ -18,10 +18,7 @@ class TExcelExportOptions : public TFileExportOptions {
  public:
   static constexpr int kDefaultRecordLimit = 65536;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  // The four settings equal.
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
   // "Sheet: " + sheet name.
   QString GetDescription() const override;
   // Copies the four settings (not the file name, not the sink).
@@ -48,8 +45,3 @@ class TExcelExportOptions : public TFileExportOptions {
   int FRecordLimit = kDefaultRecordLimit;
   bool FReplaceExistFile = false;
 };
-
-// A boolean of a settings file as written by other tools too: a number other
-// than 0, or "true" in any letter case, is true; a missing key gives the default.
-bool ReadIniBoolText(const TIniFile& ini, const QString& section, const QString& key,
-                     bool defaultValue);

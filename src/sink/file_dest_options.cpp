@@ -22,6 +22,21 @@ TConvertSessionObjectFactory& FactoryOrStore(TConvertSessionObjectFactory* facto
 
 }  // namespace
 
+// "Fields": one "name##date format#NullIf" record per column, joined with "|".
+const TIniFields& TFileDestOptions::Fields() const {
+  static const TIniFields fields =
+      TIniFieldsOf<TFileDestOptions>()
+          .Part(&TFileDestOptions::FDestFileOptions)
+          .Part(&TFileDestOptions::FExportOptions)
+          .Custom(
+              kFields, [](const TFileDestOptions& model) { return model.FieldsText(); },
+              [](TFileDestOptions& model, const TIniFile& ini, const QString& section) {
+                const QString fields = ini.ReadString(section, kFields, QString());
+                if (!fields.isEmpty()) model.LoadFieldsText(fields);
+              });
+  return fields;
+}
+
 TFileDestOptions::TFileDestOptions(const QString& destKind, TConvertSessionObjectFactory* factory)
     : FDestKind(destKind), FDestFileOptions(std::make_unique<TDestFileOptions>()) {
   FExportOptions =
@@ -48,18 +63,9 @@ TExcelExportOptions& TFileDestOptions::ExcelExportOptions() const {
   return *options;
 }
 
-void TFileDestOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  FDestFileOptions->SaveToIni(ini, section);
-  FExportOptions->SaveToIni(ini, section);
-  ini.WriteString(section, kFields, FieldsText());
-}
-
 void TFileDestOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FDestFileOptions->LoadFromIni(ini, section);
+  TDataConvertModel::LoadFromIni(ini, section);
   FExportOptions->SetDestFile(FDestFileOptions->GetDestFile());
-  FExportOptions->LoadFromIni(ini, section);
-  const QString fields = ini.ReadString(section, kFields, QString());
-  if (!fields.isEmpty()) LoadFieldsText(fields);
 }
 
 QString TFileDestOptions::FieldsText() const {
@@ -80,12 +86,6 @@ void TFileDestOptions::LoadFieldsText(const QString& text) {
       throw Exception(QStringLiteral("TFileDestOptions.LoadFromFile, Parse Fields Error."));
     AddColumn(parts.at(0), parts.at(2), parts.at(3), false);
   }
-}
-
-bool TFileDestOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TFileDestOptions*>(&other);
-  return that && FDestFileOptions->SameAs(*that->FDestFileOptions) &&
-         FExportOptions->SameAs(*that->FExportOptions) && TDestOptions::SameAs(other);
 }
 
 QString TFileDestOptions::GetDescription() const {

@@ -30,9 +30,9 @@ class TFileDestOptions : public TDestOptions {
   ~TFileDestOptions() override;
 
   void InitDefaults() override;
-  void SaveToIni(TIniFile& ini, const QString& section) override;
+  const TIniFields& Fields() const override;
+  // Reads the fields; the export options learn the destination file.
   void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
   // "File: " + destination file + " " + the export options' description.
   QString GetDescription() const override;
   QString GetDestDescription() const override { return GetDescription(); }

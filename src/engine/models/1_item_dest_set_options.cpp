@@ -1,17 +1,14 @@
 #include "engine/models/1_item_dest_set_options.h"
 
-void T1ItemDestSetOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  FDestOptions->SaveToIni(ini, section);
+const TIniFields& T1ItemDestSetOptions::Fields() const {
+  static const TIniFields fields =
+      TIniFieldsOf<T1ItemDestSetOptions>().Part(&T1ItemDestSetOptions::FDestOptions);
+  return fields;
 }
 
 void T1ItemDestSetOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FDestOptions->LoadFromIni(ini, section);
+  TDataConvertModel::LoadFromIni(ini, section);
   FDestOptions->Refresh();
-}
-
-bool T1ItemDestSetOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const T1ItemDestSetOptions*>(&other);
-  return that && FDestOptions->SameAs(*that->FDestOptions);
 }
 
 QString T1ItemDestSetOptions::GetDestDescription() const {

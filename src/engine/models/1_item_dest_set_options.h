@@ -7,9 +7,9 @@ class T1ItemDestSetOptions : public TDestSetOptions {
  public:
   using TDestSetOptions::TDestSetOptions;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
+  const TIniFields& Fields() const override;
+  // Reads the destination, then refreshes it.
   void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
   void SetItems(const QStringList&) override {}
   QString GetDestDescription() const override;
 };

@@ -7,9 +7,9 @@ class T1ItemSourceSetOptions : public TSourceSetOptions {
  public:
   using TSourceSetOptions::TSourceSetOptions;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
+  const TIniFields& Fields() const override;
+  // Reads the source, then refreshes it.
   void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
   void SelectItem(int) override {}
   int ItemCount() const override { return 1; }
   QString GetSourceDescription() const override;

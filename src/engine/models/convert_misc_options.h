@@ -7,9 +7,7 @@ class TConvertMiscOptions : public TDataConvertModel {
  public:
   static constexpr int kDefaultErrorsToAllow = 50;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
 
   int GetErrorsToAllow() const { return FErrorsToAllow; }
   void SetErrorsToAllow(int value) { FErrorsToAllow = value; }

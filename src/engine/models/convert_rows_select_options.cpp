@@ -31,27 +31,34 @@ bool ReadCount(const TIniFile& ini, const QString& section, const QString& key, 
 
 }  // namespace
 
-void TConvertRowsSelectOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  ini.WriteString(section, kLoadRowsType, FLoadRowsType);
-  ini.WriteInteger(section, kLoadRows, FLoadRows);
-  ini.WriteInteger(section, kSkipRows, FSkipRows);
+const TIniFields& TConvertRowsSelectOptions::Fields() const {
+  using T = TConvertRowsSelectOptions;
+  auto count = [](const QString& key, int T::*member) {
+    return std::make_pair([member](const T& model) { return QString::number(model.*member); },
+                          [key, member](T& model, const TIniFile& ini, const QString& section) {
+                            ReadCount(ini, section, key, model.*member, model.FInvalidValue);
+                          });
+  };
+  const auto loadRows = count(kLoadRows, &T::FLoadRows);
+  const auto skipRows = count(kSkipRows, &T::FSkipRows);
+  const auto copy = [](int T::*member) {
+    return [member](T& model, const T& other) { model.*member = other.*member; };
+  };
+  static const TIniFields fields =
+      TIniFieldsOf<T>()
+          .Text(kLoadRowsType, &T::FLoadRowsType)
+          .Custom(kLoadRows, loadRows.first, loadRows.second, {}, copy(&T::FLoadRows))
+          .Custom(kSkipRows, skipRows.first, skipRows.second, {}, copy(&T::FSkipRows));
+  return fields;
 }
 
 void TConvertRowsSelectOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FLoadRowsType = ini.ReadString(section, kLoadRowsType, QString());
   FInvalidValue.clear();
-  ReadCount(ini, section, kLoadRows, FLoadRows, FInvalidValue);
-  ReadCount(ini, section, kSkipRows, FSkipRows, FInvalidValue);
+  TDataConvertModel::LoadFromIni(ini, section);
 }
 
 void TConvertRowsSelectOptions::CheckValues() const {
   if (!FInvalidValue.isEmpty()) throw Exception(FInvalidValue);
-}
-
-bool TConvertRowsSelectOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TConvertRowsSelectOptions*>(&other);
-  return that && FLoadRowsType == that->FLoadRowsType && FLoadRows == that->FLoadRows &&
-         FSkipRows == that->FSkipRows;
 }
 
 bool TConvertRowsSelectOptions::IsPart() const {

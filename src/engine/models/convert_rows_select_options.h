@@ -10,9 +10,9 @@
 
 class TConvertRowsSelectOptions : public TDataConvertModel {
  public:
-  void SaveToIni(TIniFile& ini, const QString& section) override;
+  const TIniFields& Fields() const override;
+  // Forgets the invalid count of an earlier reading, then reads the fields.
   void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
 
   // True when the load type restricts rows ("part" in any letter case).
   bool IsPart() const;

@@ -21,6 +21,16 @@ void SplitConvertType(const QString& convertType, QString* source, QString* dest
 
 }  // namespace
 
+const TIniFields& TConvertTypeOptions::Fields() const {
+  static const TIniFields fields =
+      TIniFieldsOf<TConvertTypeOptions>()
+          .Text(kConvertTypeKey, &TConvertTypeOptions::FConvertType)
+          .Text(kSourceTypeKey, &TConvertTypeOptions::FSourceType)
+          .Text(kDestTypeKey, &TConvertTypeOptions::FDestType)
+          .Text(kSourceStoreTypeKey, &TConvertTypeOptions::FSourceStoreType);
+  return fields;
+}
+
 std::unique_ptr<TConvertTypeOptions> TConvertTypeOptions::CreateForConvertType(
     const QString& convertType) {
   auto options = std::make_unique<TConvertTypeOptions>();
@@ -53,26 +63,6 @@ void TConvertTypeOptions::FillKindsFromConvertType() {
   SplitConvertType(FConvertType, &source, &dest);
   if (FSourceType.isEmpty()) FSourceType = source;
   if (FDestType.isEmpty()) FDestType = dest;
-}
-
-void TConvertTypeOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  ini.WriteString(section, kConvertTypeKey, FConvertType);
-  ini.WriteString(section, kSourceTypeKey, FSourceType);
-  ini.WriteString(section, kDestTypeKey, FDestType);
-  ini.WriteString(section, kSourceStoreTypeKey, FSourceStoreType);
-}
-
-void TConvertTypeOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FConvertType = ini.ReadString(section, kConvertTypeKey, QString());
-  FSourceType = ini.ReadString(section, kSourceTypeKey, QString());
-  FDestType = ini.ReadString(section, kDestTypeKey, QString());
-  FSourceStoreType = ini.ReadString(section, kSourceStoreTypeKey, QString());
-}
-
-bool TConvertTypeOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TConvertTypeOptions*>(&other);
-  return that && FConvertType == that->FConvertType && FSourceType == that->FSourceType &&
-         FDestType == that->FDestType && FSourceStoreType == that->FSourceStoreType;
 }
 
 QString TConvertTypeOptions::GetDescription() const {

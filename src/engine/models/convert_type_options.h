@@ -18,9 +18,7 @@ class TConvertTypeOptions : public TDataConvertModel {
   // A copy whose empty kinds are filled from the convert type.
   std::unique_ptr<TConvertTypeOptions> Clone() const;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
   // "ConvertType: %s, SourceType: %s, DestType: %s, SourceStoreType: %s".
   QString GetDescription() const override;
 

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <typeinfo>
+
+#include "base/exception.h"
 #include "base/ini_file.h"
 #include "base/my_ini_file.h"
 
@@ -14,6 +17,30 @@ void TDataConvertModel::SaveToFile(const QString& fileName, const QString& secti
 void TDataConvertModel::LoadFromFile(const QString& fileName, const QString& section) {
   const TMyIniFile ini(fileName);
   LoadFromIni(ini, section);
+}
+
+const TIniFields& TDataConvertModel::Fields() const {
+  static const TIniFields none;
+  return none;
+}
+
+void TDataConvertModel::SaveToIni(TIniFile& ini, const QString& section) {
+  SaveIniFields(Fields(), *this, ini, section);
+}
+
+void TDataConvertModel::LoadFromIni(const TIniFile& ini, const QString& section) {
+  LoadIniFields(Fields(), *this, ini, section);
+}
+
+bool TDataConvertModel::SameAs(const TDataConvertModel& other) const {
+  return typeid(*this) == typeid(other) && SameIniFields(Fields(), *this, other);
+}
+
+void TDataConvertModel::AssignFields(const TDataConvertModel& other) {
+  if (typeid(*this) != typeid(other))
+    throw Exception(QStringLiteral("Cast Error: ") + other.ClassName() + QStringLiteral(" to ") +
+                    ClassName());
+  AssignIniFields(Fields(), *this, other);
 }
 
 QString TDataConvertModel::GetDescription() const {

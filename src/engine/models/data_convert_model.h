@@ -4,12 +4,17 @@
 // model of its own class, refreshes what it derives from its settings, and
 // describes itself in a line of log text.
 //
+// A model declares the settings it keeps once, in its table of fields (Fields,
+// base/ini_fields.h); SaveToIni, LoadFromIni, SameAs and AssignFields work over
+// that table. A model that does more on loading (refreshing what it derives)
+// overrides LoadFromIni and calls this class's first.
 // SaveToFile and LoadFromFile open the file and hand it to SaveToIni and
-// LoadFromIni, which subclasses implement; a session passes one open file to all
-// its models so that a save is one update of the file. Loading never fails on
-// missing keys: they read as the model's defaults.
+// LoadFromIni; a session passes one open file to all its models so that a save
+// is one update of the file. Loading never fails on missing keys: they read as
+// the model's defaults.
 #include <QString>
 
+#include "base/ini_fields.h"
 #include "base/object.h"
 
 class TIniFile;
@@ -21,10 +26,15 @@ class TDataConvertModel : public TObject {
   // Reads the model's keys through TMyIniFile (long values, full path).
   void LoadFromFile(const QString& fileName, const QString& section);
 
-  virtual void SaveToIni(TIniFile& ini, const QString& section) = 0;
-  virtual void LoadFromIni(const TIniFile& ini, const QString& section) = 0;
-  // True when `other` is of the same class and holds equal settings.
-  virtual bool SameAs(const TDataConvertModel& other) const = 0;
+  // The settings the model keeps, in the order they are written; none here.
+  virtual const TIniFields& Fields() const;
+  // Writes, then reads, every field of the table.
+  virtual void SaveToIni(TIniFile& ini, const QString& section);
+  virtual void LoadFromIni(const TIniFile& ini, const QString& section);
+  // True when `other` is of the same class and every field is the same.
+  virtual bool SameAs(const TDataConvertModel& other) const;
+  // Copies every field of `other`, a model of the same class (parts excepted).
+  void AssignFields(const TDataConvertModel& other);
   // Re-reads what the model derives from a data source; nothing by default.
   virtual void Refresh() {}
   // "DataConvertModel class " + the class name.

@@ -6,8 +6,8 @@ TDestOptions::~TDestOptions() = default;
 
 bool TDestOptions::SameAs(const TDataConvertModel& other) const {
   const auto* that = dynamic_cast<const TDestOptions*>(&other);
-  return that && FColumnNames == that->FColumnNames && FDateFormats == that->FDateFormats &&
-         FNullIfValues == that->FNullIfValues;
+  return that && TDataConvertModel::SameAs(other) && FColumnNames == that->FColumnNames &&
+         FDateFormats == that->FDateFormats && FNullIfValues == that->FNullIfValues;
 }
 
 void TDestOptions::PrepareConvert() {

@@ -23,7 +23,8 @@ class TDestOptions : public TDataConvertModel {
   TDestOptions();
   ~TDestOptions() override;
 
-  // Equal column names, date formats and null-if values.
+  // Equal fields (the table of the class), then equal column names, date
+  // formats and null-if values.
   bool SameAs(const TDataConvertModel& other) const override;
 
   virtual void InitDefaults() = 0;

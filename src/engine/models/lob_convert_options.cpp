@@ -7,22 +7,14 @@ const QString kExportClob = QStringLiteral("ExportClob");
 const QString kExportBlob = QStringLiteral("ExportBlob");
 }  // namespace
 
-void TLobConvertOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  ini.WriteBool(section, kExportClob, FExportClob);
-  ini.WriteBool(section, kExportBlob, FExportBlob);
-}
-
-void TLobConvertOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FExportClob = ini.ReadBool(section, kExportClob, false);
-  FExportBlob = ini.ReadBool(section, kExportBlob, false);
-}
-
-bool TLobConvertOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TLobConvertOptions*>(&other);
-  return that && FExportClob == that->FExportClob && FExportBlob == that->FExportBlob;
+// A missing "ExportClob" reads as false, although a new model starts with true.
+const TIniFields& TLobConvertOptions::Fields() const {
+  static const TIniFields fields = TIniFieldsOf<TLobConvertOptions>()
+                                       .Bool(kExportClob, &TLobConvertOptions::FExportClob)
+                                       .Bool(kExportBlob, &TLobConvertOptions::FExportBlob);
+  return fields;
 }
 
 void TLobConvertOptions::Assign(const TLobConvertOptions& other) {
-  FExportClob = other.FExportClob;
-  FExportBlob = other.FExportBlob;
+  AssignFields(other);
 }

@@ -5,10 +5,7 @@
 
 class TLobConvertOptions : public TDataConvertModel {
  public:
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  // A missing "ExportClob" reads as false, although a new model starts with true.
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
   void Assign(const TLobConvertOptions& other);
 
   bool GetExportClob() const { return FExportClob; }

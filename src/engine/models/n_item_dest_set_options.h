@@ -10,9 +10,7 @@ class TNItemDestSetOptions : public TDestSetOptions {
   TNItemDestSetOptions(IOptionModelFactory& factory, const QString& destItemKind);
   ~TNItemDestSetOptions() override;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
   void Refresh() override;
   // Lets the container configure the destination, then refreshes the destination.
   void SetItems(const QStringList& itemNames) override;

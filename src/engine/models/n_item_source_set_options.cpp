@@ -3,6 +3,13 @@
 #include "base/ini_file.h"
 #include "engine/models/option_model_factory.h"
 
+const TIniFields& TNItemSourceSetOptions::Fields() const {
+  static const TIniFields fields = TIniFieldsOf<TNItemSourceSetOptions>()
+                                       .Part(&TNItemSourceSetOptions::FChoice)
+                                       .Part(&TNItemSourceSetOptions::FSourceOptions);
+  return fields;
+}
+
 TNItemSourceSetOptions::TNItemSourceSetOptions(IOptionModelFactory& factory,
                                                const QString& itemKind, const QString& setType)
     : TSourceSetOptions(factory, itemKind),
@@ -13,11 +20,6 @@ TNItemSourceSetOptions::TNItemSourceSetOptions(IOptionModelFactory& factory,
 
 TNItemSourceSetOptions::~TNItemSourceSetOptions() = default;
 
-void TNItemSourceSetOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  FChoice->SaveToIni(ini, section);
-  FSourceOptions->SaveToIni(ini, section);
-}
-
 void TNItemSourceSetOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
   FChoice->LoadFromIni(ini, section);
   if (FSetType == kSetTypeNTo1 ||
@@ -25,11 +27,6 @@ void TNItemSourceSetOptions::LoadFromIni(const TIniFile& ini, const QString& sec
     FSourceOptions->LoadFromIni(ini, section);
   FSourceOptions->SetItemName(FChoice->GetFirstItemName());
   FSourceOptions->Refresh();
-}
-
-bool TNItemSourceSetOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TNItemSourceSetOptions*>(&other);
-  return that && FChoice->SameAs(*that->FChoice) && FSourceOptions->SameAs(*that->FSourceOptions);
 }
 
 void TNItemSourceSetOptions::Refresh() {

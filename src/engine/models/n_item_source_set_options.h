@@ -19,9 +19,10 @@ class TNItemSourceSetOptions : public TSourceSetOptions {
                          const QString& setType);
   ~TNItemSourceSetOptions() override;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
+  const TIniFields& Fields() const override;
+  // Reads the choice; the source only for a set into one sheet, or a set into many whose file has
+  // source keys; then points the source at the first item and refreshes it.
   void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  bool SameAs(const TDataConvertModel& other) const override;
   void Refresh() override;
   void SelectItem(int index) override;
   int ItemCount() const override;

@@ -8,6 +8,13 @@
 #include "logging/log.h"
 #include "logging/logger.h"
 
+const TIniFields& TNToNItemMapOptions::Fields() const {
+  static const TIniFields fields = TIniFieldsOf<TNToNItemMapOptions>()
+                                       .Part(&TNToNItemMapOptions::FSourceColumns)
+                                       .Part(&TNToNItemMapOptions::FDestColumns);
+  return fields;
+}
+
 TNToNItemMapOptions::TNToNItemMapOptions(IOptionModelFactory& factory,
                                          const TConvertTypeOptions& convertType)
     : FSourceColumns(factory.NewItemMapSourceColumnOptions(convertType.GetSourceType())),
@@ -17,16 +24,6 @@ TNToNItemMapOptions::TNToNItemMapOptions(IOptionModelFactory& factory,
 }
 
 TNToNItemMapOptions::~TNToNItemMapOptions() = default;
-
-void TNToNItemMapOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  FSourceColumns->SaveToIni(ini, section);
-  FDestColumns->SaveToIni(ini, section);
-}
-
-void TNToNItemMapOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FSourceColumns->LoadFromIni(ini, section);
-  FDestColumns->LoadFromIni(ini, section);
-}
 
 bool TNToNItemMapOptions::SameAs(const TDataConvertModel& other) const {
   const auto* that = dynamic_cast<const TNToNItemMapOptions*>(&other);

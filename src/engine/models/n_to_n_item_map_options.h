@@ -17,9 +17,7 @@ class TNToNItemMapOptions : public TItemMapOptions {
   TNToNItemMapOptions(IOptionModelFactory& factory, const TConvertTypeOptions& convertType);
   ~TNToNItemMapOptions() override;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  // Equal item lists and equal destination column models.
+  const TIniFields& Fields() const override;
   bool SameAs(const TDataConvertModel& other) const override;
   // The number of selected items.
   int ItemCount() const override;

@@ -31,39 +31,44 @@ QString ListText(const QStringList& items) {
 
 }  // namespace
 
+// "Columns" holds the chosen positions one-based; a broken entry would shift
+// every later column, so it drops the whole selection.
+const TIniFields& TSourceOptions::Fields() const {
+  static const TIniFields fields =
+      TIniFieldsOf<TSourceOptions>()
+          .Custom(
+              kColumns,
+              [](const TSourceOptions& model) {
+                QStringList positions;
+                for (int index : model.FSelectedIndexes)
+                  positions.append(QString::number(index + 1));
+                return JoinListValue(positions);
+              },
+              [](TSourceOptions& model, const TIniFile& ini, const QString& section) {
+                model.FSelectedIndexes.clear();
+                for (const QString& item :
+                     SplitListValue(ini.ReadString(section, kColumns, QString()))) {
+                  bool ok = false;
+                  const int position = item.trimmed().toInt(&ok);
+                  if (!ok) {
+                    model.FSelectedIndexes.clear();
+                    break;
+                  }
+                  model.FSelectedIndexes.append(position - 1);
+                }
+              },
+              {},
+              [](TSourceOptions& model, const TSourceOptions& other) {
+                model.FSelectedIndexes = other.FSelectedIndexes;
+              })
+          .List(kSelectedColumnNames, &TSourceOptions::FSelectedNames)
+          .Bool(kMapColumns, &TSourceOptions::FMapColumns);
+  return fields;
+}
+
 TSourceOptions::TSourceOptions() = default;
 
 TSourceOptions::~TSourceOptions() = default;
-
-void TSourceOptions::SaveToIni(TIniFile& ini, const QString& section) {
-  QStringList positions;
-  for (int index : FSelectedIndexes) positions.append(QString::number(index + 1));
-  ini.WriteString(section, kColumns, JoinListValue(positions));
-  ini.WriteString(section, kSelectedColumnNames, JoinListValue(FSelectedNames));
-  ini.WriteBool(section, kMapColumns, FMapColumns);
-}
-
-void TSourceOptions::LoadFromIni(const TIniFile& ini, const QString& section) {
-  FSelectedIndexes.clear();
-  for (const QString& item : SplitListValue(ini.ReadString(section, kColumns, QString()))) {
-    bool ok = false;
-    const int position = item.trimmed().toInt(&ok);
-    // A broken entry would shift every later column; drop the whole selection.
-    if (!ok) {
-      FSelectedIndexes.clear();
-      break;
-    }
-    FSelectedIndexes.append(position - 1);
-  }
-  FSelectedNames = SplitListValue(ini.ReadString(section, kSelectedColumnNames, QString()));
-  FMapColumns = ini.ReadBool(section, kMapColumns, false);
-}
-
-bool TSourceOptions::SameAs(const TDataConvertModel& other) const {
-  const auto* that = dynamic_cast<const TSourceOptions*>(&other);
-  return that && FSelectedIndexes == that->FSelectedIndexes &&
-         FSelectedNames == that->FSelectedNames && FMapColumns == that->FMapColumns;
-}
 
 void TSourceOptions::Refresh() {
   if (FSampling) ReadSample();

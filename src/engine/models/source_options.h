@@ -30,10 +30,7 @@ class TSourceOptions : public TDataConvertModel {
   TSourceOptions();
   ~TSourceOptions() override;
 
-  void SaveToIni(TIniFile& ini, const QString& section) override;
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
-  // Equal selection lists and equal MapColumns.
-  bool SameAs(const TDataConvertModel& other) const override;
+  const TIniFields& Fields() const override;
   // Reads the column names and the sample rows.
   void Refresh() override;
   // The base text + CRLF + "Source:" + GetSourceDescription.
