@@ -126,8 +126,10 @@ TNewTaskWizard::TNewTaskWizard(TTaskScheduler& scheduler, QWidget* parent)
 
   imgWizard = new QLabel(this);
   imgWizard->setObjectName(QStringLiteral("imgWizard"));
-  imgWizard->setPixmap(TaskWizardPicture(QSize(164, 314)));
-  imgWizard->setAlignment(Qt::AlignTop);
+  // Drawn at about the size it gets, scaled to the height of the pages.
+  imgWizard->setPixmap(TaskWizardPicture(QSize(164, 330)));
+  imgWizard->setScaledContents(true);
+  imgWizard->setFixedWidth(164);
   pgcPages = new QStackedWidget(this);
   pgcPages->setObjectName(QStringLiteral("pgcPages"));
 

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,7 +33,8 @@ QLabel* Buddy(const QString& text, QWidget* control, QWidget* parent) {
 
 QString TaskTimeText(const QDateTime& time) {
   if (!time.isValid()) return QStringLiteral("Never");
-  return QLocale::system().toString(time, QLocale::ShortFormat);
+  // The form of the schedule texts; it fits the designed column width.
+  return time.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 TPropsDlg::TPropsDlg(TTaskScheduler& scheduler, const TScheduledTask& task, QWidget* parent)

@@ -59,6 +59,6 @@ class TPropsDlg : public QDialog {
 // Shows the properties of the task of that name; true when they were saved.
 bool EditTaskProperties(TTaskScheduler& scheduler, const QString& taskName, QWidget* parent);
 
-// A run time as the task list shows it: the user's date and time format, or
-// "Never" for none.
+// A run time as the task list shows it, "yyyy-MM-dd HH:mm" like the schedule
+// texts, or "Never" for none.
 QString TaskTimeText(const QDateTime& time);

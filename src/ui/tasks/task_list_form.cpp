@@ -162,6 +162,7 @@ void TTaskListForm::TaskSchedulerRefresh() {
     auto* item = new QTreeWidgetItem(ListView);
     FillRow(item, task);
   }
+  sbHints->showMessage(QStringLiteral("%1 task(s)").arg(FScheduler->Tasks().size()));
   UpdateActions();
 }
 
