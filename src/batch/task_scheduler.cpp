@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kCrontabTimeoutMs = 30000;
+constexpr int kMaxCronCommand = 999;
 
 const char* const kStatusTexts[] = {
     "Ready",      "Running",           "Disabled", "Has not run", "No more runs", "Not scheduled",
@@ -196,6 +197,13 @@ void TTaskScheduler::SaveTask(TScheduledTask& task) {
     else if (task.Id.isEmpty() || lines.Lines.join('\n').contains(task.Id.toLatin1()))
       task.Id = NewId(lines);
     const QString line = CronLine(task);
+    // Cron reads at most 999 characters of a command and drops the rest.
+    const qsizetype length = line.size() - task.Trigger.CronSchedule().size() - 1;
+    if (length > kMaxCronCommand)
+      throw Exception(QStringLiteral("The task's command is too long for cron (%1 characters, at "
+                                     "most %2): choose shorter paths or parameters.")
+                          .arg(length)
+                          .arg(kMaxCronCommand));
     lines.Put(existing, {task.MarkerLine().toUtf8(),
                          (task.Enabled ? line : QStringLiteral("# ") + line).toUtf8()});
   });
@@ -239,10 +247,10 @@ QString TTaskScheduler::RunCommand(const TScheduledTask& task) const {
   if (!task.WorkingDirectory.trimmed().isEmpty())
     program = QStringLiteral("cd ") + ShellQuote(task.WorkingDirectory) + QStringLiteral(" && ") +
               program;
-  const QString record = ShellQuote(RunRecordFile(task));
-  return QStringLiteral("s=$(date +%s); echo \"$s $$\" > ") + record + QStringLiteral("; ( ") +
-         program + QStringLiteral(" ) >> ") + ShellQuote(LogFile(task)) +
-         QStringLiteral(" 2>&1; echo \"$s $$ $?\" > ") + record;
+  // $f: the task's run files without their extension (".run", ".log").
+  return QStringLiteral("f=") + ShellQuote(FSettings.TasksFolder + task.Id) +
+         QStringLiteral("; s=$(date +%s); echo \"$s $$\" > \"$f.run\"; ( ") + program +
+         QStringLiteral(" ) >> \"$f.log\" 2>&1; echo \"$s $$ $?\" > \"$f.run\"");
 }
 
 QString TTaskScheduler::CronLine(const TScheduledTask& task) const {

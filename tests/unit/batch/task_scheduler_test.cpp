@@ -180,12 +180,13 @@ TEST_F(TaskScheduler, EachTriggerKindWritesItsCronLine) {
   const TScheduledTask* daily1 = scheduler.FindTask("DAILY");
   ASSERT_NE(daily1, nullptr);
   const QString id = daily1->Id;
-  EXPECT_EQ(WrittenLine("daily"), "30 2 * * * { s=$(date +\\%s); echo \"$s $$\" > '" + tasks + id +
-                                      ".run'; ( exec '/opt/exports/orders.sh' ) >> '" + tasks + id +
-                                      ".log' 2>&1; echo \"$s $$ $?\" > '" + tasks + id +
-                                      ".run'; }");
+  EXPECT_EQ(
+      WrittenLine("daily"),
+      "30 2 * * * { f='" + tasks + id +
+          "'; s=$(date +\\%s); echo \"$s $$\" > \"$f.run\"; ( exec '/opt/exports/orders.sh' ) "
+          ">> \"$f.log\" 2>&1; echo \"$s $$ $?\" > \"$f.run\"; }");
   const QString onceId = scheduler.FindTask("once")->Id;
-  EXPECT_TRUE(WrittenLine("once").endsWith(".run'; '" + crontab.Command() + "' -l | grep -v -F " +
+  EXPECT_TRUE(WrittenLine("once").endsWith(".run\"; '" + crontab.Command() + "' -l | grep -v -F " +
                                            onceId + " | '" + crontab.Command() + "' -; }"));
   EXPECT_EQ(scheduler.Tasks().size(), std::size(cases));
   EXPECT_EQ(scheduler.Tasks()[0].Trigger, once);  // read back from the marker
@@ -258,6 +259,14 @@ TEST_F(TaskScheduler, RefusesWhatWouldBreakTheCrontab) {
     task.Parameters = c.Parameters;
     EXPECT_EQ(FailureOf([&] { scheduler.SaveTask(task); }), c.Error);
   }
+  TScheduledTask longOne = Task("long", Trigger(TTriggerKind::Daily, QDate(2026, 12, 1)));
+  longOne.Parameters = QString(900, 'x');
+  const QString tooLong = FailureOf([&] { scheduler.SaveTask(longOne); });
+  EXPECT_TRUE(tooLong.startsWith("The task's command is too long for cron ("))
+      << tooLong.toStdString();
+  longOne.Parameters = QString(400, 'x');
+  scheduler.SaveTask(longOne);  // fits
+  EXPECT_TRUE(scheduler.DeleteTask("long"));
   TScheduledTask weekly = Task("w", Trigger(TTriggerKind::Weekly, QDate(2026, 12, 1)));
   EXPECT_EQ(FailureOf([&] { scheduler.SaveTask(weekly); }), "Please select at least one week day.");
   TScheduledTask monthly = Task("m", Trigger(TTriggerKind::MonthlyDate, QDate(2026, 12, 1)));
