@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QSysInfo>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 namespace {
 
 enum TColumn { colName, colSchedule, colNextRun, colLastRun, colStatus, colCreator };
+constexpr int kRunRefreshDelayMs = 500;
 
 }  // namespace
 
@@ -148,6 +150,9 @@ void TTaskListForm::Build() {
 }
 
 void TTaskListForm::TaskSchedulerRefresh() {
+  QStringList selected;
+  for (QTreeWidgetItem* row : SelectedRows())
+    selected << row->data(colName, Qt::UserRole).toString();
   ListView->clear();
   if (!FScheduler->IsAvailable()) {
     pnlTarget->setText(QLatin1Char(' ') + FScheduler->MissingCommandText());
@@ -161,6 +166,7 @@ void TTaskListForm::TaskSchedulerRefresh() {
   for (const TScheduledTask& task : FScheduler->Tasks()) {
     auto* item = new QTreeWidgetItem(ListView);
     FillRow(item, task);
+    item->setSelected(selected.contains(task.Name));
   }
   sbHints->showMessage(QStringLiteral("%1 task(s)").arg(FScheduler->Tasks().size()));
   UpdateActions();
@@ -214,6 +220,9 @@ void TTaskListForm::RunSelected() {
     if (const TScheduledTask* task =
             FScheduler->FindTask(row->data(colName, Qt::UserRole).toString()))
       FScheduler->RunNow(*task);
+  // Once the tasks' shells have written their run records, the rows show
+  // "Running" and the new last run time.
+  QTimer::singleShot(kRunRefreshDelayMs, this, [this] { TaskSchedulerRefresh(); });
 }
 
 void TTaskListForm::DeleteSelected() {

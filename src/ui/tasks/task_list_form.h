@@ -32,13 +32,14 @@ class TTaskListForm : public QDialog {
   ~TTaskListForm() override;
 
   TTaskScheduler& Scheduler() const { return *FScheduler; }
-  // Re-reads the tasks and fills the list.
+  // Re-reads the tasks and fills the list; selected tasks stay selected.
   void TaskSchedulerRefresh();
   // The wizard with the file as the program to start; refreshes the list when a
   // task was added, which it returns.
   bool ScheduleFile(const QString& file);
 
-  // The commands.
+  // The commands. Run refreshes the list half a second after it started the
+  // tasks.
   void NewTask();
   void RunSelected();
   void DeleteSelected();
