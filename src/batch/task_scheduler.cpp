@@ -37,7 +37,6 @@ QString ProcessError(const QString& command, QProcess& process) {
 // the index of each task's marker and of its cron line (-1 when missing).
 struct TTaskScheduler::TLines {
   QList<QByteArray> Lines;
-  bool FinalNewline = true;
   struct TEntry {
     TScheduledTask Task;
     qsizetype Marker;
@@ -48,8 +47,7 @@ struct TTaskScheduler::TLines {
   explicit TLines(const QByteArray& text) {
     if (!text.isEmpty()) {
       Lines = text.split('\n');
-      FinalNewline = text.endsWith('\n');
-      if (FinalNewline) Lines.removeLast();
+      if (text.endsWith('\n')) Lines.removeLast();
     }
     for (qsizetype i = 0; i < Lines.size(); ++i) {
       TScheduledTask task;
@@ -85,14 +83,9 @@ struct TTaskScheduler::TLines {
     for (qsizetype i = 0; i < lines.size(); ++i) Lines.insert(entry->Marker + i, lines[i]);
   }
 
-  QByteArray Text() const {
-    if (Lines.isEmpty()) return QByteArray();
-    QByteArray text = Lines.join('\n');
-    // Cron refuses a crontab whose last line has no line end; one is added
-    // only when a line of ours is the last.
-    if (FinalNewline || !Lines.constLast().isEmpty()) text += '\n';
-    return text;
-  }
+  // Cron refuses a crontab whose last line has no line end: every line ends
+  // with one.
+  QByteArray Text() const { return Lines.isEmpty() ? QByteArray() : Lines.join('\n') + '\n'; }
 };
 
 TSchedulerSettings TSchedulerSettings::Load() {
@@ -170,10 +163,9 @@ const TScheduledTask* TTaskScheduler::FindTask(const QString& name) const {
   return nullptr;
 }
 
-void TTaskScheduler::Update(const std::function<void(TLines&)>& change) {
+void TTaskScheduler::Update(const std::function<bool(TLines&)>& change) {
   TLines lines(ReadCrontab());
-  change(lines);
-  WriteCrontab(lines.Text());
+  if (change(lines)) WriteCrontab(lines.Text());
   Refresh();
 }
 
@@ -206,6 +198,7 @@ void TTaskScheduler::SaveTask(TScheduledTask& task) {
                           .arg(kMaxCronCommand));
     lines.Put(existing, {task.MarkerLine().toUtf8(),
                          (task.Enabled ? line : QStringLiteral("# ") + line).toUtf8()});
+    return true;
   });
   TLog::GetLogger().Debug(QStringLiteral("Scheduled task saved: ") + task.Name);
 }
@@ -216,6 +209,7 @@ bool TTaskScheduler::DeleteTask(const QString& name) {
     TLines::TEntry* entry = lines.Find(name);
     found = entry != nullptr;
     if (found) lines.Put(entry, {});
+    return found;
   });
   return found;
 }
@@ -229,6 +223,7 @@ void TTaskScheduler::SetEnabled(const QString& name, bool enabled) {
     const QString line = CronLine(entry->Task);
     lines.Put(entry, {lines.Lines[entry->Marker],
                       (enabled ? line : QStringLiteral("# ") + line).toUtf8()});
+    return true;
   });
 }
 

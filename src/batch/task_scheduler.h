@@ -92,7 +92,9 @@ class TTaskScheduler {
 
  private:
   struct TLines;
-  void Update(const std::function<void(TLines&)>& change);
+  // Reads the crontab, lets the change work on its lines, writes it back when
+  // the change says so, and re-reads the tasks.
+  void Update(const std::function<bool(TLines&)>& change);
   QString NewId(const TLines& lines) const;
 
   TSchedulerSettings FSettings;

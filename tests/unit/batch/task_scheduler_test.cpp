@@ -242,6 +242,18 @@ TEST_F(TaskScheduler, ForeignLinesSurviveByteForByte) {
   EXPECT_EQ(crontab.Read(), foreign + "0 0 1 1 * /usr/bin/true\n");
 }
 
+// Cron needs a line end after the last line: a crontab without one gets it
+// when a task is written, and is not rewritten when nothing changes.
+TEST_F(TaskScheduler, LastLineGetsItsLineEnd) {
+  crontab.Write("0 5 * * * /usr/bin/true");
+  EXPECT_FALSE(scheduler.DeleteTask("none"));
+  EXPECT_EQ(crontab.Read(), "0 5 * * * /usr/bin/true");
+  TScheduledTask task = Task("t", Trigger(TTriggerKind::Daily, QDate(2026, 12, 1)));
+  scheduler.SaveTask(task);
+  EXPECT_TRUE(scheduler.DeleteTask("t"));
+  EXPECT_EQ(crontab.Read(), "0 5 * * * /usr/bin/true\n");
+}
+
 TEST_F(TaskScheduler, RefusesWhatWouldBreakTheCrontab) {
   crontab.Write("MAILTO=\"\"\n");
   struct Case {
