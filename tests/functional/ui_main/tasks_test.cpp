@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -302,6 +303,10 @@ TEST_F(Tasks, ListPropertiesDisableAndDelete) {
     EXPECT_EQ(form->ListView->topLevelItemCount(), 0);
     form->reject();
   });
+  auto* tools = main.findChild<QMenu*>("miTools");
+  ASSERT_NE(tools, nullptr);
+  EXPECT_TRUE(tools->actions().contains(main.Action("actScheduledTasks")));
+  EXPECT_EQ(main.Action("actScheduledTasks")->text(), "Scheduled Tasks");
   main.Action("actScheduledTasks")->trigger();
   ASSERT_TRUE(script.Finish());
   EXPECT_EQ(dialogs->Questions,
