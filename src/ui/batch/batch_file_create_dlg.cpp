@@ -13,6 +13,7 @@
 #include "db/db_logon_option.h"
 #include "ui/main/file_edit.h"
 #include "ui/main/user_dialogs.h"
+#include "ui/tasks/task_list_form.h"
 
 namespace {
 
@@ -79,12 +80,18 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(QWidget* parent) : QDialog(parent) {
   btnSchedule = new QPushButton(QStringLiteral("Create && Schedule Task"), this);
   btnSchedule->setObjectName(QStringLiteral("btnSchedule"));
   btnSchedule->setAutoDefault(false);
-  btnSchedule->setVisible(false);  // until the scheduled-tasks window exists
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   btnCancel->setAutoDefault(false);
   connect(btnOK, &QPushButton::clicked, this, [this] {
     FWritten = WriteFiles();
+    if (FWritten)
+      accept();
+    else
+      reject();
+  });
+  connect(btnSchedule, &QPushButton::clicked, this, [this] {
+    FWritten = WriteAndSchedule();
     if (FWritten)
       accept();
     else
@@ -114,7 +121,7 @@ bool TBatchFileCreateDlg::Execute(TLogonBatchOptions& options) {
   return FWritten;
 }
 
-bool TBatchFileCreateDlg::WriteFiles() {
+bool TBatchFileCreateDlg::WriteFiles(bool announce) {
   if (!FOptions) return false;
   FOptions->FSessionFile = edtSessionFile->Text().trimmed();
   FOptions->FLogFile = edtLogFile->Text().trimmed();
@@ -128,10 +135,24 @@ bool TBatchFileCreateDlg::WriteFiles() {
     FOptions->WriteBatchFile();
   else
     FOptions->WriteBatchFile(FExecutablePath);
+  if (!announce) return true;
   UiDialogs::ShowMessage(
       this, QStringLiteral("File ") + FOptions->FBatchFile + QStringLiteral(" Created."));
   UiDialogs::OpenUrl(QUrl::fromLocalFile(FOptions->FBatchFile));
   return true;
+}
+
+bool TBatchFileCreateDlg::WriteAndSchedule() {
+  if (!WriteFiles(false)) return false;
+  TTaskListForm* form = TaskListForm();
+  form->ScheduleFile(FOptions->FBatchFile);
+  form->exec();
+  return true;
+}
+
+TTaskListForm* TBatchFileCreateDlg::TaskListForm() {
+  if (!FTaskListForm) FTaskListForm = new TTaskListForm(this);
+  return FTaskListForm;
 }
 
 QString TLogonBatchFileCreateDlg::KindText(const TDBLogonOption* option, const QString& role) {

@@ -6,7 +6,10 @@
 // connection in the session file, writes the batch file, says "File " + name +
 // " Created." and opens the batch file for reading; a failed check shows its
 // message and writes nothing. The dialog closes in either case.
-// "Create && Schedule Task" stays hidden until the scheduled-tasks window exists.
+// "Create && Schedule Task" runs the same checks and writes the same files
+// (without the message), then runs the new-task wizard with the batch file as
+// the program to start and shows the Task Scheduler window modally. The dialog
+// keeps that window, made on first use (it reads the crontab when made).
 #include <QDialog>
 
 class QGroupBox;
@@ -15,6 +18,7 @@ class QPushButton;
 class TDBLogonOption;
 class TFileEdit;
 class TLogonBatchOptions;
+class TTaskListForm;
 
 class TBatchFileCreateDlg : public QDialog {
   Q_OBJECT
@@ -25,7 +29,12 @@ class TBatchFileCreateDlg : public QDialog {
   // file was written.
   bool Execute(TLogonBatchOptions& options);
   // What OK does (without closing); true when the batch file was written.
-  bool WriteFiles();
+  // Without `announce` nothing is said or opened after writing.
+  bool WriteFiles(bool announce = true);
+  // What "Create && Schedule Task" does (without closing).
+  bool WriteAndSchedule();
+  // The Task Scheduler window of the dialog.
+  TTaskListForm* TaskListForm();
   // The program the batch file calls; the running executable when empty.
   void SetExecutablePath(const QString& path) { FExecutablePath = path; }
 
@@ -51,6 +60,7 @@ class TBatchFileCreateDlg : public QDialog {
  private:
   bool FWritten = false;
   QString FExecutablePath;
+  TTaskListForm* FTaskListForm = nullptr;  // a child, made on first use
 };
 
 class TLogonBatchFileCreateDlg : public TBatchFileCreateDlg {

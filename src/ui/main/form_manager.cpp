@@ -11,6 +11,7 @@
 #include "ui/main/mdi_pager.h"
 #include "ui/main/user_dialogs.h"
 #include "ui/periphery/log_viewer_form.h"
+#include "ui/tasks/task_list_form.h"
 
 QString SystemErrorText(const QString& message) {
   return QStringLiteral("The window could not be created: ") + message +
@@ -54,6 +55,11 @@ QWidget* TMDIFormManager::OpenChild(const QString& title, Make make) {
 void TConvertFormManager::ShowLogViewer() {
   TLogViewerForm viewer(FMainForm);
   viewer.exec();
+}
+
+void TConvertFormManager::ShowTaskScheduler() {
+  TTaskListForm form(FMainForm);
+  form.exec();
 }
 
 TDataViewForm* TDBConvertFormManager::NewSqlForm(TDBObjectFactory& factory) {

@@ -4,7 +4,8 @@
 //   TFormManager          base; the main window it works for
 //   TMDIFormManager       owns the tab strip controller (TMDIPager): activate a
 //                         tab by index, tab count, close every child
-//   TConvertFormManager   the log viewer (TLogViewerForm)
+//   TConvertFormManager   the log viewer (TLogViewerForm) and the Task Scheduler
+//                         window (TTaskListForm), both modal
 //   TDBConvertFormManager SQL windows: new (" Query"), from a file (" " + file
 //                         name), and data windows on a statement (" " + statement)
 // A child window that cannot be created shows a box titled "System Error" that
@@ -50,6 +51,7 @@ class TConvertFormManager : public TMDIFormManager {
  public:
   using TMDIFormManager::TMDIFormManager;
   void ShowLogViewer();
+  void ShowTaskScheduler();
 };
 
 class TDBConvertFormManager : public TConvertFormManager {

@@ -171,6 +171,9 @@ void TMainForm::CreateActions() {
   QAction* batch =
       NewAction(QStringLiteral("actCreateBatchFile"), QStringLiteral("Create Batch File"));
   connect(batch, &QAction::triggered, this, [this] { CreateBatchFile(); });
+  QAction* tasks =
+      NewAction(QStringLiteral("actScheduledTasks"), QStringLiteral("Scheduled Tasks"));
+  connect(tasks, &QAction::triggered, this, [this] { ShowScheduledTasks(); });
   QAction* data = NewAction(QStringLiteral("actViewTableData"), QStringLiteral("View Table Data"));
   connect(data, &QAction::triggered, this, [this] { ViewTableData(); });
   QAction* info =
@@ -240,6 +243,7 @@ void TMainForm::CreateMenus() {
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
   tools->setObjectName(QStringLiteral("miTools"));
   tools->addAction(Action(QStringLiteral("actCreateBatchFile")));
+  tools->addAction(Action(QStringLiteral("actScheduledTasks")));
 
   FWindowMenu = menuBar()->addMenu(QStringLiteral("Window"));
   FWindowMenu->setObjectName(QStringLiteral("miWindow"));
@@ -382,6 +386,10 @@ void TMainForm::OpenSqlFile() {
 void TMainForm::CreateBatchFile() {
   if (TLogonBatchFileCreator* creator = TConvertApp::GetInstance().LogonBatchFileCreator())
     creator->CreateBatchFile();
+}
+
+void TMainForm::ShowScheduledTasks() {
+  FFormManager->ShowTaskScheduler();
 }
 
 void TMainForm::ShowDatabaseInformation() {

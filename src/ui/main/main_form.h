@@ -48,6 +48,8 @@ class TMainForm : public QMainWindow {
   void NewSqlQuery();
   void OpenSqlFile();
   void CreateBatchFile();
+  // The Task Scheduler window, modal.
+  void ShowScheduledTasks();
   void ShowDatabaseInformation();
 
   QComboBox* cbbSchema = nullptr;

@@ -162,7 +162,7 @@ TEST_F(Sessions, BatchScriptCreatedFromTheMainWindowRuns) {
     auto* dialog = qobject_cast<TLogonBatchFileCreateDlg*>(modal);
     ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
     EXPECT_TRUE(dialog->edtSessionFile->Text().isEmpty());
-    EXPECT_FALSE(dialog->btnSchedule->isVisible());
+    EXPECT_TRUE(dialog->btnSchedule->isVisible());
     dialog->edtSessionFile->SetText(session);
     dialog->edtBatchFile->SetText(batch);
     Click(dialog->btnOK);
