@@ -6,13 +6,18 @@
 
 #include "app/app.h"
 #include "app/app_parts.h"
+#include "app/convert_app.h"
 #include "app/gui_runner.h"
 #include "base/exception.h"
 #include "base/rtti_util.h"
 #include "batch/batch_ui.h"
+#include "batch/session_manager.h"
+#include "engine/session/convert_session.h"
 #include "logging/exception_report.h"
+#include "ui/framework/save_load_agent.h"
 #include "ui/logon/db_logon_form.h"
 #include "ui/logon/ms_sql_logon_form.h"
+#include "ui/logon/postgres_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/register_pages.h"
@@ -61,6 +66,30 @@ void ShowExceptionReport(const QString& message) {
   dialog.exec();
 }
 
+// The wizards save sessions through the application's session manager: its
+// "Save Session" dialog, the recent lists and the batch file it offers. Without
+// an application object (or before it made its manager) the wizards' own.
+class TAppSessionManager : public ISessionManager {
+ public:
+  bool CheckSave(TConvertSession& session) override {
+    TSessionManager* manager = AppManager();
+    return manager ? manager->CheckSave(session)
+                   : TConvertSessionSaveLoadAgent::BuiltInSessionManager().CheckSave(session);
+  }
+  bool SaveSession(TConvertSession& session) override {
+    TSessionManager* manager = AppManager();
+    return manager ? manager->SaveSession(session)
+                   : TConvertSessionSaveLoadAgent::BuiltInSessionManager().SaveSession(session);
+  }
+
+ private:
+  static TSessionManager* AppManager() {
+    if (!TApp::HasInstance()) return nullptr;
+    auto* app = dynamic_cast<TConvertApp*>(&TApp::GetInstance());
+    return app ? app->SessionManager() : nullptr;
+  }
+};
+
 template <class TForm>
 void KeepLogonForm(const QString& kind, const QString& title) {
   TRttiUtil::KeepComponentClass(
@@ -78,6 +107,9 @@ void RegisterUiClasses() {
   RegisterWizardClasses();
   RegisterPageClasses();
   TBatchUi::Set(std::make_shared<TBatchUiDialogs>());
+  static TAppSessionManager sessionManager;
+  TConvertSessionSaveLoadAgent::SetSessionManager(&sessionManager);
   KeepLogonForm<TMsSqlLogonForm>(QStringLiteral("MsSql"), QStringLiteral("SQL Server"));
   KeepLogonForm<TSqliteLogonForm>(QStringLiteral("Sqlite"), QStringLiteral("SQLite"));
+  KeepLogonForm<TPostgresLogonForm>(QStringLiteral("Postgres"), QStringLiteral("PostgreSQL"));
 }

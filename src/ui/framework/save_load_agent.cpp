@@ -44,9 +44,13 @@ void TConvertSessionSaveLoadAgent::SetSessionManager(ISessionManager* manager) {
   Manager() = manager;
 }
 
-ISessionManager& TConvertSessionSaveLoadAgent::SessionManager() {
+ISessionManager& TConvertSessionSaveLoadAgent::BuiltInSessionManager() {
   static TBuiltInSessionManager builtIn;
-  return Manager() ? *Manager() : builtIn;
+  return builtIn;
+}
+
+ISessionManager& TConvertSessionSaveLoadAgent::SessionManager() {
+  return Manager() ? *Manager() : BuiltInSessionManager();
 }
 
 bool TConvertSessionSaveLoadAgent::SaveSession() {

@@ -39,6 +39,8 @@ class TConvertSessionSaveLoadAgent {
   // The application's session manager (not owned); null restores the built-in one.
   static void SetSessionManager(ISessionManager* manager);
   static ISessionManager& SessionManager();
+  // The one used without the application's: a question and a file dialog.
+  static ISessionManager& BuiltInSessionManager();
 
  private:
   TConvertSession* FSession = nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+// TPostgresLogonForm: the PostgreSQL logon dialog: the fields of a server logon
+// (TServerLogonForm; port 5432, the database list from the server's catalog)
+// and the SSL mode, one of libpq's modes ("" for libpq's default).
+#include "ui/logon/server_logon_form.h"
+
+class TPostgresLogonForm : public TServerLogonForm {
+  Q_OBJECT
+ public:
+  explicit TPostgresLogonForm(QWidget* parent = nullptr);
+
+  QComboBox* cbbSSLMode = nullptr;
+
+ protected:
+  TServerFields ServerFields(TDBLogonOption& option) override;
+  void OptionToForm(TDBLogonOption& option) override;
+  void FormToOption(TDBLogonOption& option) override;
+  QString HelpTopic() const override;
+};
