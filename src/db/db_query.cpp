@@ -117,7 +117,7 @@ void TDBQuery::Execute() {
     throw EDBError(text);
   }
   if (!FQuery.isSelect()) {
-    FRowsAffected = FQuery.numRowsAffected();
+    FRowsAffected = FConnection->GetProvider().RowsAffected(FQuery, FSql);
     FQuery.finish();
     FQuery = QSqlQuery();
     return;

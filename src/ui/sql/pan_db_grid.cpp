@@ -173,7 +173,10 @@ TPanDBGrid::TPanDBGrid(QWidget* parent)
     if (IsOpen()) FSelection->SelectCell(index.column(), index.row());
   });
   connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
-    if (IsOpen()) FSelection->SelectRow(row + 1);
+    if (!IsOpen()) return;
+    // The clicked record becomes the current one.
+    setCurrentIndex(FModel->index(row, qMax(0, currentIndex().column())));
+    FSelection->SelectRow(row + 1);
   });
   if (auto* corner = findChild<QAbstractButton*>()) {
     connect(corner, &QAbstractButton::clicked, this, [this] {
