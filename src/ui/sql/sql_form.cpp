@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -54,6 +56,26 @@ class TEditorWaitCursor {
  private:
   QsciScintilla* FEditor;
 };
+
+// A line that runs on and bends back: the word-wrap button.
+QIcon WrapIcon(const QColor& color) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(color, 1.6));
+  painter.drawLine(QPointF(3, 5), QPointF(17, 5));
+  QPainterPath bend;
+  bend.moveTo(3, 10);
+  bend.lineTo(14, 10);
+  bend.arcTo(QRectF(11, 10, 6, 5), 90, -180);
+  bend.lineTo(8, 15);
+  painter.drawPath(bend);
+  painter.drawLine(QPointF(8, 15), QPointF(10.5, 12.5));
+  painter.drawLine(QPointF(8, 15), QPointF(10.5, 17.5));
+  painter.drawLine(QPointF(3, 15), QPointF(5, 15));
+  return QIcon(pixmap);
+}
 
 bool StartsWithWord(const QString& lowered, const char* word) {
   return lowered.startsWith(QLatin1String(word));
@@ -138,6 +160,9 @@ void TSqlForm::CreateEditor() {
   edtSql->setMarginWidth(1, 0);
   edtSql->setMinimumHeight(60);
   edtSql->setWrapMode(QsciScintilla::WrapNone);
+  // The horizontal scroll bar follows the longest line instead of a fixed width.
+  edtSql->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTH, 1);
+  edtSql->SendScintilla(QsciScintillaBase::SCI_SETSCROLLWIDTHTRACKING, 1);
   FSplitter->addWidget(edtSql);
 
   pmEdit = new QMenu(edtSql);
@@ -199,7 +224,7 @@ void TSqlForm::CreateToolBar() {
   btnWrap = new QToolButton(tbTools);
   btnWrap->setObjectName(QStringLiteral("btnWrap"));
   btnWrap->setCheckable(true);
-  btnWrap->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
+  btnWrap->setIcon(WrapIcon(palette().color(QPalette::ButtonText)));
   btnWrap->setToolTip(QStringLiteral("Word Wrap"));
   connect(btnWrap, &QToolButton::toggled, this, [this](bool down) {
     edtSql->setWrapMode(down ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);

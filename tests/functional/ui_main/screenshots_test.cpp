@@ -19,6 +19,7 @@
 #include "db/sqlite_db_logon_option.h"
 #include "logging/log.h"
 #include "logging/logger.h"
+#include "screenshot_support.h"
 #include "ui/batch/batch_file_create_dlg.h"
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
@@ -32,32 +33,9 @@
 #include "ui/periphery/log_viewer_form.h"
 #include "ui/session/session_save_dlg.h"
 #include "ui/session/start_task_dlg.h"
-#include "ui_test_support.h"
 
 namespace uitest {
 namespace {
-
-class Screenshots : public InteractiveRun {
- protected:
-  void SetUp() override {
-    folderName = qEnvironmentVariable("TARVELO_SCREENSHOT_DIR");
-    if (folderName.isEmpty()) GTEST_SKIP() << "TARVELO_SCREENSHOT_DIR not set";
-    QDir().mkpath(folderName);
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QFont font("DejaVu Sans");
-    font.setPixelSize(12);
-    QApplication::setFont(font);
-    InteractiveRun::SetUp();
-  }
-
-  void Save(QWidget& widget, const QString& name) {
-    widget.show();
-    QTest::qWait(50);
-    EXPECT_TRUE(widget.grab().save(folderName + "/" + name)) << name.toStdString();
-  }
-
-  QString folderName;
-};
 
 TEST_F(Screenshots, Windows) {
   // The main window, logged on to the sample, the tree open, two tabs.
