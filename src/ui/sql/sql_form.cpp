@@ -30,6 +30,7 @@
 #include "db/db_error.h"
 #include "db/db_helper.h"
 #include "db/db_object_factory.h"
+#include "db/db_provider.h"
 #include "db/defined_values_parser.h"
 #include "logging/log.h"
 #include "logging/logger.h"
@@ -320,8 +321,14 @@ void TSqlForm::CreateLowerArea() {
 }
 
 void TSqlForm::SetDBObjectFactory(TDBObjectFactory* factory) {
+  CloseQuery();
   FDBObjectFactory = factory;
+  FOwnConnection.reset();
   FConnection = factory ? &factory->GetConnection() : nullptr;
+  if (FConnection && !FConnection->GetProvider().SupportsMultipleActiveResults()) {
+    FOwnConnection = FConnection->NewSibling();
+    FConnection = FOwnConnection.get();
+  }
   qrySql.SetConnection(FConnection);
   scrSql.SetConnection(FConnection);
   qrySql.SetSpecificOption(QStringLiteral("FetchAll"), QStringLiteral("False"));
@@ -380,6 +387,7 @@ QString TSqlForm::SecondsText(qint64 ms) const {
 
 void TSqlForm::RunSql() {
   if (!FConnection) throw Exception(QStringLiteral("Connection is not defined"));
+  if (FOwnConnection && !FOwnConnection->IsConnected()) FOwnConnection->Connect();
   FElapsed = 0;
   FAffectedTotal = 0;
   QElapsedTimer timer;

@@ -16,8 +16,11 @@
 // SQL files are opened and saved as UTF-8 text (a byte-order mark read is kept
 // when saving); the paths go to the "SqlFileList" recent list.
 //
-// The connection belongs to the database object factory and must outlive the
-// window; closing the window closes its query.
+// The window works on the factory's connection, which must outlive it; when
+// that connection cannot run other statements while a result is still being
+// read (SQL Server through FreeTDS), the window opens a connection of its own
+// with the same settings, so a result left open in the grid blocks no one.
+// Closing the window closes its query.
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
@@ -116,6 +119,9 @@ class TSqlForm : public QWidget {
 
   TDBObjectFactory* FDBObjectFactory = nullptr;
   TDBConnection* FConnection = nullptr;
+  // The window's own connection, when the factory's cannot run other
+  // statements while the grid's result is still being read.
+  std::unique_ptr<TDBConnection> FOwnConnection;
   TDBQuery qrySql;
   TDBScript scrSql;
   QString FScriptSql;

@@ -622,5 +622,21 @@ TEST_F(SqlWindowOnSqlServer, QueriesScriptsEditsAndFailures) {
   EXPECT_EQ(Scalar("select Quantity from sales.[Order Lines] where [Line Id] = " + id), "42");
 }
 
+// FreeTDS reads one result at a time per connection: a window whose result
+// still streams must not block the others.
+TEST_F(SqlWindowOnSqlServer, TwoWindowsWithOpenResults) {
+  Run("select * from Numbers");
+  ASSERT_TRUE(form->ResultModel().canFetchMore());
+  TSqlForm second;
+  second.SetDBObjectFactory(factory.get());
+  second.show();
+  second.SetSqlText("select * from Orders");
+  second.RunSql();
+  EXPECT_TRUE(second.pnlGrid->isVisible()) << second.InfoText().toStdString();
+  EXPECT_EQ(Scalar("select count(*) from Orders"), "3");
+  form->ResultModel().fetchMore();
+  EXPECT_GE(form->ResultModel().rowCount(), 100);
+}
+
 }  // namespace
 }  // namespace uitest
