@@ -20,6 +20,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
@@ -136,6 +139,30 @@ TEST_F(SqlWindow, BeforeTheFirstRunTheEmptyMessagePanelShows) {
   EXPECT_FALSE(form->pnlGrid->isVisible());
   EXPECT_EQ(form->InfoText(), "");
   EXPECT_TRUE(form->edtSql->hasFocus() || !QGuiApplication::focusWindow());
+
+  // The vertical toolbar, in its order, with its hints.
+  QStringList hints;
+  for (QAction* action : form->tbTools->actions())
+    hints << form->tbTools->widgetForAction(action)->toolTip();
+  EXPECT_EQ(hints,
+            QStringList({"Open Sql File", "Save Sql", "Clear Text", "Execute", "Word Wrap"}));
+  form->btnWrap->click();
+  EXPECT_EQ(form->edtSql->wrapMode(), QsciScintilla::WrapWord);
+  form->btnWrap->click();
+  EXPECT_EQ(form->edtSql->wrapMode(), QsciScintilla::WrapNone);
+
+  // F8 and F5 run; Clear empties the editor.
+  for (Qt::Key key : {Qt::Key_F8, Qt::Key_F5}) {
+    form->SetSqlText(key == Qt::Key_F8 ? "select 8 as f" : "select 5 as f");
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->edtSql->setFocus();
+    QTest::keyClick(form->edtSql, key);
+    ASSERT_TRUE(form->pnlGrid->isVisible()) << key;
+    EXPECT_EQ(form->ResultModel().ValueText(0, 0), key == Qt::Key_F8 ? "8" : "5");
+  }
+  form->actClear->trigger();
+  EXPECT_EQ(form->SqlText(), "");
 }
 
 TEST_F(SqlWindow, SelectShowsTheGridWithRecordCountAndSeconds) {
@@ -174,6 +201,18 @@ TEST_F(SqlWindow, ScriptsShowTheAffectedTotal) {
   EXPECT_FALSE(form->pnlGrid->isVisible());
   EXPECT_FALSE(form->InfoIsRed());
   ExpectAffected(form->InfoText(), "", 1800);
+
+  // Every 1,000 rows the window shows the total so far and lets events through.
+  QStringList seen;
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] { seen << form->InfoText(); });
+  probe.start();
+  Run("create table u(x integer); insert into u select x from t where x <= 500;"
+      "insert into u select x from t where x <= 500; insert into u select x from t where x <= 10;");
+  probe.stop();
+  EXPECT_TRUE(seen.contains("Executing... 1000 Affected")) << seen.join("|").toStdString();
+  ExpectAffected(form->InfoText(), "", 1010);
   Run("update t set x = x + 1; update t set x = x + 1; update t set x = x + 1");
   ExpectAffected(form->InfoText(), "", 3600);
   EXPECT_EQ(form->StatusText(), "");
