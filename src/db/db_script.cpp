@@ -72,7 +72,11 @@ void TDBScript::RunStatement(const QString& statement, bool whole) {
   if (FDataSet) {
     runner.SetUniDirectional(FDataSet->GetUniDirectional());
     runner.SetFetchRows(FDataSet->GetFetchRows());
-    runner.SetQueryRecCount(FDataSet->GetQueryRecCount());
+    // Only a statement that reads is counted: the count statement wrapped
+    // around an insert or update would only fail on the server.
+    runner.SetQueryRecCount(
+        FDataSet->GetQueryRecCount() &&
+        FConnection->GetProvider().IsReadOnlyScript(FConnection->GetSqlDatabase(), statement));
     // The data set's second count statement wraps the whole script.
     if (whole) runner.SetCountFallbackSql(FDataSet->GetCountFallbackSql());
   }
