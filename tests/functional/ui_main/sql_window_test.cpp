@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -351,6 +352,19 @@ TEST_F(SqlWindow, CopyModesPutTheDesignedTextOnTheClipboard) {
   EXPECT_TRUE(grid->IsColumnMarked(0) && grid->IsColumnMarked(1));
   EXPECT_EQ(copy(), "id\tname\r\n1\trex\r\n2\ttom\r\n");
 
+  // The grid's font comes from the font dialog.
+  ModalScript fontScript;
+  fontScript.Then([](QWidget* modal) {
+    auto* dialog = qobject_cast<QFontDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setCurrentFont(QFont("DejaVu Sans Mono", 14));
+    dialog->accept();
+  });
+  form->actGridFont->trigger();
+  ASSERT_TRUE(fontScript.Finish());
+  EXPECT_EQ(grid->font().family(), "DejaVu Sans Mono");
+  EXPECT_EQ(grid->font().pointSize(), 14);
+
   // The selection mode stays across runs; paste goes into the current cell.
   Run("select * from pets");
   EXPECT_EQ(grid->Selection().Mode(), TDBGridSelectOptions::smAll);
@@ -599,6 +613,10 @@ TEST_F(SqlCommands, MainWindowOpensSqlWindowsFilesAndDatabaseInformation) {
 
   main.Logoff();
   EXPECT_EQ(pager.TabCount(), 0);
+  // Without a connection the dialog shows nothing.
+  TDBInfoDlg dialog;
+  dialog.FillInfo();
+  EXPECT_EQ(dialog.memInfo->toPlainText(), "");
 }
 
 // The same window on the SQL Server stand-in.
