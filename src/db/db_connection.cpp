@@ -31,6 +31,19 @@ TDBProvider& TDBConnection::GetProvider() {
   return *FProvider;
 }
 
+std::unique_ptr<TDBConnection> TDBConnection::NewSibling() {
+  auto sibling = std::make_unique<TDBConnection>();
+  sibling->FProviderName = FProviderName;
+  sibling->FProvider = &GetProvider();
+  sibling->FServer = FServer;
+  sibling->FPort = FPort;
+  sibling->FDatabase = FDatabase;
+  sibling->FUsername = FUsername;
+  sibling->FPassword = FPassword;
+  sibling->FSpecificOptions = FSpecificOptions;
+  return sibling;
+}
+
 void TDBConnection::Connect() {
   TDBProvider& provider = GetProvider();
   Disconnect();

@@ -48,6 +48,10 @@ class TDBConnection {
     FSpecificOptions.insert(name, value);
   }
 
+  // A second connection with this one's provider and settings, not connected
+  // yet (for a reader that keeps a result open while others use this one).
+  std::unique_ptr<TDBConnection> NewSibling();
+
   void Connect();
   void Open() { Connect(); }
   void Disconnect();

@@ -60,6 +60,14 @@ class TDBProvider : public TObject {
   // provider whose driver would otherwise read the rest of a streamed result
   // asks the server to stop sending it. Nothing by default.
   virtual void AbandonResult(const QSqlQuery& query) const {}
+  // Whether the connection can run other statements while a result is still
+  // being read. A reader that keeps a result open for long (the SQL window's
+  // grid) uses a connection of its own when it cannot (TDBConnection::NewSibling).
+  virtual bool SupportsMultipleActiveResults() const { return true; }
+  // The rows a statement that returned none changed; the driver's count by default.
+  virtual int RowsAffected(const QSqlQuery& query, const QString& sql) const {
+    return query.numRowsAffected();
+  }
   // The statement that counts the rows `sql` returns without fetching them.
   virtual QString GetCountSql(const QString& sql) const;
   // Whether every statement of the script only reads: only such a text may run

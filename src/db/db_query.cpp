@@ -101,6 +101,7 @@ void TDBQuery::CountWithFallback() {
 
 void TDBQuery::Execute() {
   Close();
+  FRowsAffected = 0;
   if (FQueryRecCount) CountOnServer();
   FQuery = NewSqlQuery();
   bool ok;
@@ -116,6 +117,7 @@ void TDBQuery::Execute() {
     throw EDBError(text);
   }
   if (!FQuery.isSelect()) {
+    FRowsAffected = FConnection->GetProvider().RowsAffected(FQuery, FSql);
     FQuery.finish();
     FQuery = QSqlQuery();
     return;

@@ -68,6 +68,9 @@ class TDBQuery {
   // Rows of the open result (see the header comment); raises EDBError when the
   // server could not count them.
   int RecordCount() const;
+  // Rows the last statement changed (insert, update, delete); -1 when the
+  // driver does not tell, 0 after a statement that returned rows.
+  int RowsAffected() const { return FRowsAffected; }
 
   int FieldCount() const { return int(FFieldNames.size()); }
   QString FieldName(int index) const { return FFieldNames.at(index); }
@@ -109,6 +112,7 @@ class TDBQuery {
   QSqlQuery FQuery;
   bool FActive = false;
   bool FEof = true;
+  int FRowsAffected = 0;
   int FRecNo = 0;
   int FRowsRead = 0;
   std::optional<int> FServerCount;

@@ -7,6 +7,8 @@
 class TSQLServerUniProvider : public TDBProvider {
  public:
   QString GetProviderName() const override { return QStringLiteral("SQL Server"); }
+  // FreeTDS has no multiple active result sets.
+  bool SupportsMultipleActiveResults() const override { return false; }
   QString GetDriverName() const override { return QStringLiteral("QODBC"); }
   void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const override;
   QStringList SplitScript(const QString& script) const override;

@@ -162,3 +162,29 @@ TBoundSql TSQLiteUniProvider::GetMetaDataSql(const QString& kind,
   }
   return bound;
 }
+
+int TSQLiteUniProvider::RowsAffected(const QSqlQuery& query, const QString& sql) const {
+  // The first word after blanks and comments.
+  qsizetype i = 0;
+  const qsizetype n = sql.size();
+  while (i < n) {
+    if (sql.at(i).isSpace()) {
+      ++i;
+    } else if (sql.mid(i, 2) == QLatin1String("--")) {
+      const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+      i = end < 0 ? n : end + 1;
+    } else if (sql.mid(i, 2) == QLatin1String("/*")) {
+      const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+      i = end < 0 ? n : end + 2;
+    } else {
+      break;
+    }
+  }
+  qsizetype j = i;
+  while (j < n && sql.at(j).isLetter()) ++j;
+  static const QStringList kChanging = {QStringLiteral("insert"), QStringLiteral("update"),
+                                        QStringLiteral("delete"), QStringLiteral("replace"),
+                                        QStringLiteral("with")};
+  if (!kChanging.contains(sql.mid(i, j - i).toLower())) return 0;
+  return query.numRowsAffected();
+}

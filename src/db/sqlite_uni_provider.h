@@ -12,6 +12,9 @@ class TSQLiteUniProvider : public TDBProvider {
   QString GetDriverName() const override { return QStringLiteral("QSQLITE"); }
   void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const override;
   QStringList SplitScript(const QString& script) const override;
+  // SQLite's change counter keeps the count of the last insert, update or
+  // delete through other statements, so only those report changed rows.
+  int RowsAffected(const QSqlQuery& query, const QString& sql) const override;
   // SQLite's own answer (sqlite3_stmt_readonly) for every statement, prepared
   // and never run; false when a statement does not prepare.
   bool IsReadOnlyScript(const QSqlDatabase& database, const QString& script) const override;

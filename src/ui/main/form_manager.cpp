@@ -6,12 +6,11 @@
 #include <QTabBar>
 
 #include "base/exception.h"
-#include "base/text_file.h"
-#include "ui/main/data_view_form.h"
 #include "ui/main/mdi_pager.h"
 #include "ui/main/user_dialogs.h"
 #include "ui/periphery/log_viewer_form.h"
 #include "ui/tasks/task_list_form.h"
+#include "ui/sql/sql_form.h"
 
 QString SystemErrorText(const QString& message) {
   return QStringLiteral("The window could not be created: ") + message +
@@ -62,31 +61,32 @@ void TConvertFormManager::ShowTaskScheduler() {
   form.exec();
 }
 
-TDataViewForm* TDBConvertFormManager::NewSqlForm(TDBObjectFactory& factory) {
-  return static_cast<TDataViewForm*>(OpenChild(QStringLiteral(" Query"), [&] {
-    return new TDataViewForm(factory, TDataViewForm::TMode::Sql);
+TSqlForm* TDBConvertFormManager::NewSqlForm(TDBObjectFactory& factory) {
+  return static_cast<TSqlForm*>(OpenChild(QStringLiteral(" Query"), [&] {
+    auto* form = new TSqlForm;
+    form->SetDBObjectFactory(&factory);
+    return form;
   }));
 }
 
-TDataViewForm* TDBConvertFormManager::OpenSqlFile(TDBObjectFactory& factory,
-                                                  const QString& fileName) {
-  TTextFileContent content;
-  if (!ReadTextFile(fileName, content)) throw Exception(QStringLiteral("Can not read ") + fileName);
-  const QString text = content.Text;
-  auto* form = static_cast<TDataViewForm*>(
-      OpenChild(QStringLiteral(" ") + QFileInfo(fileName).fileName(),
-                [&] { return new TDataViewForm(factory, TDataViewForm::TMode::Sql); }));
-  if (form) form->SetSql(text);
-  return form;
+TSqlForm* TDBConvertFormManager::OpenSqlFile(TDBObjectFactory& factory, const QString& fileName) {
+  return static_cast<TSqlForm*>(
+      OpenChild(QStringLiteral(" ") + QFileInfo(fileName).fileName(), [&] {
+        auto form = std::make_unique<TSqlForm>();
+        form->SetDBObjectFactory(&factory);
+        form->LoadSqlFile(fileName);
+        return form.release();
+      }));
 }
 
-TDataViewForm* TDBConvertFormManager::OpenSqlStatement(TDBObjectFactory& factory,
-                                                       const QString& sql) {
-  auto* form = static_cast<TDataViewForm*>(OpenChild(QStringLiteral(" ") + sql, [&] {
-    return new TDataViewForm(factory, TDataViewForm::TMode::Data);
+TSqlForm* TDBConvertFormManager::OpenSqlStatement(TDBObjectFactory& factory, const QString& sql) {
+  auto* form = static_cast<TSqlForm*>(OpenChild(QStringLiteral(" ") + sql, [&] {
+    auto* form = new TSqlForm;
+    form->SetDBObjectFactory(&factory);
+    return form;
   }));
   if (!form) return nullptr;
-  form->SetSql(sql);
-  form->Execute();
+  form->SetSqlText(sql);
+  form->RunSql();
   return form;
 }

@@ -6,8 +6,8 @@
 //                         tab by index, tab count, close every child
 //   TConvertFormManager   the log viewer (TLogViewerForm) and the Task Scheduler
 //                         window (TTaskListForm), both modal
-//   TDBConvertFormManager SQL windows: new (" Query"), from a file (" " + file
-//                         name), and data windows on a statement (" " + statement)
+//   TDBConvertFormManager SQL windows (TSqlForm): new (" Query"), from a file
+//                         (" " + file name), and on a statement (" " + statement)
 // A child window that cannot be created shows a box titled "System Error" that
 // asks for a report of the failure (the program has no support address yet).
 #include <QString>
@@ -16,9 +16,9 @@
 class QMdiArea;
 class QTabBar;
 class QWidget;
-class TDataViewForm;
 class TDBObjectFactory;
 class TMDIPager;
+class TSqlForm;
 
 class TFormManager {
  public:
@@ -57,10 +57,11 @@ class TConvertFormManager : public TMDIFormManager {
 class TDBConvertFormManager : public TConvertFormManager {
  public:
   using TConvertFormManager::TConvertFormManager;
-  TDataViewForm* NewSqlForm(TDBObjectFactory& factory);
-  TDataViewForm* OpenSqlFile(TDBObjectFactory& factory, const QString& fileName);
-  // A data window that runs the statement at once.
-  TDataViewForm* OpenSqlStatement(TDBObjectFactory& factory, const QString& sql);
+  TSqlForm* NewSqlForm(TDBObjectFactory& factory);
+  // A SQL window holding the file's text (the file is not run).
+  TSqlForm* OpenSqlFile(TDBObjectFactory& factory, const QString& fileName);
+  // A SQL window that runs the statement at once.
+  TSqlForm* OpenSqlStatement(TDBObjectFactory& factory, const QString& sql);
 };
 
 // The text of the "System Error" box.

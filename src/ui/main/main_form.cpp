@@ -34,6 +34,7 @@
 #include "ui/main/form_manager.h"
 #include "ui/main/user_dialogs.h"
 #include "ui/periphery/program_info.h"
+#include "ui/sql/db_info_dlg.h"
 
 namespace {
 
@@ -393,11 +394,8 @@ void TMainForm::ShowScheduledTasks() {
 }
 
 void TMainForm::ShowDatabaseInformation() {
-  QString text = TDBConvertApp::GetInstance().GetSourceDBInfo();
-  const QString description = FDBFacade->ConnectionDescription();
-  if (!description.isEmpty())
-    text = QStringLiteral("Connection: ") + description + QStringLiteral("\n") + text;
-  UiDialogs::ShowMessage(this, text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  TDBInfoDlg dialog(this);
+  dialog.exec();
 }
 
 void TMainForm::UpdateWindowMenu() {

@@ -29,7 +29,6 @@
 #include "tds_test_server.h"
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
-#include "ui/main/data_view_form.h"
 #include "ui/main/db_facade.h"
 #include "ui/main/db_object_view.h"
 #include "ui/main/export_launcher.h"
@@ -39,6 +38,8 @@
 #include "ui/main/tab_rename_dlg.h"
 #include "ui/periphery/table_struct_dlg.h"
 #include "ui/session/start_task_dlg.h"
+#include "ui/sql/sql_form.h"
+#include "ui/sql/sql_result_model.h"
 #include "ui/wizard/wizard_dlg.h"
 #include "ui_test_support.h"
 
@@ -175,9 +176,11 @@ TEST_F(MainWindow, ViewTableDataOpensADataWindowWithTheRows) {
   ASSERT_EQ(form->FormManager().TabCount(), 1);
   EXPECT_EQ(form->pgcChild->tabText(0), " select * from \"products\"");
   EXPECT_TRUE(form->pgcChild->isVisible());
-  auto* data = qobject_cast<TDataViewForm*>(form->FormManager().Pager().ChildOfTab(0));
+  auto* data = qobject_cast<TSqlForm*>(form->FormManager().Pager().ChildOfTab(0));
   ASSERT_NE(data, nullptr);
-  EXPECT_GT(data->RowCount(), 0);
+  EXPECT_EQ(data->SqlText(), "select * from \"products\"");
+  EXPECT_GT(data->ResultModel().rowCount(), 0);
+  EXPECT_TRUE(data->pnlGrid->isVisible());
 }
 
 TEST_F(MainWindow, ClosingATabActivatesTheOneBeforeOrTheLast) {

@@ -1,8 +1,8 @@
 #pragma once
-// The fixture of the Screenshots.* tests (scripts/ui_screenshots runs them):
-// pictures of the program's windows for review, written to
-// TARVELO_SCREENSHOT_DIR; skipped when it is not set. Fusion style and a fixed
-// font, so the pictures do not depend on the desktop.
+// The fixture of the Screenshots.* tests: pictures of the program's windows for
+// review, written when TARVELO_SCREENSHOT_DIR is set (scripts/ui_screenshots
+// does that) and skipped otherwise. Fusion style and a fixed font, so the
+// pictures do not depend on the desktop.
 #include <QApplication>
 #include <QDir>
 #include <QStyleFactory>

@@ -32,7 +32,6 @@
 #include "ui/periphery/log_viewer_form.h"
 #include "ui/session/session_save_dlg.h"
 #include "ui/session/start_task_dlg.h"
-#include "ui_test_support.h"
 
 namespace uitest {
 namespace {
