@@ -9,8 +9,8 @@
 #include "ui/main/mdi_pager.h"
 #include "ui/main/user_dialogs.h"
 #include "ui/periphery/log_viewer_form.h"
-#include "ui/tasks/task_list_form.h"
 #include "ui/sql/sql_form.h"
+#include "ui/tasks/task_list_form.h"
 
 QString SystemErrorText(const QString& message) {
   return QStringLiteral("The window could not be created: ") + message +
