@@ -56,6 +56,48 @@ class TQtUserDialogs : public IUserDialogs {
   void OpenDocument(const QString& path) override {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
   }
+
+  void ShowMessageBox(QWidget* parent, TKind kind, const QString& title,
+                      const QString& text) override {
+    switch (kind) {
+      case TKind::Information:
+        QMessageBox::information(parent, title, text);
+        break;
+      case TKind::Warning:
+        QMessageBox::warning(parent, title, text);
+        break;
+      case TKind::Error:
+        QMessageBox::critical(parent, title, text);
+        break;
+    }
+  }
+
+  bool Confirm(QWidget* parent, const QString& title, const QString& text, bool okCancel) override {
+    const auto yes = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
+    const auto no = okCancel ? QMessageBox::Cancel : QMessageBox::No;
+    return QMessageBox::question(parent, title, text, yes | no, yes) == yes;
+  }
+
+  QString OpenFileName(QWidget* parent, const QString& title, const QString& fileName,
+                       const QString& filter, const QString& defaultExt) override {
+    QFileDialog dialog(parent, title, fileName, QtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultExt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+  }
+
+  QString SaveFileName(QWidget* parent, const QString& title, const QString& fileName,
+                       const QString& filter, const QString& defaultExt) override {
+    QFileDialog dialog(parent, title, fileName, QtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultExt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+  }
+
+  void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
 };
 
 std::shared_ptr<IUserDialogs>& Current() {
@@ -64,6 +106,28 @@ std::shared_ptr<IUserDialogs>& Current() {
 }
 
 }  // namespace
+
+void IUserDialogs::ShowMessageBox(QWidget*, TKind, const QString&, const QString& text) {
+  ShowMessage(text);
+}
+
+bool IUserDialogs::Confirm(QWidget*, const QString&, const QString& text, bool) {
+  return AskYesNo(text);
+}
+
+QString IUserDialogs::OpenFileName(QWidget*, const QString& title, const QString& fileName,
+                                   const QString& filter, const QString&) {
+  return GetOpenFileName(title, fileName, filter);
+}
+
+QString IUserDialogs::SaveFileName(QWidget*, const QString& title, const QString& fileName,
+                                   const QString& filter, const QString& defaultExt) {
+  return GetSaveFileName(title, fileName, filter, defaultExt);
+}
+
+void IUserDialogs::OpenUrl(const QUrl& url) {
+  OpenDocument(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
 
 IUserDialogs& TUserDialogs::Get() {
   if (!Current()) Current() = std::make_shared<TQtUserDialogs>();

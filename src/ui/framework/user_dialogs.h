@@ -8,7 +8,10 @@
 // Filters are written as the pages write them ("Excel files (*.xls)|*.xls"):
 // description and pattern separated by "|"; they are turned into Qt's form.
 #include <QString>
+#include <QUrl>
 #include <memory>
+
+class QWidget;
 
 class IUserDialogs {
  public:
@@ -27,6 +30,22 @@ class IUserDialogs {
   virtual QString GetExistingFolder(const QString& caption, const QString& folder) = 0;
   // Opens a file or folder with the program the desktop associates with it.
   virtual void OpenDocument(const QString& path) = 0;
+
+  // The same with a parent window, a title and an icon (the main window, the
+  // logon, session and batch dialogs, the SQL window). By default they come
+  // down to the calls above, so an implementation that answers those answers
+  // these too.
+  enum class TKind { Information, Warning, Error };
+  virtual void ShowMessageBox(QWidget* parent, TKind kind, const QString& title,
+                              const QString& text);
+  // Yes/No (okCancel false) or OK/Cancel (okCancel true); true for Yes or OK.
+  virtual bool Confirm(QWidget* parent, const QString& title, const QString& text, bool okCancel);
+  virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& fileName,
+                               const QString& filter, const QString& defaultExt);
+  virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& fileName,
+                               const QString& filter, const QString& defaultExt);
+  // A document or web address with the user's associated program.
+  virtual void OpenUrl(const QUrl& url);
 };
 
 class TUserDialogs {

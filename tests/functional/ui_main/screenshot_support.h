@@ -1,6 +1,6 @@
 #pragma once
 // The fixture of the Screenshots.* tests: pictures of the program's windows for
-// review, written when TARVELO_SCREENSHOT_DIR is set (scripts/ui_screenshots
+// review, written when TARVELO_SCREENSHOT_DIR is set (scripts/screenshots
 // does that) and skipped otherwise. Fusion style and a fixed font, so the
 // pictures do not depend on the desktop.
 #include <QApplication>

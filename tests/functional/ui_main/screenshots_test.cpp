@@ -1,5 +1,5 @@
 // Pictures of the program's windows for review: run with
-// TARVELO_SCREENSHOT_DIR set (scripts/ui_screenshots does that); skipped otherwise.
+// TARVELO_SCREENSHOT_DIR set (scripts/screenshots does that); skipped otherwise.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>

@@ -46,32 +46,6 @@
 namespace uitest {
 namespace {
 
-// Input boxes answered from a queue (empty: cancelled); the other dialogs of
-// this seam are not expected here.
-class ScriptedInput : public IUserDialogs {
- public:
-  QStringList Answers;
-  QStringList Captions;
-  QStringList Prompts;
-  void ShowMessage(const QString& text) override { ADD_FAILURE() << text.toStdString(); }
-  bool AskYesNo(const QString&) override { return false; }
-  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
-    Captions << caption;
-    Prompts << prompt;
-    if (Answers.isEmpty()) return false;
-    value = Answers.takeFirst();
-    return true;
-  }
-  QString GetSaveFileName(const QString&, const QString&, const QString&, const QString&) override {
-    return QString();
-  }
-  QString GetOpenFileName(const QString&, const QString&, const QString&) override {
-    return QString();
-  }
-  QString GetExistingFolder(const QString&, const QString&) override { return QString(); }
-  void OpenDocument(const QString&) override {}
-};
-
 const QRegularExpression kSeconds(QStringLiteral("^\\d+([.,]\\d+)?$"));
 
 // "N Affected" and the seconds line of a run that gave no rows.
@@ -87,15 +61,9 @@ void ExpectAffected(const QString& info, const QString& before, int affected) {
 
 class SqlWindowBase : public InteractiveRun {
  protected:
-  void SetUp() override {
-    InteractiveRun::SetUp();
-    input = std::make_shared<ScriptedInput>();
-    TUserDialogs::Set(input);
-  }
   void TearDown() override {
     form.reset();
     factory.reset();
-    TUserDialogs::Set(nullptr);
     InteractiveRun::TearDown();
   }
 
@@ -117,7 +85,6 @@ class SqlWindowBase : public InteractiveRun {
     return query.FieldText(0);
   }
 
-  std::shared_ptr<ScriptedInput> input;
   std::unique_ptr<TDBObjectFactory> factory;
   std::unique_ptr<TSqlForm> form;
 };
@@ -246,10 +213,10 @@ TEST_F(SqlWindow, FailuresAreShownInRed) {
 TEST_F(SqlWindow, DefinedValuesAndPlaceholderQuestions) {
   const QString text =
       "-- DEFINE tbl=orders\nselect id from &&tbl where id <= &maxid and &&tbl.id > 0 order by id";
-  input->Answers = {"3"};
+  dialogs->InputAnswers = {"3"};
   Run(text);
-  EXPECT_EQ(input->Captions, QStringList({"Set Value"}));
-  EXPECT_EQ(input->Prompts, QStringList({"Enter value for \"maxid\""}));
+  EXPECT_EQ(dialogs->InputCaptions, QStringList({"Set Value"}));
+  EXPECT_EQ(dialogs->InputPrompts, QStringList({"Enter value for \"maxid\""}));
   ASSERT_TRUE(form->pnlGrid->isVisible()) << form->InfoText().toStdString();
   ASSERT_EQ(form->ResultModel().rowCount(), 3);
   EXPECT_EQ(form->ResultModel().ValueText(2, 0), "3");
@@ -257,7 +224,7 @@ TEST_F(SqlWindow, DefinedValuesAndPlaceholderQuestions) {
 
   // A cancelled question leaves the placeholder empty: the statement fails.
   Run(text);
-  EXPECT_EQ(input->Prompts.size(), 2);
+  EXPECT_EQ(dialogs->InputPrompts.size(), 2);
   EXPECT_TRUE(form->pnlInfo->isVisible());
   EXPECT_TRUE(form->InfoIsRed());
 

@@ -76,14 +76,14 @@ void InteractiveRun::SetUp() {
     QSettings(QStringLiteral("Corvanta"), QString::fromLatin1(application)).clear();
   TAppSettings::SetNotShowLaunch(true);
   dialogs = std::make_shared<ScriptedDialogs>();
-  UiDialogs::Install(dialogs);
+  TUserDialogs::Set(dialogs);
   TApp::SetProcessArguments(QStringList{QStringLiteral("tarvelo")});
   TTarvelo::GetInstance();
 }
 
 void InteractiveRun::TearDown() {
   TConvertApp::FreeInstance();
-  UiDialogs::Install(nullptr);
+  TUserDialogs::Set(nullptr);
   TExceptionReport::SetHandler(nullptr);
   EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
 }

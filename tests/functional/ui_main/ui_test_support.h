@@ -17,36 +17,47 @@
 #include <memory>
 
 #include "qt_test_support.h"
-#include "ui/main/user_dialogs.h"
+#include "ui/framework/user_dialogs.h"
 
 namespace uitest {
 
-// Message boxes, questions and file dialogs answered from queues; everything
-// shown is recorded.
-class ScriptedDialogs : public IUiDialogs {
+// Message boxes, questions, input boxes and file dialogs answered from queues;
+// everything shown is recorded.
+class ScriptedDialogs : public IUserDialogs {
  public:
   QStringList Messages;
   QStringList Questions;
   QList<bool> Answers;      // empty: true
   QStringList FilesToOpen;  // empty: cancelled
   QStringList FilesToSave;
+  QStringList FoldersToChoose;
+  QStringList InputAnswers;  // empty: cancelled
+  QStringList InputCaptions;
+  QStringList InputPrompts;
   QList<QUrl> OpenedUrls;
 
-  void ShowMessage(QWidget*, TKind, const QString&, const QString& text) override {
-    Messages << text;
-  }
-  bool Confirm(QWidget*, const QString&, const QString& text, bool) override {
+  void ShowMessage(const QString& text) override { Messages << text; }
+  bool AskYesNo(const QString& text) override {
     Questions << text;
     return Answers.isEmpty() ? true : Answers.takeFirst();
   }
-  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&,
-                       const QString&) override {
+  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
+    InputCaptions << caption;
+    InputPrompts << prompt;
+    if (InputAnswers.isEmpty()) return false;
+    value = InputAnswers.takeFirst();
+    return true;
+  }
+  QString GetOpenFileName(const QString&, const QString&, const QString&) override {
     return FilesToOpen.isEmpty() ? QString() : FilesToOpen.takeFirst();
   }
-  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
-                       const QString&) override {
+  QString GetSaveFileName(const QString&, const QString&, const QString&, const QString&) override {
     return FilesToSave.isEmpty() ? QString() : FilesToSave.takeFirst();
   }
+  QString GetExistingFolder(const QString&, const QString&) override {
+    return FoldersToChoose.isEmpty() ? QString() : FoldersToChoose.takeFirst();
+  }
+  void OpenDocument(const QString& path) override { OpenedUrls << QUrl::fromLocalFile(path); }
   void OpenUrl(const QUrl& url) override { OpenedUrls << url; }
 };
 
