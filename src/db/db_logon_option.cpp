@@ -85,3 +85,9 @@ void TDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {
   ini.WriteString(section, QStringLiteral("DBType"), GetDBType());
   if (FUseSSH) FSSHOption.SaveToIni(ini, section);
 }
+
+void TDBLogonOption::TakePasswordFromEnvironment() {
+  const QString variable = PasswordVariable();
+  if (FPassword.isEmpty() && !variable.isEmpty())
+    FPassword = qEnvironmentVariable(qPrintable(variable));
+}

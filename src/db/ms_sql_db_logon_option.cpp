@@ -40,6 +40,7 @@ void TMsSqlDBLogonOption::LoadFromParams(const QStringList& params) {
       ParamValueOrAlias(params, QStringLiteral("mssql_username"), QStringLiteral("username"));
   FPassword =
       ParamValueOrAlias(params, QStringLiteral("mssql_password"), QStringLiteral("password"));
+  TakePasswordFromEnvironment();
   FServer = ParamValueOrAlias(params, QStringLiteral("mssql_server"), QStringLiteral("server"));
   FPort = ParamValueOrAlias(params, QStringLiteral("mssql_port"), QStringLiteral("port"));
   FDatabase =
@@ -118,6 +119,7 @@ void TMsSqlDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& sectio
   FAuthentication = ini.ReadString(section, QStringLiteral("Authentication"), QString());
   FUsername = ini.ReadString(section, QStringLiteral("Username"), QString());
   FDatabase = ini.ReadString(section, QStringLiteral("Database"), QString());
+  TakePasswordFromEnvironment();
 }
 
 void TMsSqlDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {

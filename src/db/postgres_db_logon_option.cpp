@@ -30,7 +30,7 @@ bool TPostgresDBLogonOption::Validate() {
 void TPostgresDBLogonOption::LoadFromParams(const QStringList& params) {
   FUsername = ParamValueOrAlias(params, QStringLiteral("pg_username"), QStringLiteral("username"));
   FPassword = ParamValueOrAlias(params, QStringLiteral("pg_password"), QStringLiteral("password"));
-  if (FPassword.isEmpty()) FPassword = qEnvironmentVariable(kPasswordVariable);
+  TakePasswordFromEnvironment();
   FServer = ParamValueOrAlias(params, QStringLiteral("pg_server"), QStringLiteral("server"));
   FPort = ParamValueOrAlias(params, QStringLiteral("pg_port"), QStringLiteral("port"));
   if (FPort.isEmpty()) FPort = kDefaultPort;
@@ -92,7 +92,7 @@ void TPostgresDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& sec
   FUsername = ini.ReadString(section, QStringLiteral("Username"), QString());
   FDatabase = ini.ReadString(section, QStringLiteral("Database"), QString());
   FSSLMode = ini.ReadString(section, QStringLiteral("SSLMode"), QString());
-  if (FPassword.isEmpty()) FPassword = qEnvironmentVariable(kPasswordVariable);
+  TakePasswordFromEnvironment();
 }
 
 void TPostgresDBLogonOption::SaveToIni(TIniFile& ini, const QString& section) const {

@@ -34,6 +34,7 @@ class TPostgresDBLogonOption : public TDBLogonOption {
   void ReadFromConnection(const TDBConnection& connection) override;
   void ApplyToConnection(TDBConnection& connection) const override;
   QString GetDBType() const override { return QStringLiteral("PostgreSQL"); }
+  QString PasswordVariable() const override { return QLatin1String(kPasswordVariable); }
 
  protected:
   void LoadFromRegistryEntry(QSettings& entry) override;
