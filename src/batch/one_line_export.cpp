@@ -261,6 +261,7 @@ void TOneLineExport::SaveSession(TConvertSession& session, TDBLogonOption* conne
     QFile::remove(backup);
     QFile::copy(file, backup);
   }
+  QDir().mkpath(QFileInfo(file).absolutePath());
   // A fresh file: keys of whatever the file held before do not linger.
   WriteTextFileAtomically(file, QByteArrayLiteral("\r\n"));
   session.DumpToFile(file);

@@ -30,7 +30,7 @@ int StdErrColumns() {
 }
 
 QString Count(qint64 value) {
-  return QLocale::system().toString(value);
+  return QLocale().toString(value);
 }
 
 }  // namespace
