@@ -41,18 +41,8 @@ const char* const kActions[] = {"workspace", "session", "source_sql", "dest_sql"
 const char* const kRunSwitches[] = {"quiet"};
 
 bool IsKnownArgument(const QString& name) {
-  const auto same = [&name](const QString& known) {
-    return name.compare(known, Qt::CaseInsensitive) == 0;
-  };
-  for (const char* known : kKnownArguments)
-    if (same(QLatin1String(known))) return true;
-  for (const char* known : kRunSwitches)
-    if (same(QLatin1String(known))) return true;
-  for (const QString& known : TOneLineExport::SourceArguments())
-    if (same(known)) return true;
-  for (const QString& known : TOneLineExport::SettingArguments())
-    if (same(known)) return true;
-  return false;
+  const QStringList known = TDBConvertCmdLineProcessor::KnownArgumentNames();
+  return known.contains(name, Qt::CaseInsensitive);
 }
 
 // True for text that holds control characters a line list never has: the
@@ -78,6 +68,13 @@ QStringList TextLines(const QString& text) {
 }  // namespace
 
 TDBConvertCmdLineProcessor::TDBConvertCmdLineProcessor() = default;
+
+QStringList TDBConvertCmdLineProcessor::KnownArgumentNames() {
+  QStringList names;
+  for (const char* known : kKnownArguments) names.append(QLatin1String(known));
+  for (const char* known : kRunSwitches) names.append(QLatin1String(known));
+  return names + TOneLineExport::SourceArguments() + TOneLineExport::SettingArguments();
+}
 
 TDBConvertCmdLineProcessor::~TDBConvertCmdLineProcessor() = default;
 

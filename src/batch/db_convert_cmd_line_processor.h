@@ -60,6 +60,8 @@ class TDBConvertCmdLineProcessor : public TCmdLineProcessor, public ICmdLineProc
   // Whether the session file (which need not exist) has that section.
   bool SessionHasSection(const QString& sectionName) const;
   bool LogonDatabases();
+  // Every argument name a run reads, as the usage text names them.
+  static QStringList KnownArgumentNames();
   // Whether one of the action arguments has a value.
   bool HasAction() const;
   // The designed actions given with a value, in their order of precedence.
