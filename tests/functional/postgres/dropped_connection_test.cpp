@@ -15,11 +15,11 @@ using DroppedConnection = ServerSuite;
 TEST_F(DroppedConnection, EndsTheItemFailedWithTheServersMessage) {
   // Rows made slowly, so the server is not in the middle of sending one when it
   // ends the session, and can say why.
-  Server().Exec(
-      "set role " + kUser + "; create view public.slow_rows as select g as id, md5(g::text) as label,"
-      " case when pg_sleep(0.001) is null then 0 end as pause"
-      " from generate_series(1, 3000) g",
-      kDatabase);
+  Server().Exec("set role " + kUser +
+                    "; create view public.slow_rows as select g as id, md5(g::text) as label,"
+                    " case when pg_sleep(0.001) is null then 0 end as pause"
+                    " from generate_series(1, 3000) g",
+                kDatabase);
   const QString session = Path("slow_rows.uld");
   const QString book = Path("slow_rows.xlsx");
   const QString logFile = Path("slow_rows.log");
