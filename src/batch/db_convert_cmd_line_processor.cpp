@@ -131,10 +131,6 @@ QString TDBConvertCmdLineProcessor::ActionProblem() const {
   return TOneLineExport(FParams).Problem(*FSessionObjectFactory);
 }
 
-bool TDBConvertCmdLineProcessor::HasAction() const {
-  return !GivenActions().isEmpty() || !TOneLineExport::GivenSources(FParams).isEmpty();
-}
-
 bool TDBConvertCmdLineProcessor::Process() {
   FSessionFile = ParamValueOf(QStringLiteral("session"));
   if (!LogonDatabases()) {

@@ -62,8 +62,6 @@ class TDBConvertCmdLineProcessor : public TCmdLineProcessor, public ICmdLineProc
   bool LogonDatabases();
   // Every argument name a run reads, as the usage text names them.
   static QStringList KnownArgumentNames();
-  // Whether one of the action arguments has a value.
-  bool HasAction() const;
   // The designed actions given with a value, in their order of precedence.
   QStringList GivenActions() const;
   // Empty when the arguments ask for exactly one thing to run, else the error.
