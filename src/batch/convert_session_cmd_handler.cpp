@@ -1,5 +1,7 @@
 #include "batch/convert_session_cmd_handler.h"
 
+#include "batch/terminal_progress.h"
+#include "engine/convert/convert_status.h"
 #include "engine/factory/convert_global_store.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/run/batch_outputer.h"
@@ -45,18 +47,34 @@ TConvertSessionCmdHandler::TConvertSessionCmdHandler(TConvertSessionObjectFactor
 bool TConvertSessionCmdHandler::Execute(const QString& sessionFile, const QString& logFile) {
   std::unique_ptr<TConvertSession> session =
       FSessionObjectFactory.OpenConvertSession(sessionFile, /*sampling=*/false);
-  std::unique_ptr<TOutputer> outputer = FSessionObjectFactory.NewLogOutputer(sessionFile, logFile);
-  std::unique_ptr<TSessionExecutor> executor = FSessionObjectFactory.NewExecutor(sessionFile);
-  const TCurrentConvertType current(&session->ConvertTypeOptions());
+  const bool clean = Run(*session, logFile);
+  session.reset();
+  return clean;
+}
+
+bool TConvertSessionCmdHandler::Run(TConvertSession& session, const QString& logFile) {
+  std::unique_ptr<TOutputer> outputer =
+      FSessionObjectFactory.NewLogOutputer(session.GetFileName(), logFile);
+  if (FProgress)
+    outputer = std::make_unique<TProgressLineOutputer>(std::move(outputer), *FProgress);
+  std::unique_ptr<TSessionExecutor> executor =
+      FSessionObjectFactory.NewExecutor(session.GetFileName());
+  const TCurrentConvertType current(&session.ConvertTypeOptions());
 
   TResultCollector results;
-  if (auto* convertExecutor = dynamic_cast<TConvertSessionExecutor*>(executor.get()))
+  if (auto* convertExecutor = dynamic_cast<TConvertSessionExecutor*>(executor.get())) {
     convertExecutor->SetBatchOutputer(&results);
-  executor->SetSession(session.get());
+    if (FProgress) {
+      TTerminalProgress* progress = FProgress;
+      const TConvertStatus* status = &convertExecutor->Converter().Status();
+      convertExecutor->SetProcessEvents([progress, status] { progress->Update(*status); },
+                                        TTerminalProgress::kUpdateInterval);
+    }
+  }
+  executor->SetSession(&session);
   executor->SetOutputer(outputer.get());
   const bool ran = executor->Execute();
   executor.reset();
   outputer.reset();
-  session.reset();
   return ran && results.AllSucceeded();
 }

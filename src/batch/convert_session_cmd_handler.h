@@ -1,15 +1,21 @@
 #pragma once
-// TConvertSessionCmdHandler: runs one session file from the command line —
-// the session loaded through the session object factory, its convert type made
-// the current one, the factory's executor with a log outputer appending to the
-// run's log file. Load failures propagate as exceptions.
+// TConvertSessionCmdHandler: runs one session from the command line — a
+// session file loaded through the session object factory (Execute), or a
+// session made from one-line export arguments (Run) — with its convert type
+// made the current one and the factory's executor with a log outputer
+// appending to the run's log file. Load failures propagate as exceptions.
 //
-// Execute reports whether every item of the session ended "Success".
+// With a progress line (SetProgress, not owned) the row loop redraws it through
+// its process-events hook, and the start and end of every item are shown.
+//
+// Both report whether every item of the session ended "Success".
 #include <QString>
 
 #include "base/object.h"
 
+class TConvertSession;
 class TConvertSessionObjectFactory;
+class TTerminalProgress;
 
 class TConvertSessionCmdHandler : public TObject {
  public:
@@ -17,7 +23,10 @@ class TConvertSessionCmdHandler : public TObject {
 
   // True when the executor got through and every item ended "Success".
   bool Execute(const QString& sessionFile, const QString& logFile);
+  bool Run(TConvertSession& session, const QString& logFile);
+  void SetProgress(TTerminalProgress* progress) { FProgress = progress; }
 
  private:
   TConvertSessionObjectFactory& FSessionObjectFactory;
+  TTerminalProgress* FProgress = nullptr;
 };

@@ -7,10 +7,14 @@
 #include "base/ini_file.h"
 #include "base/text_file.h"
 #include "batch/convert_session_cmd_handler.h"
+#include "batch/one_line_export.h"
+#include "batch/terminal_progress.h"
 #include "db/db_logon.h"
+#include "db/db_logon_option.h"
 #include "db/db_object_factory.h"
 #include "db/sql_executor.h"
 #include "engine/factory/convert_session_object_factory.h"
+#include "engine/session/convert_session.h"
 #include "logging/logger.h"
 
 namespace {
@@ -18,7 +22,9 @@ namespace {
 const QString kSourceDB = QStringLiteral("SourceDB");
 const QString kTargetDB = QStringLiteral("TargetDB");
 
-// Every argument name a command-line run reads (letter case ignored).
+// The argument names of the designed run (letter case ignored): the log, the
+// actions, the database kind and the connection of every kind. The one-line
+// export adds its own (TOneLineExport), the run its switches (kRunSwitches).
 const char* const kKnownArguments[] = {
     "logfile",        "session",    "workspace",      "source_sql",
     "dest_sql",       "sql",        "dbtype",         "mssql_server",
@@ -28,10 +34,15 @@ const char* const kKnownArguments[] = {
     "pg_server",      "pg_port",    "pg_username",    "pg_password",
     "pg_database",    "pg_sslmode"};
 
+// The actions of the designed run, in their order of precedence.
+const char* const kActions[] = {"workspace", "session", "source_sql", "dest_sql", "sql"};
+
+// Switches of every run ("1" on, "0" or missing off).
+const char* const kRunSwitches[] = {"quiet"};
+
 bool IsKnownArgument(const QString& name) {
-  for (const char* known : kKnownArguments)
-    if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) return true;
-  return false;
+  const QStringList known = TDBConvertCmdLineProcessor::KnownArgumentNames();
+  return known.contains(name, Qt::CaseInsensitive);
 }
 
 // True for text that holds control characters a line list never has: the
@@ -56,6 +67,17 @@ QStringList TextLines(const QString& text) {
 
 }  // namespace
 
+TDBConvertCmdLineProcessor::TDBConvertCmdLineProcessor() = default;
+
+QStringList TDBConvertCmdLineProcessor::KnownArgumentNames() {
+  QStringList names;
+  for (const char* known : kKnownArguments) names.append(QLatin1String(known));
+  for (const char* known : kRunSwitches) names.append(QLatin1String(known));
+  return names + TOneLineExport::SourceArguments() + TOneLineExport::SettingArguments();
+}
+
+TDBConvertCmdLineProcessor::~TDBConvertCmdLineProcessor() = default;
+
 bool TDBConvertCmdLineProcessor::ValidateParams() {
   bool valid = true;
   for (const QString& param : FParams) {
@@ -65,18 +87,48 @@ bool TDBConvertCmdLineProcessor::ValidateParams() {
     FLogger->Error(QStringLiteral("unknown argument: ") + (name.isEmpty() ? param : name));
     valid = false;
   }
-  if (valid && !HasAction()) {
-    FLogger->Error(QStringLiteral("nothing to run"));
-    valid = false;
+  if (valid) {
+    const QString problem = ActionProblem();
+    if (!problem.isEmpty()) {
+      FLogger->Error(problem);
+      valid = false;
+    }
   }
   if (!valid) FOutcome.CouldNotRun();
   return valid;
 }
 
-bool TDBConvertCmdLineProcessor::HasAction() const {
-  for (const char* action : {"workspace", "session", "source_sql", "dest_sql", "sql"})
-    if (!ParamValueOf(QLatin1String(action)).isEmpty()) return true;
-  return false;
+QStringList TDBConvertCmdLineProcessor::GivenActions() const {
+  QStringList given;
+  for (const char* action : kActions)
+    if (!ParamValueOf(QLatin1String(action)).isEmpty()) given.append(QLatin1String(action));
+  return given;
+}
+
+QString TDBConvertCmdLineProcessor::ActionProblem() const {
+  for (const char* name : kRunSwitches) {
+    const QString value = ParamValueOf(QLatin1String(name));
+    if (!value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("1"))
+      return QLatin1String(name) + QStringLiteral(" must be 0 or 1: ") + value;
+  }
+  const QStringList designed = GivenActions();
+  const QStringList oneLine = TOneLineExport::GivenSources(FParams);
+  if (oneLine.isEmpty()) {
+    // The designed actions keep their order of precedence among themselves.
+    const QStringList settings = TOneLineExport::GivenSettings(FParams);
+    if (!settings.isEmpty())
+      return settings.first() +
+             QStringLiteral(
+                 "= belongs to a one-line export (table=, query=, query_file= or "
+                 "tables=)");
+    return designed.isEmpty() ? QStringLiteral("nothing to run") : QString();
+  }
+  if (oneLine.size() + designed.size() > 1)
+    return QStringLiteral("more than one action: ") +
+           (oneLine + designed).join(QStringLiteral("=, ")) +
+           QStringLiteral("= (a one-line export runs alone)");
+  if (!FSessionObjectFactory) return QStringLiteral("no session object factory for an export");
+  return TOneLineExport(FParams).Problem(*FSessionObjectFactory);
 }
 
 bool TDBConvertCmdLineProcessor::Process() {
@@ -84,6 +136,12 @@ bool TDBConvertCmdLineProcessor::Process() {
   if (!LogonDatabases()) {
     FOutcome.LogonFailed();
     return false;
+  }
+  if (TTerminalProgress::ShouldShow(ParamValueOf(QStringLiteral("quiet")) == QLatin1String("1")))
+    FProgress = std::make_unique<TTerminalProgress>();
+  if (!TOneLineExport::GivenSources(FParams).isEmpty()) {
+    RunOneLineExport();
+    return true;
   }
   FWorkspaceFile = ParamValueOf(QStringLiteral("workspace"));
   if (!FWorkspaceFile.isEmpty()) {
@@ -104,6 +162,30 @@ bool TDBConvertCmdLineProcessor::Process() {
     return true;
   }
   return true;
+}
+
+void TDBConvertCmdLineProcessor::RunOneLineExport() {
+  const TOneLineExport oneLine(FParams);
+  std::unique_ptr<TConvertSession> session;
+  try {
+    session = oneLine.BuildSession(*FSessionObjectFactory);
+    for (const QString& line : session->GetDefaultName().split(QStringLiteral("\r\n")))
+      FLogger->Info(line);
+    const QString saveFile = oneLine.SaveSessionFile(*FSessionObjectFactory);
+    if (!saveFile.isEmpty()) {
+      oneLine.SaveSession(*session, FSourceDBObjectFactory
+                                        ? &FSourceDBObjectFactory->GetLogon().GetLogonOption()
+                                        : nullptr);
+      FLogger->Info(QStringLiteral("Session saved: ") + saveFile);
+    }
+  } catch (const std::exception& error) {
+    FLogger->Error(ExceptionMessage(error));
+    FOutcome.CouldNotRun();
+    return;
+  }
+  TConvertSessionCmdHandler handler(*FSessionObjectFactory);
+  handler.SetProgress(FProgress.get());
+  FOutcome.Ran(handler.Run(*session, FLogFile));
 }
 
 bool TDBConvertCmdLineProcessor::HasDBParams() const {
@@ -215,6 +297,7 @@ void TDBConvertCmdLineProcessor::RunSession() {
     return;
   }
   TConvertSessionCmdHandler handler(*FSessionObjectFactory);
+  handler.SetProgress(FProgress.get());
   FOutcome.Ran(handler.Execute(FSessionFile, FLogFile));
 }
 

@@ -91,3 +91,14 @@ const TIniFields& TDBLogonOption::Fields() const {
           .Part(&T::FSSHOption, [](const T& option) { return option.FUseSSH; });
   return fields;
 }
+
+void TDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
+  TLogonOption::LoadFromIni(ini, section);
+  TakePasswordFromEnvironment();
+}
+
+void TDBLogonOption::TakePasswordFromEnvironment() {
+  const QString variable = PasswordVariable();
+  if (FPassword.isEmpty() && !variable.isEmpty())
+    FPassword = qEnvironmentVariable(qPrintable(variable));
+}

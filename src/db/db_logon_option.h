@@ -21,6 +21,11 @@ class TDBLogonOption : public TLogonOption {
   TSSHConnectionOption FSSHOption;
 
   QString GetRegistryKey() const override;
+  // The environment variable that holds the password when neither the command
+  // line nor the session file gives one: "TARVELO_" + the argument prefix of
+  // the kind + "_PASSWORD" (TARVELO_MSSQL_PASSWORD, TARVELO_PG_PASSWORD); empty
+  // for a kind without passwords.
+  virtual QString PasswordVariable() const { return QString(); }
   // "DBType: %s, UseSSH: %s, UseUnicode: %s" (UseSSH as "-1" or "0").
   QString GetDebugText() const override;
   void ReadFromConnections(const TDBConnection& connection, const TSSHConnection& tunnel) override;
@@ -29,9 +34,13 @@ class TDBLogonOption : public TLogonOption {
   QString GetConnectionDescription(const TDBConnection& connection) const override;
 
  protected:
+  // An empty password becomes the value of PasswordVariable, when it is set.
+  void TakePasswordFromEnvironment();
   void LoadFromRegistryEntry(QSettings& entry) override;
   void SaveToRegistryEntry(QSettings& entry) const override;
   // + "UseUnicode", "UseSSH", "DBType" (written, not read) and the tunnel's
   // keys while "UseSSH" is set.
   const TIniFields& Fields() const override;
+  // Reads the fields; a password that is not there comes from PasswordVariable.
+  void LoadFromIni(const TIniFile& ini, const QString& section) override;
 };

@@ -40,6 +40,7 @@ void TMsSqlDBLogonOption::LoadFromParams(const QStringList& params) {
       ParamValueOrAlias(params, QStringLiteral("mssql_username"), QStringLiteral("username"));
   FPassword =
       ParamValueOrAlias(params, QStringLiteral("mssql_password"), QStringLiteral("password"));
+  TakePasswordFromEnvironment();
   FServer = ParamValueOrAlias(params, QStringLiteral("mssql_server"), QStringLiteral("server"));
   FPort = ParamValueOrAlias(params, QStringLiteral("mssql_port"), QStringLiteral("port"));
   FDatabase =

@@ -30,7 +30,7 @@ bool TPostgresDBLogonOption::Validate() {
 void TPostgresDBLogonOption::LoadFromParams(const QStringList& params) {
   FUsername = ParamValueOrAlias(params, QStringLiteral("pg_username"), QStringLiteral("username"));
   FPassword = ParamValueOrAlias(params, QStringLiteral("pg_password"), QStringLiteral("password"));
-  if (FPassword.isEmpty()) FPassword = qEnvironmentVariable(kPasswordVariable);
+  TakePasswordFromEnvironment();
   FServer = ParamValueOrAlias(params, QStringLiteral("pg_server"), QStringLiteral("server"));
   FPort = ParamValueOrAlias(params, QStringLiteral("pg_port"), QStringLiteral("port"));
   if (FPort.isEmpty()) FPort = kDefaultPort;
@@ -94,9 +94,4 @@ const TIniFields& TPostgresDBLogonOption::Fields() const {
                                        .Text(QStringLiteral("Database"), &T::FDatabase)
                                        .Text(QStringLiteral("SSLMode"), &T::FSSLMode);
   return fields;
-}
-
-void TPostgresDBLogonOption::LoadFromIni(const TIniFile& ini, const QString& section) {
-  TDBLogonOption::LoadFromIni(ini, section);
-  if (FPassword.isEmpty()) FPassword = qEnvironmentVariable(kPasswordVariable);
 }

@@ -34,11 +34,10 @@ class TPostgresDBLogonOption : public TDBLogonOption {
   void ReadFromConnection(const TDBConnection& connection) override;
   void ApplyToConnection(TDBConnection& connection) const override;
   QString GetDBType() const override { return QStringLiteral("PostgreSQL"); }
+  QString PasswordVariable() const override { return QLatin1String(kPasswordVariable); }
 
  protected:
   void LoadFromRegistryEntry(QSettings& entry) override;
   void SaveToRegistryEntry(QSettings& entry) const override;
-  // Reads the fields; a missing password comes from the environment.
-  void LoadFromIni(const TIniFile& ini, const QString& section) override;
   const TIniFields& Fields() const override;
 };

@@ -18,7 +18,13 @@ QString BuildText() {
 }
 
 QString HelpFolder() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+  // Beside the program in a build tree; under share/ in an installation.
+  const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/help/");
+  const QString installed =
+      QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tarvelo/help/");
+  if (!QFileInfo::exists(beside) && QFileInfo::exists(installed))
+    return QFileInfo(installed).canonicalFilePath() + QLatin1Char('/');
+  return beside;
 }
 
 void OpenHelpTopic(const QString& topic) {

@@ -8,7 +8,8 @@ namespace ProgramInfo {
 
 QString Version();    // "1.0.0"
 QString BuildText();  // compiler date and time of this build
-// The help folder beside the executable (with a trailing "/").
+// The help folder beside the executable, else the installed one under
+// ../share/tarvelo/help (with a trailing "/").
 QString HelpFolder();
 // Opens a topic such as "/logon/mssql_logon.html"; raises
 // "Can not find help file " + path when the file is missing.

@@ -200,5 +200,42 @@ TEST_F(Logon, DatabaseListAndServerVersion) {
   EXPECT_EQ(Server().Statements(), QStringList{"select @@version"});
 }
 
+TEST_F(Logon, PasswordFromTheEnvironmentNeverWrittenAnywhere) {
+  // The connection arguments without the password: it comes from
+  // TARVELO_MSSQL_PASSWORD, for a one-line export and for the replay of the
+  // session it saves, and reaches neither the log nor the saved session.
+  const QStringList arguments =
+      LogonArguments(Server()).filter(QRegularExpression("^(?!mssql_password=)"));
+  const QString password = "TARVELO_MSSQL_PASSWORD=" + Server().password();
+  const QString log = Path("env.log");
+  const QString session = Path("env_saved.uld");
+  const TRunResult run =
+      RunTarvelo(arguments + QStringList{"schema=dbo", "table=Orders", "file=" + Path("env.xlsx"),
+                                         "save_session=" + Path("env_saved"), "logfile=" + log},
+                 {password});
+  ASSERT_EQ(run.ExitCode, 0) << run.StdErr;
+  EXPECT_FALSE(SheetCells(Path("env.xlsx"), "Orders").isEmpty());
+  EXPECT_FALSE(ReadText(log).contains(Server().password())) << ReadText(log);
+  const QString saved = ReadText(session);
+  EXPECT_TRUE(saved.contains("[SourceDB]")) << saved;
+  EXPECT_TRUE(saved.contains("Password=\r\n")) << saved;  // stored empty
+  EXPECT_FALSE(saved.contains(Server().password())) << saved;
+
+  QFile::remove(Path("env.xlsx"));
+  const TRunResult replay = RunTarvelo({"session=" + session, "logfile=" + log}, {password});
+  ASSERT_EQ(replay.ExitCode, 0) << replay.StdErr;
+  EXPECT_TRUE(QFile::exists(Path("env.xlsx")));
+  EXPECT_FALSE(ReadText(log).contains(Server().password()));
+
+  // Without the variable there is no password: the server refuses the logon.
+  const TRunResult without = RunTarvelo({"session=" + session});
+  EXPECT_EQ(without.ExitCode, 2);
+  EXPECT_TRUE(without.StdErr.contains("Login failed for user 'tarvelo'.")) << without.StdErr;
+  // A password argument wins over the variable.
+  const TRunResult argument =
+      RunTarvelo(LogonArguments(Server(), "wrong") + QStringList{"session=" + session}, {password});
+  EXPECT_EQ(argument.ExitCode, 2) << argument.StdErr;
+}
+
 }  // namespace
 }  // namespace mssqltest

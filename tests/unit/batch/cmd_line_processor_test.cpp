@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "batch/db_convert_cmd_line_processor.h"
 #include "batch/run_outcome.h"
@@ -86,4 +87,23 @@ TEST(RunOutcome, ExitStatusFromWhatRan) {
     EXPECT_EQ(outcome.ExitCode(), c.Expected)
         << c.Clean << " " << c.Failed << " " << c.NotRun << " " << c.LogonFailed;
   }
+}
+
+TEST(CmdLineProcessor, EveryArgumentIsInTheHelpAndTheManPage) {
+  const QString usage = TCmdLineProcessor::UsageText();
+  QFile manFile(QStringLiteral(TARVELO_TEST_SUPPORT_DIR "/../../packaging/tarvelo.1"));
+  ASSERT_TRUE(manFile.open(QIODevice::ReadOnly));
+  const QString man = QString::fromUtf8(manFile.readAll());
+  for (const QString& name : TDBConvertCmdLineProcessor::KnownArgumentNames()) {
+    SCOPED_TRACE(name.toStdString());
+    const QRegularExpression word(QStringLiteral("\\b") + name + QStringLiteral("\\b"));
+    EXPECT_TRUE(usage.contains(word));
+    EXPECT_TRUE(man.contains(word));
+  }
+  // The password warning with its way out, and the rule for two actions.
+  for (const char* text : {"can be read by every user", "TARVELO_MSSQL_PASSWORD",
+                           "TARVELO_PG_PASSWORD", "more than one action"})
+    EXPECT_TRUE(usage.contains(QLatin1String(text))) << text;
+  for (const char* text : {"TARVELO_MSSQL_PASSWORD", "TARVELO_PG_PASSWORD"})
+    EXPECT_TRUE(man.contains(QLatin1String(text))) << text;
 }
