@@ -37,7 +37,6 @@ TSelectSourceDBSchemaDlg::TSelectSourceDBSchemaDlg(QWidget* parent) : TWizardDlg
   grdTableList->verticalHeader()->setDefaultSectionSize(grdTableList->fontMetrics().height() + 6);
   grdTableList->setColumnWidth(0, 60);
   grdTableList->setColumnWidth(1, 240);
-  grdTableList->horizontalHeader()->setStretchLastSection(true);
   grdTableList->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdTableList->setSelectionMode(QAbstractItemView::SingleSelection);
   grdTableList->setEditTriggers(QAbstractItemView::NoEditTriggers);
