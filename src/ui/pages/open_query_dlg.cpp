@@ -69,7 +69,8 @@ TOpenQueryDlg::TOpenQueryDlg(QWidget* parent) : TWizardDlg(parent) {
   work->addWidget(lblSql);
   edtSql = new TSqlEdit(this);
   edtSql->setObjectName(QStringLiteral("edtSql"));
-  work->addWidget(edtSql, 3);
+  edtSql->setMinimumHeight(96);
+  work->addWidget(edtSql, 2);
 
   auto* buttons = new QHBoxLayout();
   btnGetFields = new QPushButton(QStringLiteral("Show Data"), this);
@@ -88,5 +89,5 @@ TOpenQueryDlg::TOpenQueryDlg(QWidget* parent) : TWizardDlg(parent) {
   grdData->verticalHeader()->hide();
   grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grdData->verticalHeader()->setDefaultSectionSize(grdData->fontMetrics().height() + 6);
-  work->addWidget(grdData, 2);
+  work->addWidget(grdData, 3);
 }

@@ -87,7 +87,6 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   grdFields->setObjectName(QStringLiteral("grdFields"));
   grdFields->verticalHeader()->hide();
   grdFields->verticalHeader()->setDefaultSectionSize(grdFields->fontMetrics().height() + 6);
-  grdFields->horizontalHeader()->setStretchLastSection(true);
   grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
   work->addWidget(grdFields, 1);
 
