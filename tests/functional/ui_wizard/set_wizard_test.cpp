@@ -269,6 +269,54 @@ TEST(SetWizard, AllTablesGoIntoOneWorkbookEachThroughTheMapPage) {
   }
 }
 
+TEST(SetWizard, AllTablesGoIntoSheetsOfOneXlsxWorkbook) {
+  uitest::TBench bench;
+  auto type = TConvertTypeOptions::CreateForConvertType("TableSetToExcelSet");
+  auto wizard = NewWizard<TNToNWizard>(bench, *type);
+  auto* source = qobject_cast<TSelectSourceDBSchemaDlg*>(wizard->SourceSetPage());
+  auto* target = qobject_cast<TSaveExcelSetEnhanceDlg*>(wizard->DestPage());
+  auto* map = qobject_cast<TItemMapDlg*>(wizard->ItemMapPage());
+  auto* summary = qobject_cast<TSimpleSummaryDlg*>(wizard->SummaryPage());
+  auto* convert = qobject_cast<TOutputAllDlg*>(wizard->ConvertPage());
+  const QString workbook = bench.File("all.xlsx");
+  const QString session = bench.File("sheets.ula");
+  Later([&] {
+    Tick(source->grdTableList, 1, {"customers", "products"});
+    Click(source->NextButton());
+    target->rgStoreType->Button(1)->click();
+    target->rgFileType->Button(1)->click();
+    target->edtDataFile->setText(workbook);
+    Click(target->NextButton());
+    ASSERT_EQ(wizard->CurrentPage(), map);
+    Click(map->NextButton());
+    ASSERT_EQ(wizard->CurrentPage(), summary);
+    Click(summary->NextButton());
+    Click(convert->ViewButton());
+    bench.Dialogs().FileAnswers << session;
+    Click(convert->SaveSessionButton());
+    Click(convert->CloseButton());
+  });
+  wizard->ShowFirstPage();
+  EXPECT_TRUE(bench.Dialogs().Messages.isEmpty())
+      << bench.Dialogs().Messages.join("; ").toStdString();
+  EXPECT_EQ(bench.Dialogs().Opened, QStringList{workbook});
+
+  const QJsonArray fromWizard = testsupport::ReadSheets(workbook);
+  QStringList names = testsupport::SheetNames(fromWizard);
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"customers", "products"}));
+  EXPECT_EQ(testsupport::SheetCells(fromWizard, "customers").size(), 501);
+  EXPECT_EQ(testsupport::SheetCells(fromWizard, "products").size(), 201);
+  ASSERT_TRUE(QFile::rename(workbook, bench.File("wizard.xlsx")));
+  EXPECT_EQ(RunCommandLine(bench, session), 0);
+  const QJsonArray fromCommandLine = testsupport::ReadSheets(workbook);
+  EXPECT_EQ(testsupport::SheetNames(fromCommandLine), testsupport::SheetNames(fromWizard));
+  for (const QString& sheet : names)
+    EXPECT_EQ(testsupport::SheetCells(fromCommandLine, sheet),
+              testsupport::SheetCells(fromWizard, sheet))
+        << sheet.toStdString();
+}
+
 TEST(SetWizard, ALoadedSelectionNamingAGoneTableKeepsTheOthers) {
   uitest::TBench bench;
   const QString session = bench.File("sessions/all_tables.ula");
