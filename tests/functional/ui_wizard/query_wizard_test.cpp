@@ -1,6 +1,6 @@
 // The query export wizard driven as a user drives it on the sample SQLite
 // database: the SQL editor and "Show Data", the Target page's proposals and
-// column map, the run settings, a run into an .xls workbook, and the saved
+// column map, the run settings, a run into an .xls or .xlsx workbook, and the saved
 // session replayed by the command line to the same cells.
 #include <gtest/gtest.h>
 
@@ -85,11 +85,14 @@ QStringList ChooseDateFormat(QTableWidget* grid, int row, const QString& format)
 
 }  // namespace
 
-TEST(QueryWizard, EditedSqlIsExportedWithoutShowDataAndTheSessionReplays) {
+class QueryWizard : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QueryWizard, EditedSqlIsExportedWithoutShowDataAndTheSessionReplays) {
+  const QString ext = GetParam();
   uitest::TBench bench;
   TQueryWizard w(bench);
   ASSERT_TRUE(w.Source && w.Target && w.Summary && w.Convert);
-  const QString workbook = bench.File("customers.xls");
+  const QString workbook = bench.File("customers." + ext);
   const QString session = bench.File("customers.ulq");
   QStringList formats;
   Later([&] {
@@ -191,9 +194,11 @@ TEST(QueryWizard, EditedSqlIsExportedWithoutShowDataAndTheSessionReplays) {
   EXPECT_EQ(ini.ReadString("Unload", "Fields", ""),
             "id###NULL|Customer###NULL|customer_since##dd/mm/yyyy#NULL|credit_limit###0");
 
-  ASSERT_TRUE(QFile::rename(workbook, bench.File("wizard.xls")));
+  ASSERT_TRUE(QFile::rename(workbook, bench.File("wizard." + ext)));
   EXPECT_EQ(uitest::RunTarvelo({"dbtype=sqlite", "database=" + bench.Database(),
                                 "session=" + session, "logfile=" + bench.File("cmd.log")}),
             0);
   EXPECT_EQ(testsupport::SheetCells(testsupport::ReadSheets(workbook), "Data"), cells);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, QueryWizard, ::testing::Values("xls", "xlsx"));

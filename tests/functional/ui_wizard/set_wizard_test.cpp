@@ -91,7 +91,10 @@ int RunCommandLine(uitest::TBench& bench, const QString& session) {
 
 }  // namespace
 
-TEST(SetWizard, SimilarTablesGoIntoOneSheetAndTheSessionReplays) {
+class SimilarTables : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SimilarTables, GoIntoOneSheetAndTheSessionReplays) {
+  const QString ext = GetParam();
   uitest::TBench bench;
   auto type = TConvertTypeOptions::CreateForConvertType("TableSetToExcel");
   auto wizard = NewWizard<TNTo1Wizard>(bench, *type);
@@ -100,7 +103,7 @@ TEST(SetWizard, SimilarTablesGoIntoOneSheetAndTheSessionReplays) {
   auto* summary = qobject_cast<TSimpleSummaryDlg*>(wizard->SummaryPage());
   auto* convert = qobject_cast<TOutputAllDlg*>(wizard->ConvertPage());
   ASSERT_TRUE(source && target && summary && convert);
-  const QString workbook = bench.File("orders.xlsx");
+  const QString workbook = bench.File("orders." + ext);
   const QString session = bench.File("orders.uls");
   Later([&] {
     QTableWidget* list = source->grdTableList;
@@ -141,7 +144,7 @@ TEST(SetWizard, SimilarTablesGoIntoOneSheetAndTheSessionReplays) {
     EXPECT_EQ(Column(map, 1), (QStringList{"id", "customer_id", "product_id", "quantity",
                                            "unit_price", "ordered_at", "shipped_on", "note"}));
     target->edtDataFile->setText(workbook);
-    EXPECT_EQ(target->edtRecordsPerSheet->value(), 1048576);
+    EXPECT_EQ(target->edtRecordsPerSheet->value(), ext == "xlsx" ? 1048576 : 65536);
     target->cbbSheetName->setEditText("Orders");
     map->item(7, 0)->setCheckState(Qt::Unchecked);  // note
     map->item(3, 2)->setText("qty");
@@ -163,10 +166,12 @@ TEST(SetWizard, SimilarTablesGoIntoOneSheetAndTheSessionReplays) {
                                       "ordered_at", "shipped_on"}));
   EXPECT_EQ(TIniFile(session).ReadString("Unload", "SelectedItems", ""), "orders_2024,orders_2023");
 
-  ASSERT_TRUE(QFile::rename(workbook, bench.File("wizard.xlsx")));
+  ASSERT_TRUE(QFile::rename(workbook, bench.File("wizard." + ext)));
   EXPECT_EQ(RunCommandLine(bench, session), 0);
   EXPECT_EQ(testsupport::SheetCells(testsupport::ReadSheets(workbook), "Orders"), cells);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, SimilarTables, ::testing::Values("xlsx", "xls"));
 
 TEST(SetWizard, AllTablesGoIntoOneWorkbookEachThroughTheMapPage) {
   uitest::TBench bench;
