@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -246,6 +247,11 @@ TEST(SetWizard, AllTablesGoIntoOneWorkbookEachThroughTheMapPage) {
     ASSERT_EQ(wizard->CurrentPage(), summary);
     Click(summary->NextButton());
     EXPECT_EQ(convert->ViewButton()->text(), "View Last");
+    // The items counted on the Convert page, each table's result on the Map page.
+    EXPECT_EQ(convert->pbBatch->value(), convert->pbBatch->maximum());
+    EXPECT_EQ(Column(grid, 4), (QStringList{"Success", "Success", "Success"}));
+    EXPECT_EQ(Column(grid, 5), (QStringList{"500", "200", "3000"}));
+    EXPECT_FALSE(grid->isColumnHidden(4));
     Click(convert->ViewButton());
     bench.Dialogs().FileAnswers << session;
     Click(convert->SaveSessionButton());
