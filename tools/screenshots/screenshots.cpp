@@ -1,9 +1,11 @@
 // Writes one PNG per page of the interactive program, named after the page's
 // class, with content from the sample database: the table export wizard walked
-// from the Source page to a finished run, and the Convert page of a table-set
-// export after its run. Usage: tarvelo_screenshots DATABASE SESSIONS OUTDIR
+// from the Source page to a finished run, the query page with its sample, the
+// all-tables export from its table list to the Map page, and the Convert page
+// of a table-set export after its run. Usage: tarvelo_screenshots DATABASE SESSIONS OUTDIR
 // (run by scripts/screenshots under the offscreen platform).
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFont>
@@ -26,12 +28,17 @@
 #include "engine/models/convert_type_options.h"
 #include "engine/session/convert_session.h"
 #include "ui/framework/file_name_edit.h"
+#include "ui/framework/radio_group.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/framework/user_dialogs.h"
 #include "ui/pages/execute_controllers.h"
+#include "ui/pages/item_map_dlg.h"
+#include "ui/pages/open_query_dlg.h"
 #include "ui/pages/open_table_dlg.h"
 #include "ui/pages/output_dlg.h"
 #include "ui/pages/save_excel_dlg.h"
+#include "ui/pages/save_excel_set_enhance_dlg.h"
+#include "ui/pages/select_source_db_schema_dlg.h"
 #include "ui/pages/simple_summary_dlg.h"
 #include "ui/register_ui_classes.h"
 #include "ui/wizard/convert_wizard.h"
@@ -88,6 +95,50 @@ void ShootTableWizard(TConvertSessionObjectFactory& factory, const QString& outF
   Shoot(summary, QStringLiteral("TSimpleSummaryDlg"));
   summary->NextButton()->click();
   Shoot(convert, QStringLiteral("TOutputDlg"));
+  for (TWizardDlg* page : wizard->Pages()) page->hide();
+}
+
+// The query page with the sample's query and its ten-row sample, and the
+// Target page it leads to.
+void ShootQueryWizard(TConvertSessionObjectFactory& factory) {
+  auto type = TConvertTypeOptions::CreateForConvertType(QStringLiteral("QueryToExcel"));
+  auto wizard = TakeAs<T1To1Wizard>(factory.NewWizard(*type), QStringLiteral("TObject"));
+  auto* source = qobject_cast<TOpenQueryDlg*>(wizard->SourcePage());
+  source->edtSql->setText(
+      QStringLiteral("select o.id, c.name as customer, p.name as product, o.quantity,\r\n"
+                     "       o.unit_price, o.quantity * o.unit_price as total, o.ordered_at\r\n"
+                     "from orders o\r\n"
+                     "join customers c on c.id = o.customer_id\r\n"
+                     "join products p on p.id = o.product_id\r\n"
+                     "where o.quantity >= 8\r\n"
+                     "order by o.id"));
+  source->btnGetFields->click();
+  Shoot(source, QStringLiteral("TOpenQueryDlg"));
+  for (TWizardDlg* page : wizard->Pages()) page->hide();
+}
+
+// The all-tables export from the table list to the Map page.
+void ShootAllTablesWizard(TConvertSessionObjectFactory& factory, const QString& outFolder) {
+  auto type = TConvertTypeOptions::CreateForConvertType(QStringLiteral("TableSetToExcelSet"));
+  auto wizard = TakeAs<TNToNWizard>(factory.NewWizard(*type), QStringLiteral("TObject"));
+  auto* source = qobject_cast<TSelectSourceDBSchemaDlg*>(wizard->SourceSetPage());
+  auto* target = qobject_cast<TSaveExcelSetEnhanceDlg*>(wizard->DestPage());
+  auto* map = qobject_cast<TItemMapDlg*>(wizard->ItemMapPage());
+  source->chkShowViews->click();
+  for (int row = 0; row < source->grdTableList->rowCount(); ++row) {
+    const QString name = source->grdTableList->item(row, 1)->text();
+    if (name == QStringLiteral("orders_2023") || name == QStringLiteral("orders_2024"))
+      source->grdTableList->item(row, 0)->setCheckState(Qt::Unchecked);
+  }
+  Shoot(source, QStringLiteral("TSelectSourceDBSchemaDlg"));
+  source->NextButton()->click();
+  target->rgFileType->Button(1)->click();
+  target->edtDataFolder->setText(outFolder);
+  target->cbMapColumns->click();
+  Shoot(target, QStringLiteral("TSaveExcelSetEnhanceDlg"));
+  target->cbMapColumns->click();
+  target->NextButton()->click();
+  Shoot(map, QStringLiteral("TItemMapDlg"));
   for (TWizardDlg* page : wizard->Pages()) page->hide();
 }
 
@@ -152,6 +203,8 @@ int main(int argc, char** argv) {
     const QString workbooks = QDir(gOutFolder).filePath(QStringLiteral("workbooks"));
     QDir().mkpath(workbooks);
     ShootTableWizard(*sessionFactory, workbooks);
+    ShootQueryWizard(*sessionFactory);
+    ShootAllTablesWizard(*sessionFactory, workbooks);
     ShootSetConvertPage(*sessionFactory,
                         QDir(sessions).filePath(QStringLiteral("orders_by_year.uls")), workbooks);
 

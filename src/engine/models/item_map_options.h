@@ -10,6 +10,7 @@ class TItemMapOptions : public TDataConvertModel {
  public:
   void SetSourceSet(TSourceSetOptions* sourceSet) { FSourceSet = sourceSet; }
   void SetDestSet(TDestSetOptions* destSet) { FDestSet = destSet; }
+  TSourceSetOptions* GetSourceSet() const { return FSourceSet; }
 
   // The source set's item count.
   virtual int ItemCount() const;

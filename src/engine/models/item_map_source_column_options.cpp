@@ -6,6 +6,14 @@ void TItemMapSourceColumnOptions::SetItemNames(const QStringList& names) {
   for (const QString& name : names) FItems->append(TItemMapItem{true, name, QString()});
 }
 
+QStringList TItemMapSourceColumnOptions::GetSelectedNames() const {
+  QStringList names;
+  if (FItems)
+    for (const TItemMapItem& item : *FItems)
+      if (item.Selected) names.append(item.SourceName);
+  return names;
+}
+
 bool TItemMapSourceColumnOptions::SameAs(const TDataConvertModel& other) const {
   return typeid(*this) == typeid(other);
 }

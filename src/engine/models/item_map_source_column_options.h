@@ -13,6 +13,8 @@ class TItemMapSourceColumnOptions : public TDataConvertModel {
   void SetItems(TItemMapItems* items) { FItems = items; }
   // Replaces the list by the names, all selected, without destination names.
   void SetItemNames(const QStringList& names);
+  // The names of the selected items, in list order.
+  QStringList GetSelectedNames() const;
 
   void SaveToIni(TIniFile&, const QString&) override {}
   bool SameAs(const TDataConvertModel& other) const override;

@@ -53,6 +53,11 @@ void TNItemSourceSetController::SetOptions(TDataConvertModel* model) {
   FChoiceController->SetOptions(&options.Choice());
 }
 
+void TNItemSourceSetController::SaveOptions() {
+  auto* options = dynamic_cast<TNItemSourceSetOptions*>(FOptions);
+  if (options && options->ItemCount() > 0) options->SelectItem(0);
+}
+
 void TNItemSourceSetController::InitUIForSubControllers() {
   auto& package =
       CheckedDowncast<TNItemSourceSetUIPackage>(FUIPackage, QStringLiteral("TUIPackage"));

@@ -47,6 +47,9 @@ class TNItemSourceSetController : public TSourceSetController {
   TNItemSourceSetController(const QString& itemType, const QString& setType);
   ~TNItemSourceSetController() override;
   void SetOptions(TDataConvertModel* model) override;
+  // Points the source options at the first chosen item, so the pages that
+  // follow propose names and columns from it.
+  void SaveOptions() override;
   void InitUIForSubControllers() override;
   TDataConvertController* ChoiceController() const override { return FChoiceController.get(); }
   const QString& SetType() const { return FSetType; }

@@ -120,17 +120,25 @@ void TNItemConvertSessionExecuteController::CreateView() {
   TConvertSessionExecuteController::CreateView();
   auto& package =
       CheckedDowncast<TNItemConvertExecuteUIPackage>(FUIPackage, QStringLiteral("TUIPackage"));
-  if (QTableWidget* grid = package.ResultGrid()) {
-    auto outputer = std::make_unique<TGridBatchOutputer>();
-    outputer->Bind(grid, package.ResultColumns());
-    FBatchOutputer = std::move(outputer);
-  } else {
+  // The page's own item grid, else its progress over items; a Map page's
+  // item grid gets the per-item results as well.
+  std::vector<std::unique_ptr<TBatchOutputer>> outputers;
+  if (package.pbBatch) {
     auto outputer = std::make_unique<TProgressBatchOutputer>();
     const QString word =
         FSession ? GetItemsWord(FSession->ConvertTypeOptions().GetSourceType()) : QString();
     outputer->Bind(package.pbBatch, package.lblBatchMessage, package.lblBatchPercent,
                    package.lblBatchNotify, word);
-    FBatchOutputer = std::move(outputer);
+    outputers.push_back(std::move(outputer));
   }
+  if (QTableWidget* grid = package.ResultGrid()) {
+    auto outputer = std::make_unique<TGridBatchOutputer>();
+    outputer->Bind(grid, package.ResultColumns());
+    outputers.push_back(std::move(outputer));
+  }
+  if (outputers.size() == 1)
+    FBatchOutputer = std::move(outputers.front());
+  else if (!outputers.empty())
+    FBatchOutputer = std::make_unique<TTeeBatchOutputer>(std::move(outputers));
   FExecutor.SetBatchOutputer(FBatchOutputer.get());
 }

@@ -7,7 +7,9 @@
 // TNItemConvertExecuteUIPackage  the above; then the page's "grdTables" grid
 //                         when it has one (per-item results in the grid), else
 //                         "pbBatch", "lblBatchMessage", "lblBatchNotify",
-//                         "lblBatchPercent" (a second progress bar over items)
+//                         "lblBatchPercent" (a second progress bar over items;
+//                         the Map page's item grid, when the wizard has one,
+//                         gets the per-item results beside it)
 //
 // TConvertSessionExecuteController owns a progress outputer, its monitor and a
 // session executor reporting to it; the N-item controller adds a batch

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPushButton>
@@ -401,12 +402,30 @@ TFileColumnMapView::TFileColumnMapView(TFieldMapUIPackage& package) : FPackage(p
                          QStringLiteral("NullIf")};
   if (numeric) headers.append(QStringLiteral("IsNumeric"));
   grid->setHorizontalHeaderLabels(headers);
-  grid->setColumnWidth(kFieldInclude, 50);
-  grid->setColumnWidth(kFieldSource, numeric ? 100 : 110);
-  grid->setColumnWidth(kFieldDest, numeric ? 110 : 126);
-  grid->setColumnWidth(kFieldDateFormat, 100);
-  grid->setColumnWidth(kFieldNullIf, 60);
-  if (numeric) grid->setColumnWidth(kFieldNumeric, 70);
+  // Each column as wide as its design asks and its heading needs; "Source
+  // Column" takes what is left. The set page's sixth column leaves less room,
+  // so there the headings wrap onto two lines and only their longest word
+  // needs to fit.
+  QHeaderView* header = grid->horizontalHeader();
+  const QFontMetrics metrics(header->font());
+  if (numeric) {
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    header->setFixedHeight(2 * metrics.lineSpacing() + 8);
+  }
+  const auto fit = [&](int column, int design) {
+    int need = 0;
+    for (const QString& part :
+         numeric ? headers.at(column).split(QLatin1Char(' ')) : QStringList{headers.at(column)})
+      need = std::max(need, metrics.horizontalAdvance(part) + 8);
+    grid->setColumnWidth(column, std::max(design, need));
+  };
+  fit(kFieldInclude, 40);
+  fit(kFieldDest, numeric ? 104 : 100);
+  fit(kFieldDateFormat, numeric ? 84 : 100);
+  fit(kFieldNullIf, numeric ? 40 : 60);
+  if (numeric) fit(kFieldNumeric, 60);
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(kFieldSource, QHeaderView::Stretch);
   grid->setItemDelegateForColumn(kFieldDateFormat, new TDateFormatDelegate(grid));
   if (FPackage.cbMapColumns) {
     QObject::connect(FPackage.cbMapColumns, &QCheckBox::toggled, grid, [this](bool checked) {

@@ -228,3 +228,37 @@ void TGridBatchOutputer::Start() {
     for (int column : {FColumns[1], FColumns[2]})
       if (QTableWidgetItem* item = FGrid->item(row, column)) item->setText(QString());
 }
+
+// --- TTeeBatchOutputer ---------------------------------------------------------------
+
+void TTeeBatchOutputer::SetSource(const QString& sourceName) {
+  for (const auto& each : FOutputers) each->SetSource(sourceName);
+}
+
+void TTeeBatchOutputer::SetResult(const QString& resultWord) {
+  for (const auto& each : FOutputers) each->SetResult(resultWord);
+}
+
+void TTeeBatchOutputer::SetRecords(int convertedRows) {
+  for (const auto& each : FOutputers) each->SetRecords(convertedRows);
+}
+
+void TTeeBatchOutputer::SetDest(const QString& destName) {
+  for (const auto& each : FOutputers) each->SetDest(destName);
+}
+
+void TTeeBatchOutputer::Start() {
+  for (const auto& each : FOutputers) each->Start();
+}
+
+void TTeeBatchOutputer::SetItemCount(int count) {
+  for (const auto& each : FOutputers) each->SetItemCount(count);
+}
+
+void TTeeBatchOutputer::Finish(int totalRows) {
+  for (const auto& each : FOutputers) each->Finish(totalRows);
+}
+
+void TTeeBatchOutputer::ShowMessage(const QString& text) {
+  for (const auto& each : FOutputers) each->ShowMessage(text);
+}

@@ -10,10 +10,12 @@
 //
 // TProgressBatchOutputer counts the items of a multi-item run on a monitor of
 // its own; TGridBatchOutputer writes each item's result into the grid that
-// lists the items.
+// lists the items; TTeeBatchOutputer passes the reports to both.
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "engine/run/batch_outputer.h"
 #include "engine/run/progress_monitor.h"
@@ -104,4 +106,24 @@ class TGridBatchOutputer : public TBatchOutputer {
   QPointer<QTableWidget> FGrid;
   std::array<int, 4> FColumns{1, 4, 5, 2};
   int FRow = -1;
+};
+
+// Passes every report to each of its outputers in turn: the Convert page's
+// progress over items and the item grid of the Map page.
+class TTeeBatchOutputer : public TBatchOutputer {
+ public:
+  explicit TTeeBatchOutputer(std::vector<std::unique_ptr<TBatchOutputer>> outputers)
+      : FOutputers(std::move(outputers)) {}
+
+  void SetSource(const QString& sourceName) override;
+  void SetResult(const QString& resultWord) override;
+  void SetRecords(int convertedRows) override;
+  void SetDest(const QString& destName) override;
+  void Start() override;
+  void SetItemCount(int count) override;
+  void Finish(int totalRows) override;
+  void ShowMessage(const QString& text) override;
+
+ private:
+  std::vector<std::unique_ptr<TBatchOutputer>> FOutputers;
 };

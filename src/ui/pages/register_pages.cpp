@@ -8,12 +8,20 @@
 #include "ui/framework/set_controllers.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/framework/view_configuration.h"
+#include "ui/pages/dest_set_controllers.h"
 #include "ui/pages/execute_controllers.h"
 #include "ui/pages/file_dest_controllers.h"
+#include "ui/pages/item_map_controllers.h"
+#include "ui/pages/item_map_dlg.h"
+#include "ui/pages/open_query_dlg.h"
 #include "ui/pages/open_table_dlg.h"
 #include "ui/pages/output_dlg.h"
+#include "ui/pages/query_source_controllers.h"
 #include "ui/pages/run_settings.h"
 #include "ui/pages/save_excel_dlg.h"
+#include "ui/pages/save_excel_set_enhance_dlg.h"
+#include "ui/pages/schema_choice_controllers.h"
+#include "ui/pages/select_source_db_schema_dlg.h"
 #include "ui/pages/simple_summary_dlg.h"
 #include "ui/pages/table_source_controllers.h"
 
@@ -27,6 +35,13 @@ void KeepPage(const char* name) {
   TRttiUtil::KeepComponentClass(
       QStringLiteral("U") + className + QStringLiteral(".T") + className,
       [](QObject* owner) -> QObject* { return new T(qobject_cast<QWidget*>(owner)); });
+}
+
+// A class created by its unit-qualified name: "U" + name + ".T" + name.
+template <class T>
+void KeepByName(const char* name) {
+  const QString className = QString::fromLatin1(name);
+  TRttiUtil::KeepClass<T>(QStringLiteral("U") + className + QStringLiteral(".T") + className);
 }
 
 template <class T>
@@ -66,19 +81,25 @@ void WithConvertType(const char* name) {
 
 void RegisterPageClasses() {
   KeepPage<TOpenTableDlg>("OpenTableDlg");
+  KeepPage<TOpenQueryDlg>("OpenQueryDlg");
+  KeepPage<TSelectSourceDBSchemaDlg>("SelectSourceDBSchemaDlg");
   KeepPage<TSaveExcelDlg>("SaveExcelDlg");
+  KeepPage<TSaveExcelSetEnhanceDlg>("SaveExcelSetEnhanceDlg");
+  KeepPage<TItemMapDlg>("ItemMapDlg");
   KeepPage<TSimpleSummaryDlg>("SimpleSummaryDlg");
   KeepPage<TOutputDlg>("OutputDlg");
   KeepPage<TOutputAllDlg>("OutputAllDlg");
 
-  TRttiUtil::KeepClass<TTableSourceUIPackage>(
-      QStringLiteral("UTableSourceUIPackage.TTableSourceUIPackage"));
-  TRttiUtil::KeepClass<TTableSourceController>(
-      QStringLiteral("UTableSourceController.TTableSourceController"));
-  TRttiUtil::KeepClass<TExcelExportUIPackage>(
-      QStringLiteral("UExcelExportUIPackage.TExcelExportUIPackage"));
-  TRttiUtil::KeepClass<TExcelExportController>(
-      QStringLiteral("UExcelExportController.TExcelExportController"));
+  KeepByName<TTableSourceUIPackage>("TableSourceUIPackage");
+  KeepByName<TTableSourceController>("TableSourceController");
+  KeepByName<TQuerySourceUIPackage>("QuerySourceUIPackage");
+  KeepByName<TQuerySourceController>("QuerySourceController");
+  KeepByName<TSchemaChoiceUIPackage>("SchemaChoiceUIPackage");
+  KeepByName<TSchemaChoiceController>("SchemaChoiceController");
+  KeepByName<TExcelExportUIPackage>("ExcelExportUIPackage");
+  KeepByName<TExcelExportController>("ExcelExportController");
+  KeepByName<TExcelDestSetContainUIPackage>("ExcelDestSetContainUIPackage");
+  KeepByName<TExcelDestSetContainController>("ExcelDestSetContainController");
 
   WithText<TShowDataSourceUIPackage>("TShowDataSourceUIPackage");
   WithText<TShowDataSourceController>("TShowDataSourceController");
@@ -106,6 +127,15 @@ void RegisterPageClasses() {
   Plain<TConvertRowsSelectController>("TConvertRowsSelectController");
   Plain<TConvertMiscUIPackage>("TConvertMiscUIPackage");
   Plain<TConvertMiscController>("TConvertMiscController");
+  Plain<TItemMapUIPackage>("TItemMapUIPackage");
+  Plain<TNToNItemMapController>("TNToNItemMapController");
+  Plain<TTableItemMapSourceColumnController>("TTableItemMapSourceColumnController");
+  Plain<TNullItemMapFiledsConfigColumnController>("TNullItemMapFiledsConfigColumnController");
+  TSessionClassConstructors::Register(QStringLiteral("TFileItemMapDestColumnController"),
+                                      [](const TArgs& arguments) -> std::unique_ptr<TObject> {
+                                        return std::make_unique<TFileItemMapDestColumnController>(
+                                            arguments.Flags.value(0), arguments.Flags.value(1));
+                                      });
 
   WithConvertType<TConvertUIPackage>("TConvertUIPackage");
   WithConvertType<TBatchConvertUIPackage>("TBatchConvertUIPackage");

@@ -85,7 +85,6 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   grdFields->setObjectName(QStringLiteral("grdFields"));
   grdFields->verticalHeader()->hide();
   grdFields->verticalHeader()->setDefaultSectionSize(grdFields->fontMetrics().height() + 6);
-  grdFields->horizontalHeader()->setStretchLastSection(true);
   grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
   work->addWidget(grdFields, 1);
 

@@ -149,10 +149,13 @@ TEST(TableWizard, PagesStepsAndChecksBeforeTheRun) {
   for (TWizardDlg* page : w.Wizard->Pages()) EXPECT_FALSE(page->isVisible());
 }
 
-TEST(TableWizard, ARunWritesWhatTheCommandLineWritesFromTheSavedSession) {
+class TableWizardRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TableWizardRun, WritesWhatTheCommandLineWritesFromTheSavedSession) {
+  const QString ext = GetParam();
   uitest::TBench bench;
   TTableWizard w(bench);
-  const QString workbook = bench.File("customers export.xlsx");
+  const QString workbook = bench.File("customers export." + ext);
   const QString session = bench.File("customers.uld");
   Later([&] {
     w.ChooseTable("customers");
@@ -192,7 +195,7 @@ TEST(TableWizard, ARunWritesWhatTheCommandLineWritesFromTheSavedSession) {
   EXPECT_TRUE(QFile::exists(bench.File("run.log")));
 
   const QJsonArray fromWizard = testsupport::ReadSheets(workbook);
-  ASSERT_TRUE(QFile::rename(workbook, bench.File("wizard.xlsx")));
+  ASSERT_TRUE(QFile::rename(workbook, bench.File("wizard." + ext)));
   EXPECT_EQ(uitest::RunTarvelo({"dbtype=sqlite", "database=" + bench.Database(),
                                 "session=" + session, "logfile=" + bench.File("cmd.log")}),
             0);
@@ -205,6 +208,8 @@ TEST(TableWizard, ARunWritesWhatTheCommandLineWritesFromTheSavedSession) {
   EXPECT_FALSE(cells.at(0).contains("email"));
   EXPECT_EQ(testsupport::SheetCells(fromCommandLine, "Customers"), cells);
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, TableWizardRun, ::testing::Values("xlsx", "xls"));
 
 TEST(TableWizard, StopDuringALongExportAndASecondRun) {
   uitest::TBench bench(

@@ -58,10 +58,23 @@ TBench::TBench(const QString& extraSql) : FDialogs(std::make_shared<TRecordingDi
   if (!extraSql.isEmpty())
     testsupport::RunCommand("sqlite3 '" + QFile::encodeName(FDatabase).toStdString() + "' \"" +
                             extraSql.toStdString() + "\"");
+  LogOn("Sqlite", {"database=" + FDatabase});
+}
+
+TBench::TBench(const QString& dbKind, const QStringList& logonParams)
+    : FDialogs(std::make_shared<TRecordingDialogs>()) {
+  testsupport::RunCommand("/usr/bin/python3 '" TARVELO_TEST_SUPPORT_DIR
+                          "/../../sample/make_sample.py' '" +
+                          QFile::encodeName(FFolder.path()).toStdString() + "' >/dev/null");
+  FDatabase = FFolder.file("tarvelo_sample.db");
+  LogOn(dbKind, logonParams);
+}
+
+void TBench::LogOn(const QString& dbKind, const QStringList& logonParams) {
   IDBFramePart* db = TAppParts::DBPart();
-  FDBFactory = db->NewDBObjectFactory("Sqlite");
-  if (!FDBFactory->GetLogon().LogonFromParams({"database=" + FDatabase}))
-    throw Exception("Can not log on to the sample database");
+  FDBFactory = db->NewDBObjectFactory(dbKind);
+  if (!FDBFactory->GetLogon().LogonFromParams(logonParams))
+    throw Exception("Can not log on to the test database");
   FConvertFactory = db->NewDBConvertObjectFactory();
   db->BindToConnection(*FConvertFactory, *FDBFactory);
   FSessionFactory = TAppParts::SessionPart()->NewQuendrySessionObjectFactory();

@@ -48,6 +48,9 @@ class TRecordingDialogs : public IUserDialogs {
 class TBench {
  public:
   explicit TBench(const QString& extraSql = QString());
+  // Logged on to another database kind (the sample is still built for the
+  // sessions' sake): "MsSql" with the command line's mssql_* parameters.
+  TBench(const QString& dbKind, const QStringList& logonParams);
   ~TBench();
 
   QString Database() const { return FDatabase; }
@@ -56,6 +59,8 @@ class TBench {
   TConvertSessionObjectFactory& SessionFactory() { return *FSessionFactory; }
 
  private:
+  void LogOn(const QString& dbKind, const QStringList& logonParams);
+
   testsupport::TempFolder FFolder;
   QString FDatabase;
   std::shared_ptr<TRecordingDialogs> FDialogs;

@@ -1,0 +1,47 @@
+#include "ui/pages/item_map_dlg.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+TItemMapDlg::TItemMapDlg(QWidget* parent) : TWizardDlg(parent) {
+  setObjectName(QStringLiteral("ItemMapDlg"));
+  QVBoxLayout* work = WorkLayout();
+  work->addWidget(NewHeading(QStringLiteral("Items"), QStringLiteral("lblItems")));
+
+  grdTables = new QTableWidget(0, 6, this);
+  grdTables->setObjectName(QStringLiteral("grdTables"));
+  grdTables->setHorizontalHeaderLabels(
+      {QStringLiteral("Include"), QStringLiteral("Source Item"), QStringLiteral("Destination Item"),
+       QStringLiteral("Fields"), QStringLiteral("Result"), QStringLiteral("Rows")});
+  grdTables->verticalHeader()->hide();
+  grdTables->verticalHeader()->setDefaultSectionSize(grdTables->fontMetrics().height() + 8);
+  grdTables->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grdTables->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdTables->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdTables->setColumnWidth(0, 56);
+  grdTables->setColumnWidth(1, 180);
+  grdTables->setColumnWidth(2, 160);
+  grdTables->setColumnWidth(3, 60);
+  grdTables->setColumnWidth(4, 70);
+  grdTables->setColumnWidth(5, 70);
+  grdTables->horizontalHeader()->setStretchLastSection(true);
+  grdTables->setColumnHidden(4, true);
+  grdTables->setColumnHidden(5, true);
+  work->addWidget(grdTables, 1);
+
+  auto* buttons = new QHBoxLayout();
+  btnSelectAll = new QPushButton(QStringLiteral("Select All"), this);
+  btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
+  btnSelectAll->setAutoDefault(false);
+  btnSelectNone = new QPushButton(QStringLiteral("Select None"), this);
+  btnSelectNone->setObjectName(QStringLiteral("btnSelectNone"));
+  btnSelectNone->setAutoDefault(false);
+  buttons->addWidget(btnSelectAll);
+  buttons->addWidget(btnSelectNone);
+  buttons->addStretch(1);
+  work->addLayout(buttons);
+}

@@ -1,0 +1,109 @@
+#include "ui/pages/save_excel_set_enhance_dlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <limits>
+
+#include "ui/framework/file_name_edit.h"
+#include "ui/framework/radio_group.h"
+
+TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(parent) {
+  setObjectName(QStringLiteral("SaveExcelSetEnhanceDlg"));
+  QVBoxLayout* work = WorkLayout();
+
+  auto* groups = new QHBoxLayout();
+  rgStoreType = new TRadioGroup(QStringLiteral("Store Type:"), this);
+  rgStoreType->setObjectName(QStringLiteral("rgStoreType"));
+  rgStoreType->SetItems({QStringLiteral("1 Table 1 File"), QStringLiteral("1 Table 1 Sheet")});
+  rgStoreType->SetItemIndex(0);
+  rgFileType = new TRadioGroup(QStringLiteral("File Type:"), this);
+  rgFileType->setObjectName(QStringLiteral("rgFileType"));
+  rgFileType->SetItems({QStringLiteral("Xls (Excel)"), QStringLiteral("Xlsx (Excel 2007)")});
+  rgFileType->SetItemIndex(0);
+  groups->addWidget(rgStoreType, 1);
+  groups->addWidget(rgFileType, 1);
+  work->addLayout(groups);
+
+  auto* grid = new QGridLayout();
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(6);
+  grid->setColumnStretch(1, 1);
+  work->addLayout(grid);
+
+  auto* folderLabel = new QLabel(QStringLiteral("Data Folder:"), this);
+  folderLabel->setObjectName(QStringLiteral("lblDataFolder"));
+  edtDataFolder = new TFileNameEdit(TFileNameEdit::TMode::Folder, this);
+  edtDataFolder->setObjectName(QStringLiteral("edtDataFolder"));
+  edtDataFolder->SetDialogTitle(QStringLiteral("Data Folder"));
+  grid->addWidget(folderLabel, 0, 0);
+  grid->addWidget(edtDataFolder, 0, 1, 1, 3);
+
+  auto* fileLabel = new QLabel(QStringLiteral("File Name:"), this);
+  fileLabel->setObjectName(QStringLiteral("lblDataFile"));
+  edtDataFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
+  edtDataFile->setObjectName(QStringLiteral("edtDataFile"));
+  edtDataFile->SetDefaultExt(QStringLiteral("xls"));
+  edtDataFile->SetFilter(QStringLiteral("Excel files (*.xls,*.xlsx)|*.xls;*.xlsx"));
+  edtDataFile->SetDialogTitle(QStringLiteral("Save As"));
+  grid->addWidget(fileLabel, 1, 0);
+  grid->addWidget(edtDataFile, 1, 1, 1, 3);
+
+  auto* recordsLabel = new QLabel(QStringLiteral("Records Per Sheet:"), this);
+  recordsLabel->setObjectName(QStringLiteral("lblRecordsPerSheet"));
+  edtRecordsPerSheet = new QSpinBox(this);
+  edtRecordsPerSheet->setObjectName(QStringLiteral("edtRecordsPerSheet"));
+  edtRecordsPerSheet->setRange(2, std::numeric_limits<int>::max());
+  edtRecordsPerSheet->setValue(65536);
+  edtRecordsPerSheet->setAlignment(Qt::AlignRight);
+  edtRecordsPerSheet->setFixedWidth(100);
+  grid->addWidget(recordsLabel, 2, 0);
+  grid->addWidget(edtRecordsPerSheet, 2, 1, Qt::AlignLeft);
+
+  lblEncoding = new QLabel(QStringLiteral("Encoding:"), this);
+  lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
+  cbbEncoding = new QComboBox(this);
+  cbbEncoding->setObjectName(QStringLiteral("cbbEncoding"));
+  cbbEncoding->addItems({QStringLiteral("ANSI"), QStringLiteral("UTF-8"),
+                         QStringLiteral("UTF-8 + BOM"), QStringLiteral("Unicode")});
+  cbbEncoding->setCurrentIndex(0);
+  grid->addWidget(lblEncoding, 3, 0);
+  grid->addWidget(cbbEncoding, 3, 1);
+  lblEncoding->hide();
+  cbbEncoding->hide();
+
+  cbMapColumns = new QCheckBox(QStringLiteral("Map Columns For Similar Files/Sheets"), this);
+  cbMapColumns->setObjectName(QStringLiteral("cbMapColumns"));
+  work->addWidget(cbMapColumns);
+
+  grdFields = new QTableWidget(0, 6, this);
+  grdFields->setObjectName(QStringLiteral("grdFields"));
+  grdFields->verticalHeader()->hide();
+  grdFields->verticalHeader()->setDefaultSectionSize(grdFields->fontMetrics().height() + 6);
+  grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
+  work->addWidget(grdFields, 1);
+
+  auto* buttons = new QHBoxLayout();
+  btnSelectAll = new QPushButton(QStringLiteral("Select All"), this);
+  btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
+  btnSelectAll->setAutoDefault(false);
+  btnSelectNone = new QPushButton(QStringLiteral("Select None"), this);
+  btnSelectNone->setObjectName(QStringLiteral("btnSelectNone"));
+  btnSelectNone->setAutoDefault(false);
+  buttons->addWidget(btnSelectAll);
+  buttons->addWidget(btnSelectNone);
+  buttons->addStretch(1);
+  work->addLayout(buttons);
+  // The map and its buttons show only while "Map Columns" is checked.
+  grdFields->hide();
+  btnSelectAll->hide();
+  btnSelectNone->hide();
+  work->addStretch(0);
+}
