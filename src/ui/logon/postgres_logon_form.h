@@ -13,6 +13,8 @@ class TPostgresLogonForm : public TServerLogonForm {
 
  protected:
   TServerFields ServerFields(TDBLogonOption& option) override;
+  // "postgres": a connection needs a database, and that one is on every server.
+  QString ListingDatabase() const override { return QStringLiteral("postgres"); }
   void OptionToForm(TDBLogonOption& option) override;
   void FormToOption(TDBLogonOption& option) override;
   QString HelpTopic() const override;

@@ -195,7 +195,7 @@ void TServerLogonForm::FillDatabaseList() {
   const QString current = cbbDatabase->currentText();
   FormToOption(*FDBLogonOption);
   FDBLogonOption->ApplyToConnections(*FConnection, *FSSHConnection);
-  FConnection->SetDatabase(QString());
+  FConnection->SetDatabase(ListingDatabase());
   QStringList names;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {

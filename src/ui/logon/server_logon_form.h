@@ -48,6 +48,9 @@ class TServerLogonForm : public TDBLogonForm {
     QString* Database;
   };
   virtual TServerFields ServerFields(TDBLogonOption& option) = 0;
+  // The database the list of databases is read from; empty: none (the
+  // server's default for the user).
+  virtual QString ListingDatabase() const { return QString(); }
 
   void InitForm() override;
   bool CheckInput() override;
