@@ -19,7 +19,7 @@
 #include "engine/models/n_to_n_item_map_options.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/framework/user_dialogs.h"
-#include "ui/pages/table_rows_dlg.h"
+#include "ui/sql/view_data_form.h"
 
 namespace {
 
@@ -205,9 +205,7 @@ void TTableItemMapSourceColumnController::ShowTable(const QString& table) {
   TDBObjectFactory* factory = TDBGlobalStore::SourceDBObjectFactory;
   if (!factory || !factory->GetLogon().IsConnected())
     throw Exception(QStringLiteral("Not connected to a database"));
-  TTableRowsDlg dialog(QApplication::activeWindow());
-  dialog.ShowTable(*factory, table);
-  dialog.exec();
+  TViewDataForm::ShowTableData(*factory, QString(), table, QApplication::activeWindow());
 }
 
 // --- destination column --------------------------------------------------------------------------
