@@ -81,6 +81,8 @@ TDBLogonForm::TDBLogonForm(const QString& kind, QWidget* parent) : QDialog(paren
   pgcLogon = new QTabWidget(this);
   pgcLogon->setObjectName(QStringLiteral("pgcLogon"));
   FGeneralPage = new QWidget(pgcLogon);
+  cbbRecentDatabases = new QComboBox(FGeneralPage);
+  cbbRecentDatabases->setObjectName(QStringLiteral("cbbRecentDatabases"));
   FGeneralPage->setObjectName(QStringLiteral("tsGeneral"));
   pgcLogon->addTab(FGeneralPage, QStringLiteral("General"));
 
@@ -135,6 +137,28 @@ void TDBLogonForm::SetSSHConnection(TSSHConnection* tunnel) {
   if (FSSHConnection)
     FSSHConnection->SetConfirmHostKey(
         [this](const QString& text) { return UiDialogs::ConfirmOkCancel(this, text); });
+}
+
+void TDBLogonForm::LoadRecentList() {
+  cbbRecentDatabases->disconnect(this);
+  {
+    const QSignalBlocker blocker(cbbRecentDatabases);
+    cbbRecentDatabases->clear();
+    if (FDBLogonOption) cbbRecentDatabases->addItems(FDBLogonOption->GetRecentNames());
+  }
+  connect(cbbRecentDatabases, &QComboBox::currentIndexChanged, this, [this] { RecentChange(); });
+  if (cbbRecentDatabases->count() == 0) return;
+  const int last = cbbRecentDatabases->findText(FDBLogonOption->GetLastName(GetRole()));
+  const QSignalBlocker blocker(cbbRecentDatabases);
+  cbbRecentDatabases->setCurrentIndex(last >= 0 ? last : 0);
+  FDBLogonOption->LoadFromRegistry(cbbRecentDatabases->currentText());
+  OptionToForm(*FDBLogonOption);
+}
+
+void TDBLogonForm::RecentChange() {
+  if (!FDBLogonOption || cbbRecentDatabases->currentIndex() < 0) return;
+  FDBLogonOption->LoadFromRegistry(cbbRecentDatabases->currentText());
+  OptionToForm(*FDBLogonOption);
 }
 
 void TDBLogonForm::SetDBLogonOption(TDBLogonOption* option) {

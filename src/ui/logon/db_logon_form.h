@@ -58,8 +58,14 @@ class TDBLogonForm : public QDialog, public IDBLogonForm {
   void ConnectClick();
   void ConnectNow();
   void HelpClick();
+  // The recent connections of the kind, the one last used for this form's role
+  // chosen and its settings shown; choosing another shows its settings.
+  void LoadRecentList();
+  void RecentChange();
 
   QComboBox* cbbDBKind = nullptr;
+  // On the "General" page; each kind places it in its layout.
+  QComboBox* cbbRecentDatabases = nullptr;
   QTabWidget* pgcLogon = nullptr;
   QLabel* lblConnect = nullptr;
   QPushButton* btnConnect = nullptr;

@@ -38,8 +38,6 @@ TServerLogonForm::TServerLogonForm(const QString& kind, int defaultPort,
                                    const QString& defaultDatabase, QWidget* parent)
     : TDBLogonForm(kind, parent), FDefaultPort(defaultPort) {
   QWidget* page = GeneralPage();
-  cbbRecentDatabases = new QComboBox(page);
-  cbbRecentDatabases->setObjectName(QStringLiteral("cbbRecentDatabases"));
   edServer = new QLineEdit(QStringLiteral("127.0.0.1"), page);
   edServer->setObjectName(QStringLiteral("edServer"));
   edtPort = new QSpinBox(page);
@@ -107,28 +105,6 @@ TServerLogonForm::TServerLogonForm(const QString& kind, int defaultPort,
 void TServerLogonForm::InitForm() {
   LoadRecentList();
   if (cbbRecentDatabases->count() == 0) edServer->setText(QStringLiteral("localhost"));
-}
-
-void TServerLogonForm::LoadRecentList() {
-  cbbRecentDatabases->disconnect(this);
-  {
-    const QSignalBlocker blocker(cbbRecentDatabases);
-    cbbRecentDatabases->clear();
-    if (FDBLogonOption) cbbRecentDatabases->addItems(FDBLogonOption->GetRecentNames());
-  }
-  connect(cbbRecentDatabases, &QComboBox::currentIndexChanged, this, [this] { RecentChange(); });
-  if (cbbRecentDatabases->count() == 0) return;
-  const int last = cbbRecentDatabases->findText(FDBLogonOption->GetLastName(GetRole()));
-  const QSignalBlocker blocker(cbbRecentDatabases);
-  cbbRecentDatabases->setCurrentIndex(last >= 0 ? last : 0);
-  FDBLogonOption->LoadFromRegistry(cbbRecentDatabases->currentText());
-  OptionToForm(*FDBLogonOption);
-}
-
-void TServerLogonForm::RecentChange() {
-  if (!FDBLogonOption || cbbRecentDatabases->currentIndex() < 0) return;
-  FDBLogonOption->LoadFromRegistry(cbbRecentDatabases->currentText());
-  OptionToForm(*FDBLogonOption);
 }
 
 bool TServerLogonForm::CheckInput() {

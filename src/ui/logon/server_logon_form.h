@@ -20,12 +20,9 @@ class TServerLogonForm : public TDBLogonForm {
   TServerLogonForm(const QString& kind, int defaultPort, const QString& defaultDatabase,
                    QWidget* parent = nullptr);
 
-  void LoadRecentList();
-  void RecentChange();
   void cbbDatabaseDropDown();
   void FillDatabaseList();
 
-  QComboBox* cbbRecentDatabases = nullptr;
   QLineEdit* edServer = nullptr;
   QSpinBox* edtPort = nullptr;
   QLineEdit* edUsername = nullptr;

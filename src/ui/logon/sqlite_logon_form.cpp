@@ -29,8 +29,6 @@ TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
     : TDBLogonForm(QStringLiteral("Sqlite"), parent) {
   setObjectName(QStringLiteral("SqliteLogonForm"));
   QWidget* page = GeneralPage();
-  cbbRecentDatabases = new QComboBox(page);
-  cbbRecentDatabases->setObjectName(QStringLiteral("cbbRecentDatabases"));
   cbbRecentDatabases->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   cbbRecentDatabases->setMinimumContentsLength(20);
   edtDatabase = new QLineEdit(page);
@@ -64,28 +62,6 @@ QString TSqliteLogonForm::HelpTopic() const {
 
 void TSqliteLogonForm::InitForm() {
   LoadRecentList();
-}
-
-void TSqliteLogonForm::LoadRecentList() {
-  cbbRecentDatabases->disconnect(this);
-  {
-    const QSignalBlocker blocker(cbbRecentDatabases);
-    cbbRecentDatabases->clear();
-    if (FDBLogonOption) cbbRecentDatabases->addItems(FDBLogonOption->GetRecentNames());
-  }
-  connect(cbbRecentDatabases, &QComboBox::currentIndexChanged, this, [this] { RecentChange(); });
-  if (cbbRecentDatabases->count() == 0) return;
-  const int last = cbbRecentDatabases->findText(FDBLogonOption->GetLastName(GetRole()));
-  const QSignalBlocker blocker(cbbRecentDatabases);
-  cbbRecentDatabases->setCurrentIndex(last >= 0 ? last : 0);
-  FDBLogonOption->LoadFromRegistry(cbbRecentDatabases->currentText());
-  OptionToForm(*FDBLogonOption);
-}
-
-void TSqliteLogonForm::RecentChange() {
-  if (!FDBLogonOption || cbbRecentDatabases->currentIndex() < 0) return;
-  FDBLogonOption->LoadFromRegistry(cbbRecentDatabases->currentText());
-  OptionToForm(*FDBLogonOption);
 }
 
 void TSqliteLogonForm::BrowseClick() {

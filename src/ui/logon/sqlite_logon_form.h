@@ -12,11 +12,8 @@ class TSqliteLogonForm : public TDBLogonForm {
  public:
   explicit TSqliteLogonForm(QWidget* parent = nullptr);
 
-  void LoadRecentList();
-  void RecentChange();
   void BrowseClick();
 
-  QComboBox* cbbRecentDatabases = nullptr;
   QLineEdit* edtDatabase = nullptr;
   QToolButton* btnBrowse = nullptr;
 

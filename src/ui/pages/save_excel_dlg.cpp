@@ -10,9 +10,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <limits>
 
 #include "ui/framework/file_name_edit.h"
+#include "ui/pages/target_page_rows.h"
 
 TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   setObjectName(QStringLiteral("SaveExcelDlg"));
@@ -51,28 +51,10 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   grid->addWidget(cbbSheetName, 2, 1, 1, 3);
   grid->addWidget(btnNewSheet, 2, 4);
 
-  auto* recordsLabel = new QLabel(QStringLiteral("Records Per Sheet:"), this);
-  recordsLabel->setObjectName(QStringLiteral("lblRecordsPerSheet"));
-  edtRecordsPerSheet = new QSpinBox(this);
-  edtRecordsPerSheet->setObjectName(QStringLiteral("edtRecordsPerSheet"));
-  edtRecordsPerSheet->setRange(2, std::numeric_limits<int>::max());
-  edtRecordsPerSheet->setValue(65536);
-  edtRecordsPerSheet->setAlignment(Qt::AlignRight);
-  edtRecordsPerSheet->setFixedWidth(100);
-  grid->addWidget(recordsLabel, 3, 0);
-  grid->addWidget(edtRecordsPerSheet, 3, 1, Qt::AlignLeft);
-
-  lblEncoding = new QLabel(QStringLiteral("Encoding:"), this);
-  lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
-  cbbEncoding = new QComboBox(this);
-  cbbEncoding->setObjectName(QStringLiteral("cbbEncoding"));
-  cbbEncoding->addItems({QStringLiteral("ANSI"), QStringLiteral("UTF-8"),
-                         QStringLiteral("UTF-8 + BOM"), QStringLiteral("Unicode")});
-  cbbEncoding->setCurrentIndex(0);
-  grid->addWidget(lblEncoding, 4, 0);
-  grid->addWidget(cbbEncoding, 4, 1);
-  lblEncoding->hide();
-  cbbEncoding->hide();
+  const TTargetPageRows rows = AddTargetPageRows(this, grid, 3);
+  edtRecordsPerSheet = rows.RecordsPerSheet;
+  lblEncoding = rows.EncodingLabel;
+  cbbEncoding = rows.Encoding;
 
   work->addSpacing(4);
   auto* mapLabel = new QLabel(QStringLiteral("Columns Map"), this);

@@ -10,10 +10,10 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <limits>
 
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/radio_group.h"
+#include "ui/pages/target_page_rows.h"
 
 TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(parent) {
   setObjectName(QStringLiteral("SaveExcelSetEnhanceDlg"));
@@ -56,28 +56,10 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   grid->addWidget(fileLabel, 1, 0);
   grid->addWidget(edtDataFile, 1, 1, 1, 3);
 
-  auto* recordsLabel = new QLabel(QStringLiteral("Records Per Sheet:"), this);
-  recordsLabel->setObjectName(QStringLiteral("lblRecordsPerSheet"));
-  edtRecordsPerSheet = new QSpinBox(this);
-  edtRecordsPerSheet->setObjectName(QStringLiteral("edtRecordsPerSheet"));
-  edtRecordsPerSheet->setRange(2, std::numeric_limits<int>::max());
-  edtRecordsPerSheet->setValue(65536);
-  edtRecordsPerSheet->setAlignment(Qt::AlignRight);
-  edtRecordsPerSheet->setFixedWidth(100);
-  grid->addWidget(recordsLabel, 2, 0);
-  grid->addWidget(edtRecordsPerSheet, 2, 1, Qt::AlignLeft);
-
-  lblEncoding = new QLabel(QStringLiteral("Encoding:"), this);
-  lblEncoding->setObjectName(QStringLiteral("lblEncoding"));
-  cbbEncoding = new QComboBox(this);
-  cbbEncoding->setObjectName(QStringLiteral("cbbEncoding"));
-  cbbEncoding->addItems({QStringLiteral("ANSI"), QStringLiteral("UTF-8"),
-                         QStringLiteral("UTF-8 + BOM"), QStringLiteral("Unicode")});
-  cbbEncoding->setCurrentIndex(0);
-  grid->addWidget(lblEncoding, 3, 0);
-  grid->addWidget(cbbEncoding, 3, 1);
-  lblEncoding->hide();
-  cbbEncoding->hide();
+  const TTargetPageRows rows = AddTargetPageRows(this, grid, 2);
+  edtRecordsPerSheet = rows.RecordsPerSheet;
+  lblEncoding = rows.EncodingLabel;
+  cbbEncoding = rows.Encoding;
 
   cbMapColumns = new QCheckBox(QStringLiteral("Map Columns For Similar Files/Sheets"), this);
   cbMapColumns->setObjectName(QStringLiteral("cbMapColumns"));
