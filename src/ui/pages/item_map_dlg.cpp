@@ -1,4 +1,5 @@
 #include "ui/pages/item_map_dlg.h"
+#include "ui/pages/select_buttons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -33,15 +34,7 @@ TItemMapDlg::TItemMapDlg(QWidget* parent) : TWizardDlg(parent) {
   grdTables->setColumnHidden(5, true);
   work->addWidget(grdTables, 1);
 
-  auto* buttons = new QHBoxLayout();
-  btnSelectAll = new QPushButton(QStringLiteral("Select All"), this);
-  btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
-  btnSelectAll->setAutoDefault(false);
-  btnSelectNone = new QPushButton(QStringLiteral("Select None"), this);
-  btnSelectNone->setObjectName(QStringLiteral("btnSelectNone"));
-  btnSelectNone->setAutoDefault(false);
-  buttons->addWidget(btnSelectAll);
-  buttons->addWidget(btnSelectNone);
-  buttons->addStretch(1);
-  work->addLayout(buttons);
+  const TSelectButtons select = AddSelectButtons(this, work);
+  btnSelectAll = select.SelectAll;
+  btnSelectNone = select.SelectNone;
 }

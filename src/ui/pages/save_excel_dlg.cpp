@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/framework/file_name_edit.h"
+#include "ui/pages/select_buttons.h"
 #include "ui/pages/target_page_rows.h"
 
 TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
@@ -70,15 +71,7 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
   work->addWidget(grdFields, 1);
 
-  auto* buttons = new QHBoxLayout();
-  btnSelectAll = new QPushButton(QStringLiteral("Select All"), this);
-  btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
-  btnSelectAll->setAutoDefault(false);
-  btnSelectNone = new QPushButton(QStringLiteral("Select None"), this);
-  btnSelectNone->setObjectName(QStringLiteral("btnSelectNone"));
-  btnSelectNone->setAutoDefault(false);
-  buttons->addWidget(btnSelectAll);
-  buttons->addWidget(btnSelectNone);
-  buttons->addStretch(1);
-  work->addLayout(buttons);
+  const TSelectButtons select = AddSelectButtons(this, work);
+  btnSelectAll = select.SelectAll;
+  btnSelectNone = select.SelectNone;
 }

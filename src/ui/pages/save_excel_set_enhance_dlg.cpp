@@ -13,6 +13,7 @@
 
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/radio_group.h"
+#include "ui/pages/select_buttons.h"
 #include "ui/pages/target_page_rows.h"
 
 TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(parent) {
@@ -72,17 +73,9 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
   work->addWidget(grdFields, 1);
 
-  auto* buttons = new QHBoxLayout();
-  btnSelectAll = new QPushButton(QStringLiteral("Select All"), this);
-  btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
-  btnSelectAll->setAutoDefault(false);
-  btnSelectNone = new QPushButton(QStringLiteral("Select None"), this);
-  btnSelectNone->setObjectName(QStringLiteral("btnSelectNone"));
-  btnSelectNone->setAutoDefault(false);
-  buttons->addWidget(btnSelectAll);
-  buttons->addWidget(btnSelectNone);
-  buttons->addStretch(1);
-  work->addLayout(buttons);
+  const TSelectButtons select = AddSelectButtons(this, work);
+  btnSelectAll = select.SelectAll;
+  btnSelectNone = select.SelectNone;
   // The map and its buttons show only while "Map Columns" is checked.
   grdFields->hide();
   btnSelectAll->hide();

@@ -1,4 +1,5 @@
 #include "ui/pages/select_source_db_schema_dlg.h"
+#include "ui/pages/select_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,15 +43,7 @@ TSelectSourceDBSchemaDlg::TSelectSourceDBSchemaDlg(QWidget* parent) : TWizardDlg
   grdTableList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   work->addWidget(grdTableList, 1);
 
-  auto* buttons = new QHBoxLayout();
-  btnSelectAll = new QPushButton(QStringLiteral("Select All"), this);
-  btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
-  btnSelectAll->setAutoDefault(false);
-  btnSelectNone = new QPushButton(QStringLiteral("Select None"), this);
-  btnSelectNone->setObjectName(QStringLiteral("btnSelectNone"));
-  btnSelectNone->setAutoDefault(false);
-  buttons->addWidget(btnSelectAll);
-  buttons->addWidget(btnSelectNone);
-  buttons->addStretch(1);
-  work->addLayout(buttons);
+  const TSelectButtons select = AddSelectButtons(this, work);
+  btnSelectAll = select.SelectAll;
+  btnSelectNone = select.SelectNone;
 }
