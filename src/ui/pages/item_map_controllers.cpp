@@ -19,6 +19,7 @@
 #include "engine/models/n_to_n_item_map_options.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/framework/user_dialogs.h"
+#include "ui/pages/include_grid.h"
 #include "ui/sql/view_data_form.h"
 
 namespace {
@@ -126,31 +127,15 @@ void TItemMapSourceColumnView::FillItems(const QStringList& names) {
 }
 
 void TItemMapSourceColumnView::CheckItems(const QStringList& names) {
-  QTableWidget* grid = FPackage.grdTables;
-  for (int row = 0; row < grid->rowCount(); ++row) {
-    const QTableWidgetItem* name = grid->item(row, kItemSource);
-    const bool included = name && names.contains(name->text(), Qt::CaseInsensitive);
-    if (QTableWidgetItem* include = grid->item(row, kItemInclude))
-      include->setCheckState(included ? Qt::Checked : Qt::Unchecked);
-  }
+  CheckIncludedNames(FPackage.grdTables, kItemInclude, kItemSource, names, Qt::CaseInsensitive);
 }
 
 QStringList TItemMapSourceColumnView::GetIncludedItems() const {
-  QStringList names;
-  const QTableWidget* grid = FPackage.grdTables;
-  for (int row = 0; row < grid->rowCount(); ++row) {
-    const QTableWidgetItem* include = grid->item(row, kItemInclude);
-    const QTableWidgetItem* name = grid->item(row, kItemSource);
-    if (include && name && include->checkState() == Qt::Checked) names.append(name->text());
-  }
-  return names;
+  return IncludedNames(FPackage.grdTables, kItemInclude, kItemSource);
 }
 
 void TItemMapSourceColumnView::SetAllIncluded(bool included) {
-  QTableWidget* grid = FPackage.grdTables;
-  for (int row = 0; row < grid->rowCount(); ++row)
-    if (QTableWidgetItem* include = grid->item(row, kItemInclude))
-      include->setCheckState(included ? Qt::Checked : Qt::Unchecked);
+  ::SetAllIncluded(FPackage.grdTables, kItemInclude, included);
 }
 
 bool TItemMapSourceColumnView::IsValid() {

@@ -1,5 +1,5 @@
 #include "ui/pages/item_map_dlg.h"
-#include "ui/pages/select_buttons.h"
+#include "ui/pages/include_grid.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/framework/file_name_edit.h"
-#include "ui/pages/select_buttons.h"
+#include "ui/pages/include_grid.h"
 #include "ui/pages/target_page_rows.h"
 
 TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {

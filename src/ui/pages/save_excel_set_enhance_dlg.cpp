@@ -13,7 +13,7 @@
 
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/radio_group.h"
-#include "ui/pages/select_buttons.h"
+#include "ui/pages/include_grid.h"
 #include "ui/pages/target_page_rows.h"
 
 TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(parent) {

@@ -1,4 +1,5 @@
 #include "ui/pages/schema_choice_controllers.h"
+#include "ui/pages/include_grid.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -71,31 +72,16 @@ void TSourceItemsView::FillItems(const QStringList& names) {
 }
 
 void TSourceItemsView::CheckItems(const QStringList& selected) {
-  QTableWidget* grid = FPackage.grdTableList;
-  for (int row = 0; row < grid->rowCount(); ++row) {
-    const QTableWidgetItem* name = grid->item(row, kNameColumn);
-    const bool included = name && selected.contains(name->text(), Qt::CaseSensitive);
-    if (QTableWidgetItem* include = grid->item(row, kIncludeColumn))
-      include->setCheckState(included ? Qt::Checked : Qt::Unchecked);
-  }
+  CheckIncludedNames(FPackage.grdTableList, kIncludeColumn, kNameColumn, selected,
+                     Qt::CaseSensitive);
 }
 
 QStringList TSourceItemsView::GetCheckedItems() const {
-  QStringList names;
-  const QTableWidget* grid = FPackage.grdTableList;
-  for (int row = 0; row < grid->rowCount(); ++row) {
-    const QTableWidgetItem* include = grid->item(row, kIncludeColumn);
-    const QTableWidgetItem* name = grid->item(row, kNameColumn);
-    if (include && name && include->checkState() == Qt::Checked) names.append(name->text());
-  }
-  return names;
+  return IncludedNames(FPackage.grdTableList, kIncludeColumn, kNameColumn);
 }
 
 void TSourceItemsView::SetAllIncluded(bool included) {
-  QTableWidget* grid = FPackage.grdTableList;
-  for (int row = 0; row < grid->rowCount(); ++row)
-    if (QTableWidgetItem* include = grid->item(row, kIncludeColumn))
-      include->setCheckState(included ? Qt::Checked : Qt::Unchecked);
+  ::SetAllIncluded(FPackage.grdTableList, kIncludeColumn, included);
 }
 
 bool TSourceItemsView::IsValid() {

@@ -1,5 +1,5 @@
 #include "ui/pages/select_source_db_schema_dlg.h"
-#include "ui/pages/select_buttons.h"
+#include "ui/pages/include_grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
