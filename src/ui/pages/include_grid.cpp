@@ -44,3 +44,10 @@ void SetAllIncluded(QTableWidget* grid, int includeColumn, bool included) {
     if (QTableWidgetItem* include = grid->item(row, includeColumn))
       include->setCheckState(included ? Qt::Checked : Qt::Unchecked);
 }
+
+QTableWidgetItem* NewIncludeItem() {
+  auto* include = new QTableWidgetItem();
+  include->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+  include->setCheckState(Qt::Checked);
+  return include;
+}

@@ -9,6 +9,7 @@
 class QBoxLayout;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 struct TSelectButtons {
@@ -18,6 +19,8 @@ struct TSelectButtons {
 
 TSelectButtons AddSelectButtons(QWidget* page, QBoxLayout* layout);
 
+// A ticked "Include" check box cell.
+QTableWidgetItem* NewIncludeItem();
 // Ticks the rows whose name is one of `names`, unticks the others.
 void CheckIncludedNames(QTableWidget* grid, int includeColumn, int nameColumn,
                         const QStringList& names, Qt::CaseSensitivity sensitivity);

@@ -116,10 +116,7 @@ void TItemMapSourceColumnView::FillItems(const QStringList& names) {
   grid->clearContents();
   grid->setRowCount(int(names.size()));
   for (int row = 0; row < names.size(); ++row) {
-    auto* include = new QTableWidgetItem();
-    include->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-    include->setCheckState(Qt::Checked);
-    grid->setItem(row, kItemInclude, include);
+    grid->setItem(row, kItemInclude, NewIncludeItem());
     grid->setItem(row, kItemSource, ReadOnlyItem(names.at(row)));
     for (int column : {int(kItemDest), int(kItemFields), int(kItemResult), int(kItemRows)})
       grid->setItem(row, column, ReadOnlyItem(QString()));

@@ -60,10 +60,7 @@ void TSourceItemsView::FillItems(const QStringList& names) {
   grid->clearContents();
   grid->setRowCount(int(names.size()));
   for (int row = 0; row < names.size(); ++row) {
-    auto* include = new QTableWidgetItem();
-    include->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-    include->setCheckState(Qt::Checked);
-    grid->setItem(row, kIncludeColumn, include);
+    grid->setItem(row, kIncludeColumn, NewIncludeItem());
     auto* name = new QTableWidgetItem(names.at(row));
     name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     grid->setItem(row, kNameColumn, name);

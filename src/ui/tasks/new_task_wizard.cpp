@@ -313,18 +313,7 @@ void TNewTaskWizard::UpdateButtons() {
 }
 
 TTriggerKind TNewTaskWizard::ChosenKind() const {
-  switch (ComboBox1->currentIndex()) {
-    case 0:
-      return TTriggerKind::Once;
-    case 1:
-      return TTriggerKind::Daily;
-    case 2:
-      return TTriggerKind::Weekly;
-    case 3:
-      return pnlTriggers->rbThe->isChecked() ? TTriggerKind::MonthlyDow : TTriggerKind::MonthlyDate;
-    default:
-      return TTriggerKind::AtSystemStart;
-  }
+  return pnlTriggers->KindAt(ComboBox1->currentIndex());
 }
 
 bool TNewTaskWizard::LeaveCustomData() {

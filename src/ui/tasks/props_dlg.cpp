@@ -177,18 +177,7 @@ TPropsDlg::TPropsDlg(TTaskScheduler& scheduler, const TScheduledTask& task, QWid
 }
 
 TTriggerKind TPropsDlg::ChosenKind() const {
-  switch (cbbKind->currentIndex()) {
-    case 0:
-      return TTriggerKind::Once;
-    case 1:
-      return TTriggerKind::Daily;
-    case 2:
-      return TTriggerKind::Weekly;
-    case 3:
-      return pnlTriggers->rbThe->isChecked() ? TTriggerKind::MonthlyDow : TTriggerKind::MonthlyDate;
-    default:
-      return TTriggerKind::AtSystemStart;
-  }
+  return pnlTriggers->KindAt(cbbKind->currentIndex());
 }
 
 void TPropsDlg::UpdateSchedule() {

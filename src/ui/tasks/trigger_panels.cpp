@@ -246,6 +246,21 @@ void TTriggerPanels::Load(const TTaskTrigger& t) {
   ShowKind(t.Kind);
 }
 
+TTriggerKind TTriggerPanels::KindAt(int listIndex) const {
+  switch (listIndex) {
+    case 0:
+      return TTriggerKind::Once;
+    case 1:
+      return TTriggerKind::Daily;
+    case 2:
+      return TTriggerKind::Weekly;
+    case 3:
+      return rbThe->isChecked() ? TTriggerKind::MonthlyDow : TTriggerKind::MonthlyDate;
+    default:
+      return TTriggerKind::AtSystemStart;
+  }
+}
+
 TTaskTrigger TTriggerPanels::Trigger(TTriggerKind kind) const {
   TTaskTrigger t;
   t.Kind = kind;

@@ -31,6 +31,9 @@ class TTriggerPanels : public QStackedWidget {
   // The trigger the panel of the kind describes; a monthly kind is on a weekday
   // when "T&he" is chosen. Weekly and monthly triggers begin today.
   TTaskTrigger Trigger(TTriggerKind kind) const;
+  // The kind at a position of the kind list ("One time only", "Daily",
+  // "Weekly", "Monthly", then at system start); monthly as this panel says.
+  TTriggerKind KindAt(int listIndex) const;
   // Weekly: a day is checked; monthly: a month is checked.
   bool CanLeave() const;
 

@@ -248,6 +248,17 @@ void T1To1Wizard::CreateSourcePages() {
   FSourcePage->OnNext = [this](TWizardDlg* sender) { SourceNext(sender); };
 }
 
+void TConvertWizard::BindSharedPages(bool withPreview) {
+  using P = TConvertUIPackage;
+  TConvertUIPackage& package = *FUIPackage;
+  package.Part(P::kDestArea).FindControls(FDestPage);
+  package.Part(P::kFieldMap).FindControls(FDestPage);
+  package.Part(P::kRowsSelect).FindControls(FSummaryPage);
+  package.Part(P::kMisc).FindControls(FSummaryPage);
+  if (withPreview) package.Part(P::kPreview).FindControls(FSummaryPage);
+  package.Part(P::kExecute).FindControls(FConvertPage);
+}
+
 void T1To1Wizard::SetStepCaptions() {
   AddStep(QStringLiteral("Source"), QStringLiteral("Open Source"));
   AddStep(QStringLiteral("Target"), QStringLiteral("Set Target"));
@@ -259,12 +270,7 @@ void T1To1Wizard::BindPages() {
   using P = TConvertUIPackage;
   TConvertUIPackage& package = *FUIPackage;
   package.Part(P::kSourceArea).FindControls(FSourcePage);
-  package.Part(P::kDestArea).FindControls(FDestPage);
-  package.Part(P::kFieldMap).FindControls(FDestPage);
-  package.Part(P::kRowsSelect).FindControls(FSummaryPage);
-  package.Part(P::kMisc).FindControls(FSummaryPage);
-  package.Part(P::kPreview).FindControls(FSummaryPage);
-  package.Part(P::kExecute).FindControls(FConvertPage);
+  BindSharedPages(/*withPreview=*/true);
 }
 
 void TNTo1Wizard::CreateSourcePages() {
@@ -287,12 +293,7 @@ void TNTo1Wizard::BindPages() {
                                             QStringLiteral("TUIPackage"))
       .ChoicePackage()
       .FindControls(FSourceSetPage);
-  package.Part(P::kDestArea).FindControls(FDestPage);
-  package.Part(P::kFieldMap).FindControls(FDestPage);
-  package.Part(P::kMisc).FindControls(FSummaryPage);
-  package.Part(P::kRowsSelect).FindControls(FSummaryPage);
-  package.Part(P::kPreview).FindControls(FSummaryPage);
-  package.Part(P::kExecute).FindControls(FConvertPage);
+  BindSharedPages(/*withPreview=*/true);
 }
 
 void TNTo1Wizard::InitSession() {
@@ -322,12 +323,8 @@ void TNToNWizard::BindPages() {
                                             QStringLiteral("TUIPackage"))
       .ChoicePackage()
       .FindControls(FSourceSetPage);
-  package.Part(P::kDestArea).FindControls(FDestPage);
-  package.Part(P::kFieldMap).FindControls(FDestPage);
   package.Part(P::kItemMap).FindControls(FItemMapPage);
-  package.Part(P::kRowsSelect).FindControls(FSummaryPage);
-  package.Part(P::kMisc).FindControls(FSummaryPage);
-  package.Part(P::kExecute).FindControls(FConvertPage);
+  BindSharedPages(/*withPreview=*/false);
 }
 
 void TNToNWizard::ConfigUIPackage() {

@@ -76,6 +76,10 @@ class TConvertWizard : public TObject, public IExportWizard {
   void GoTo(TWizardDlg* from, TWizardDlg* to);
   void GoToSummary(TWizardDlg* from);
   void AddStep(const QString& name, const QString& comment);
+  // Binds the parts every kind shares: target and column map on the target
+  // page, rows, run settings (and the preview, when the kind has it) on the
+  // Summary page, the run on the Convert page.
+  void BindSharedPages(bool withPreview);
 
   void SourceNext(TWizardDlg* sender);
   void SourceSetNext(TWizardDlg* sender);

@@ -28,6 +28,7 @@ inline std::ostream& operator<<(std::ostream& out, const QString& text) {
 
 namespace mssqltest {
 
+using testsupport::ExpectAllTypesSheet;
 using testsupport::ExpectedCell;
 using testsupport::NumberCell;
 using testsupport::QuerySession;

@@ -33,21 +33,7 @@ class Export : public ServerSuite, public ::testing::WithParamInterface<const ch
 TEST_P(Export, TableWithEveryColumnType) {
   const QString book = Book("all_types");
   Run("all_types_" + Ext() + ".uld", TableSession("public", "all_types", book, "AllTypes"), false);
-  const QList<QStringList> rows = SheetCells(book, "AllTypes");
-  ASSERT_EQ(rows.size(), 4);
-  const auto& columns = AllTypesColumns();
-  ASSERT_EQ(rows[0].size(), int(columns.size()) + 1);
-  EXPECT_EQ(rows[0][0], "id");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i + 1][0], NumberCell(QString::number(i + 1)));
-  for (size_t c = 0; c < columns.size(); ++c) {
-    const TColumnValues& column = columns[c];
-    SCOPED_TRACE(column.column);
-    const int at = int(c) + 1;
-    EXPECT_EQ(rows[0][at], column.column);
-    EXPECT_EQ(rows[1].value(at, "~"), ExpectedCell(QString::fromUtf8(column.first), column.type));
-    EXPECT_EQ(rows[2].value(at, "~"), ExpectedCell(QString::fromUtf8(column.second), column.type));
-    EXPECT_EQ(rows[3].value(at, "~"), ExpectedCell("", column.type));
-  }
+  ExpectAllTypesSheet(SheetCells(book, "AllTypes"), "id", AllTypesColumns());
 }
 
 TEST_P(Export, QueryScriptWithTheLogonFromTheSession) {

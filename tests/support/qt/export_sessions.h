@@ -2,6 +2,8 @@
 // End-to-end export tests of a database kind: session files for the four kinds
 // of export, the built tarvelo binary run from the command line, and the cells
 // of the written workbooks as the real readers (openpyxl, xlrd) see them.
+#include <gtest/gtest.h>
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -45,6 +47,27 @@ QString NumberCell(const QString& text);
 // What a value text becomes in a cell of a column of that field type: an empty
 // (NULL) value leaves a numeric cell empty ("~") and makes an empty text cell.
 QString ExpectedCell(const QString& text, TFieldType type);
+
+// The sheet of a table with a key column (`keyHeader`, values 1 to 3) and one
+// column per entry of `columns` (column, type, first, second): rows 1 and 2
+// hold the entries' values, row 3 only NULLs.
+template <class Columns>
+void ExpectAllTypesSheet(const QList<QStringList>& rows, const QString& keyHeader,
+                         const Columns& columns) {
+  ASSERT_EQ(rows.size(), 4);
+  ASSERT_EQ(rows[0].size(), int(columns.size()) + 1);
+  EXPECT_EQ(rows[0][0], keyHeader);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i + 1][0], NumberCell(QString::number(i + 1)));
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const auto& column = columns[c];
+    SCOPED_TRACE(column.column);
+    const int at = int(c) + 1;
+    EXPECT_EQ(rows[0][at], column.column);
+    EXPECT_EQ(rows[1].value(at, "~"), ExpectedCell(QString::fromUtf8(column.first), column.type));
+    EXPECT_EQ(rows[2].value(at, "~"), ExpectedCell(QString::fromUtf8(column.second), column.type));
+    EXPECT_EQ(rows[3].value(at, "~"), ExpectedCell("", column.type));
+  }
+}
 
 QString ReadText(const QString& file);
 
