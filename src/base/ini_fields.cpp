@@ -66,6 +66,10 @@ void WriteIniText(TIniFile& ini, const QString& section, const QString& key, con
   ini.WriteString(section, key, text);
 }
 
+void DeleteIniKey(TIniFile& ini, const QString& section, const QString& key) {
+  if (ini.ValueExists(section, key)) ini.DeleteKey(section, key);
+}
+
 QString ReadIniText(const TIniFile& ini, const QString& section, const QString& key,
                     const QString& defaultValue) {
   return ini.ReadString(section, key, defaultValue);

@@ -12,6 +12,8 @@
 //   Flag     "-1" / "0"; read: a number other than 0, or "true" in any letter
 //            case, is true
 //   Bool     "1" / "0"; read: a number other than 0 is true
+//   OptionalFlag  a Flag written only while on ("-1"); off removes the key, so
+//            a file that never had it is written as it always was
 //   List     items joined with "|" (an empty text is no items)
 //   Lines    line breaks ("\r\n") written as "{<br>}"
 // Entries the forms do not cover are custom (their own text, reading and
@@ -60,6 +62,7 @@ QString ReadTextWithLegacy(const TIniFile& ini, const QString& section, const QS
 
 // One key read and written in the stored forms.
 void WriteIniText(TIniFile& ini, const QString& section, const QString& key, const QString& text);
+void DeleteIniKey(TIniFile& ini, const QString& section, const QString& key);
 QString ReadIniText(const TIniFile& ini, const QString& section, const QString& key,
                     const QString& defaultValue);
 int ReadIniInteger(const TIniFile& ini, const QString& section, const QString& key,
@@ -81,6 +84,7 @@ class TIniFieldsOf {
   TIniFieldsOf& Integer(const QString& key, int T::*member, int defaultValue);
   TIniFieldsOf& Flag(const QString& key, bool T::*member, bool defaultValue = false);
   TIniFieldsOf& Bool(const QString& key, bool T::*member, bool defaultValue = false);
+  TIniFieldsOf& OptionalFlag(const QString& key, bool T::*member);
   TIniFieldsOf& List(const QString& key, QStringList T::*member);
   TIniFieldsOf& Lines(const QString& key, QString T::*member);
   // A value with a form of its own: its text, how it is read, how it compares
@@ -158,6 +162,19 @@ TIniFieldsOf<T>& TIniFieldsOf<T>::Flag(const QString& key, bool T::*member, bool
       [key, defaultValue](const TIniFile& ini, const QString& section) {
         return ReadIniFlag(ini, section, key, defaultValue);
       });
+}
+
+template <class T>
+TIniFieldsOf<T>& TIniFieldsOf<T>::OptionalFlag(const QString& key, bool T::*member) {
+  Flag(key, member, false);
+  FFields.back().Save = [key, member](const TObject& object, TIniFile& ini,
+                                      const QString& section) {
+    if (Of(object).*member)
+      WriteIniText(ini, section, key, FlagText(true));
+    else
+      DeleteIniKey(ini, section, key);
+  };
+  return *this;
 }
 
 template <class T>

@@ -47,6 +47,7 @@ TConvertSessionCmdHandler::TConvertSessionCmdHandler(TConvertSessionObjectFactor
 bool TConvertSessionCmdHandler::Execute(const QString& sessionFile, const QString& logFile) {
   std::unique_ptr<TConvertSession> session =
       FSessionObjectFactory.OpenConvertSession(sessionFile, /*sampling=*/false);
+  if (FAdjustSession) FAdjustSession(*session);
   const bool clean = Run(*session, logFile);
   session.reset();
   return clean;

@@ -10,6 +10,7 @@
 //
 // Both report whether every item of the session ended "Success".
 #include <QString>
+#include <functional>
 
 #include "base/object.h"
 
@@ -25,8 +26,13 @@ class TConvertSessionCmdHandler : public TObject {
   bool Execute(const QString& sessionFile, const QString& logFile);
   bool Run(TConvertSession& session, const QString& logFile);
   void SetProgress(TTerminalProgress* progress) { FProgress = progress; }
+  // Called with a loaded session file before it runs (command-line overrides).
+  void SetAdjustSession(std::function<void(TConvertSession&)> adjust) {
+    FAdjustSession = std::move(adjust);
+  }
 
  private:
   TConvertSessionObjectFactory& FSessionObjectFactory;
   TTerminalProgress* FProgress = nullptr;
+  std::function<void(TConvertSession&)> FAdjustSession;
 };

@@ -8,6 +8,7 @@
 #include "base/text_file.h"
 #include "batch/convert_session_cmd_handler.h"
 #include "batch/one_line_export.h"
+#include "batch/presentation_arguments.h"
 #include "batch/terminal_progress.h"
 #include "db/db_logon.h"
 #include "db/db_logon_option.h"
@@ -24,7 +25,8 @@ const QString kTargetDB = QStringLiteral("TargetDB");
 
 // The argument names of the designed run (letter case ignored): the log, the
 // actions, the database kind and the connection of every kind. The one-line
-// export adds its own (TOneLineExport), the run its switches (kRunSwitches).
+// export adds its own (TOneLineExport), the run its switches (kRunSwitches)
+// and the workbook presentation switches (presentation_arguments.h).
 const char* const kKnownArguments[] = {
     "logfile",        "session",    "workspace",      "source_sql",
     "dest_sql",       "sql",        "dbtype",         "mssql_server",
@@ -73,7 +75,8 @@ QStringList TDBConvertCmdLineProcessor::KnownArgumentNames() {
   QStringList names;
   for (const char* known : kKnownArguments) names.append(QLatin1String(known));
   for (const char* known : kRunSwitches) names.append(QLatin1String(known));
-  return names + TOneLineExport::SourceArguments() + TOneLineExport::SettingArguments();
+  return names + PresentationArgumentNames() + TOneLineExport::SourceArguments() +
+         TOneLineExport::SettingArguments();
 }
 
 TDBConvertCmdLineProcessor::~TDBConvertCmdLineProcessor() = default;
@@ -111,6 +114,8 @@ QString TDBConvertCmdLineProcessor::ActionProblem() const {
     if (!value.isEmpty() && value != QLatin1String("0") && value != QLatin1String("1"))
       return QLatin1String(name) + QStringLiteral(" must be 0 or 1: ") + value;
   }
+  const QString presentation = PresentationArgumentProblem(FParams);
+  if (!presentation.isEmpty()) return presentation;
   const QStringList designed = GivenActions();
   const QStringList oneLine = TOneLineExport::GivenSources(FParams);
   if (oneLine.isEmpty()) {
@@ -169,6 +174,7 @@ void TDBConvertCmdLineProcessor::RunOneLineExport() {
   std::unique_ptr<TConvertSession> session;
   try {
     session = oneLine.BuildSession(*FSessionObjectFactory);
+    ApplyPresentationArguments(FParams, *session);
     for (const QString& line : session->GetDefaultName().split(QStringLiteral("\r\n")))
       FLogger->Info(line);
     const QString saveFile = oneLine.SaveSessionFile(*FSessionObjectFactory);
@@ -298,6 +304,9 @@ void TDBConvertCmdLineProcessor::RunSession() {
   }
   TConvertSessionCmdHandler handler(*FSessionObjectFactory);
   handler.SetProgress(FProgress.get());
+  const QStringList params = FParams;
+  handler.SetAdjustSession(
+      [params](TConvertSession& session) { ApplyPresentationArguments(params, session); });
   FOutcome.Ran(handler.Execute(FSessionFile, FLogFile));
 }
 

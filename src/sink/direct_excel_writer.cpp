@@ -1,16 +1,22 @@
 #include "sink/direct_excel_writer.h"
 
 #include <QFile>
+#include <algorithm>
 #include <string_view>
 
 #include "base/exception.h"
 #include "engine/io/field_type.h"
 #include "logging/log_level.h"
+#include "workbook/cell_styles.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/model/xls_worksheet.h"
 #include "workbook/workbook_file.h"
 
 namespace {
+
+// Rows measured for the column widths, after the header, and the widest column.
+constexpr int kMeasuredRows = 1000;
+constexpr int kMaxColumnWidth = 60;
 
 std::u16string_view View(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
@@ -29,16 +35,29 @@ TDirectExcelWriter::~TDirectExcelWriter() = default;
 void TDirectExcelWriter::InitBySourceTableStruct(const TTableStruct& tableStruct) {
   TExcelWriter::InitBySourceTableStruct(tableStruct);
   // Items of an append run bring their own structure after BeforeWork.
-  if (FWorkbook) RefreshNumericColumns();
+  if (FWorkbook) RefreshColumnKinds();
 }
 
-void TDirectExcelWriter::RefreshNumericColumns() {
+void TDirectExcelWriter::RefreshColumnKinds() {
   FHasFieldTypes = !FFieldTypes.isEmpty();
-  FNumericColumns.assign(size_t(FSourceColumnNames.size()), false);
+  FColumnKinds.assign(size_t(FSourceColumnNames.size()), TColumnKind::Text);
   if (!FHasFieldTypes) return;
+  const bool typed = FPresentation.TypedCells;
   // By position: a result may hold one column name twice with two types.
-  for (qsizetype i = 0; i < FSourceColumnNames.size() && i < FSourceFieldTypes.size(); ++i)
-    FNumericColumns[size_t(i)] = IsNumericFieldType(FSourceFieldTypes.at(i));
+  for (qsizetype i = 0; i < FSourceColumnNames.size() && i < FSourceFieldTypes.size(); ++i) {
+    const TFieldType type = FSourceFieldTypes.at(i);
+    TColumnKind& kind = FColumnKinds[size_t(i)];
+    if (IsNumericFieldType(type))
+      kind = TColumnKind::Number;
+    else if (typed && type == ftDate)
+      kind = TColumnKind::Date;
+    else if (typed && type == ftTime)
+      kind = TColumnKind::Time;
+    else if (typed && IsDateTimeFieldType(type))
+      kind = TColumnKind::DateTime;
+    else if (typed && type == ftBoolean)
+      kind = TColumnKind::Boolean;
+  }
 }
 
 void TDirectExcelWriter::OpenWorkbook() {
@@ -52,7 +71,14 @@ void TDirectExcelWriter::OpenWorkbook() {
   FSheet = nullptr;
   FReplacedPosition = -1;
   FCutTexts.clear();
-  RefreshNumericColumns();
+  FHeaderFormat = -1;
+  for (auto& formats : FDateTimeFormats)
+    for (int& format : formats) format = -1;
+  FPresentedSheets.clear();
+  FWidths.assign(size_t(FColumnNames.size()), 0);
+  FMeasuredRows = 0;
+  FLongNumbers = 0;
+  RefreshColumnKinds();
 }
 
 void TDirectExcelWriter::CloseWorkbook() {
@@ -65,7 +91,40 @@ void TDirectExcelWriter::CloseWorkbook() {
         int(TLogLevel::Warn),
         QStringLiteral("%1 texts cut to 32,767 characters in sheet %2").arg(count).arg(sheet));
   FCutTexts.clear();
+  if (FLongNumbers > 0)
+    LogSinkLine(
+        int(TLogLevel::Info),
+        QStringLiteral("%1 numbers of more than 15 digits written as text").arg(FLongNumbers));
+  FLongNumbers = 0;
+  PresentSheets(*book);
   WriteWorkbookFile(*book);
+}
+
+void TDirectExcelWriter::PresentSheets(workbook::TXLSWorkbook& book) {
+  const TWorkbookPresentation& p = FPresentation;
+  if (!p.FreezeHeader && !p.AutoFilter && !p.ColumnWidths) return;
+  const int columns = int(FColumnNames.size());
+  std::vector<workbook::TXLSColumnInfo> widths;
+  if (p.ColumnWidths)
+    for (int i = 0; i < columns; ++i) {
+      if (size_t(i) >= FWidths.size() || FWidths[size_t(i)] <= 0) continue;
+      workbook::TXLSColumnInfo info;
+      info.First = info.Last = i;
+      info.Width = std::min(FWidths[size_t(i)], kMaxColumnWidth);
+      info.CustomWidth = true;
+      widths.push_back(info);
+    }
+  for (const QString& name : FPresentedSheets) {
+    workbook::TXLSWorksheet* found = book.SheetByName(View(name));
+    if (!found) continue;
+    workbook::TXLSWorksheet& sheet = *found;
+    if (p.FreezeHeader) sheet.FrozenRows = 1;
+    if (p.AutoFilter && columns > 0) {
+      const int lastRow = std::max(0, sheet.CalculateDimension().LastRow);
+      sheet.AutoFilter = {0, lastRow, 0, columns - 1};
+    }
+    if (p.ColumnWidths) sheet.Columns = widths;
+  }
 }
 
 int TDirectExcelWriter::SheetCount() {
@@ -120,6 +179,7 @@ void TDirectExcelWriter::AddSheet() {
   FWorkbook->Sheet(position).SetName(View(FSheetName));
   RefreshSheetNames();
   FRowIndex = 0;
+  FPresentedSheets.append(FSheetName);
 }
 
 void TDirectExcelWriter::ClearSheets() {
@@ -136,21 +196,92 @@ void TDirectExcelWriter::SelectSheet() {
 }
 
 void TDirectExcelWriter::WriteHeader() {
-  for (qsizetype i = 0; i < FColumnNames.size(); ++i)
-    FSheet->SetText(int(i), 0, View(FColumnNames.at(i)));
+  int format = -1;
+  if (FPresentation.HeaderStyle) {
+    if (FHeaderFormat < 0) {
+      workbook::TCellStyle style;
+      style.Bold = style.Fill = style.BottomBorder = true;
+      FHeaderFormat = workbook::AddCellStyle(*FWorkbook, style);
+    }
+    format = FHeaderFormat;
+  }
+  // The filter button covers the header's last characters.
+  const int button = FPresentation.AutoFilter ? 2 : 0;
+  for (qsizetype i = 0; i < FColumnNames.size(); ++i) {
+    FSheet->SetText(int(i), 0, View(FColumnNames.at(i)), format);
+    if (FPresentation.ColumnWidths) Measure(int(i), CharacterCount(FColumnNames.at(i)) + button);
+  }
   FRowIndex = 1;
 }
 
+void TDirectExcelWriter::EndRow() {
+  if (FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows) ++FMeasuredRows;
+}
+
+void TDirectExcelWriter::Measure(int column, int characters) {
+  if (size_t(column) >= FWidths.size()) FWidths.resize(size_t(column) + 1, 0);
+  int& width = FWidths[size_t(column)];
+  if (characters > width) width = characters;
+}
+
 void TDirectExcelWriter::WriteCell(int column, const QString& text) {
-  if (FHasFieldTypes) {
-    if (size_t(column) < FNumericColumns.size() && FNumericColumns[size_t(column)]) {
-      double value = 0;
-      if (FNumberParser.Parse(text, value)) FSheet->SetNumber(column, FRowIndex, value);
+  const bool measure = FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows;
+  if (FHasFieldTypes && size_t(column) < FColumnKinds.size()) {
+    const TColumnKind kind = FColumnKinds[size_t(column)];
+    if (kind == TColumnKind::Number) {
+      if (!FPresentation.LongNumbersAsText || !IsLongIntegerText(text)) {
+        double value = 0;
+        if (FNumberParser.Parse(text, value)) {
+          FSheet->SetNumber(column, FRowIndex, value);
+          if (measure) Measure(column, CharacterCount(text));
+        }
+        return;
+      }
+      ++FLongNumbers;
+    } else if (kind != TColumnKind::Text && WriteTypedCell(column, text, kind)) {
       return;
     }
   }
   if (size_t(text.size()) > workbook::TXLSWorksheet::kMaxTextLength) CountCutText();
   FSheet->SetText(column, FRowIndex, View(text));
+  if (measure) Measure(column, CharacterCount(text));
+}
+
+bool TDirectExcelWriter::WriteTypedCell(int column, const QString& text, TColumnKind kind) {
+  const bool measure = FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows;
+  if (kind == TColumnKind::Boolean) {
+    bool value = false;
+    if (!ParseBooleanText(text, value)) return false;
+    FSheet->SetBoolean(column, FRowIndex, value);
+    if (measure) Measure(column, value ? 4 : 5);
+    return true;
+  }
+  const TDateTimeKind dateKind = kind == TColumnKind::Date   ? TDateTimeKind::Date
+                                 : kind == TColumnKind::Time ? TDateTimeKind::Time
+                                                             : TDateTimeKind::DateTime;
+  TDateTimeSerial value;
+  if (!ParseDateTimeText(text, dateKind, FWorkbook->Settings().Date1904, value)) return false;
+  const int digits = std::min(value.FractionDigits, 3);
+  FSheet->SetNumber(column, FRowIndex, value.Serial, DateTimeFormat(kind, digits));
+  if (measure) {
+    static const int lengths[] = {10, 8, 19};
+    const int index = kind == TColumnKind::Date ? 0 : kind == TColumnKind::Time ? 1 : 2;
+    Measure(column, lengths[index] + (digits > 0 ? digits + 1 : 0));
+  }
+  return true;
+}
+
+int TDirectExcelWriter::DateTimeFormat(TColumnKind kind, int fractionDigits) {
+  const int index = kind == TColumnKind::Date ? 0 : kind == TColumnKind::Time ? 1 : 2;
+  int& format = FDateTimeFormats[index][fractionDigits];
+  if (format >= 0) return format;
+  static const char* const codes[] = {"yyyy-mm-dd", "hh:mm:ss", "yyyy-mm-dd hh:mm:ss"};
+  workbook::TCellStyle style;
+  style.NumberFormat = codes[index];
+  if (kind != TColumnKind::Date && fractionDigits > 0)
+    style.NumberFormat += "." + std::string(size_t(fractionDigits), '0');
+  format = workbook::AddCellStyle(*FWorkbook, style);
+  return format;
 }
 
 void TDirectExcelWriter::CountCutText() {

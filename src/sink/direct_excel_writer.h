@@ -15,12 +15,32 @@
 //
 // New sheets go after the existing ones; a sheet replaced under the same name
 // keeps its position.
+//
+// Presentation (SetPresentation), for the sheets this run adds (the first one
+// and its continuation sheets alike); a sheet the rows are appended to keeps
+// its own, and so do the workbook's other sheets:
+// - TypedCells: with field types, a value of a date, time or date-time column
+//   (including time stamps) that parses (typed_cell_text.h) is a number with
+//   the format "yyyy-mm-dd", "hh:mm:ss" or "yyyy-mm-dd hh:mm:ss" (".0" to
+//   ".000" added for values with fractions of a second); a value of a boolean
+//   column is a boolean cell. A value that does not parse stays text.
+// - HeaderStyle: the header cells bold, with a light grey fill and a thin
+//   bottom border.
+// - FreezeHeader: the header row frozen. AutoFilter: an autofilter over the
+//   header and the rows below it, as many columns as the header has.
+// - ColumnWidths: every column as wide as its longest text in characters (the
+//   header's plus 2 for the filter button with AutoFilter), among the header
+//   and the first 1,000 rows of the run, at most 60; measured while the rows
+//   are stored, so no second pass. A typed cell counts its format's length.
+// - LongNumbersAsText: a value of a numeric column that is an integer of more
+//   than 15 digits is stored as text; AfterWork logs how many were.
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 #include "sink/excel_writer.h"
 #include "sink/locale_number_parser.h"
+#include "sink/typed_cell_text.h"
 
 namespace workbook {
 class TXLSWorkbook;
@@ -46,7 +66,7 @@ class TDirectExcelWriter : public TExcelWriter {
   void ClearSheets() override;
   void SelectSheet() override;
   void WriteCell(int column, const QString& text) override;
-  void EndRow() override {}
+  void EndRow() override;
   void OpenWorkbook() override;
   void CloseWorkbook() override;
   int SheetCount() override;
@@ -56,10 +76,18 @@ class TDirectExcelWriter : public TExcelWriter {
   void WriteHeader();
 
  private:
+  enum class TColumnKind : uint8_t { Text, Number, Date, Time, DateTime, Boolean };
+
   int IndexOfSheetName(const QString& name) const;
-  // Per source column whether its values become numbers.
-  void RefreshNumericColumns();
+  // Per source column what its values become.
+  void RefreshColumnKinds();
   void CountCutText();
+  bool WriteTypedCell(int column, const QString& text, TColumnKind kind);
+  // The cell format of a date, time or date-time kind with so many fraction digits.
+  int DateTimeFormat(TColumnKind kind, int fractionDigits);
+  void Measure(int column, int characters);
+  // Pane, filter and widths of the sheets this run added, before the write.
+  void PresentSheets(workbook::TXLSWorkbook& book);
 
   std::unique_ptr<workbook::TXLSWorkbook> FWorkbook;
   QStringList FSheetNames;
@@ -68,7 +96,16 @@ class TDirectExcelWriter : public TExcelWriter {
   // Position of the sheet DeleteSheetIfExists removed, where AddSheet puts its
   // successor; -1 when none was removed.
   int FReplacedPosition = -1;
-  std::vector<bool> FNumericColumns;
+  std::vector<TColumnKind> FColumnKinds;
+  // Cell formats of this workbook, -1 until first asked for.
+  int FHeaderFormat = -1;
+  int FDateTimeFormats[3][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
+  // Sheets this run added, by name.
+  QStringList FPresentedSheets;
+  // Longest text per output column so far, and the data rows measured.
+  std::vector<int> FWidths;
+  int FMeasuredRows = 0;
+  qint64 FLongNumbers = 0;
   // Texts cut to the longest a cell holds, per sheet name, in order of the
   // first cut.
   QList<std::pair<QString, int>> FCutTexts;

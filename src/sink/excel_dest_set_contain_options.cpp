@@ -46,8 +46,27 @@ const TIniFields& TExcelDestSetContainOptions::Fields() const {
               {}, [](T& model, const T& other) { model.FEncoding = other.FEncoding; })
           .Text(QStringLiteral("FileType"), &T::FFileType)
           .Text(QStringLiteral("StoreType"), &T::FStoreType)
-          .Integer(QStringLiteral("RecordLimit"), &T::FRecordLimit, 65536);
+          .Integer(QStringLiteral("RecordLimit"), &T::FRecordLimit, 65536)
+          .OptionalFlag(presentation_keys::kTypedCells, &T::FTypedCells)
+          .OptionalFlag(presentation_keys::kHeaderStyle, &T::FHeaderStyle)
+          .OptionalFlag(presentation_keys::kFreezeHeader, &T::FFreezeHeader)
+          .OptionalFlag(presentation_keys::kAutoFilter, &T::FAutoFilter)
+          .OptionalFlag(presentation_keys::kColumnWidths, &T::FColumnWidths)
+          .OptionalFlag(presentation_keys::kLongNumbersAsText, &T::FLongNumbersAsText);
   return fields;
+}
+
+TWorkbookPresentation TExcelDestSetContainOptions::GetPresentation() const {
+  return {FTypedCells, FHeaderStyle, FFreezeHeader, FAutoFilter, FColumnWidths, FLongNumbersAsText};
+}
+
+void TExcelDestSetContainOptions::SetPresentation(const TWorkbookPresentation& p) {
+  FTypedCells = p.TypedCells;
+  FHeaderStyle = p.HeaderStyle;
+  FFreezeHeader = p.FreezeHeader;
+  FAutoFilter = p.AutoFilter;
+  FColumnWidths = p.ColumnWidths;
+  FLongNumbersAsText = p.LongNumbersAsText;
 }
 
 TExcelDestSetContainOptions::TExcelDestSetContainOptions()
@@ -85,6 +104,7 @@ void TExcelDestSetContainOptions::ApplyToItem(TDestOptions& destOptions,
   }
   exportOptions.SetSaveType(QStringLiteral("Replace"));
   exportOptions.SetRecordLimit(FRecordLimit);
+  exportOptions.SetPresentation(GetPresentation());
   fileDest->DestFileOptions().SetEncoding(FEncoding);
 }
 

@@ -13,12 +13,15 @@
 //
 // Session keys: "DestFolder" (older "DataFolder"), "DestFile" (older
 // "DataFile"), "Encoding" (older "UseUnicode"), "FileType", "StoreType",
-// "RecordLimit" (65536 when missing). Missing keys load as empty.
+// "RecordLimit" (65536 when missing). Missing keys load as empty. The six
+// presentation switches (workbook_presentation.h) are off when missing and
+// written only while on; ApplyToItem hands them to the item.
 //
 // Created by name as "UExcelDestSetContainOptions.TExcelDestSetContainOptions".
 #include <QHash>
 
 #include "engine/models/dest_set_contain_options.h"
+#include "sink/workbook_presentation.h"
 
 class TExcelDestSetContainOptions : public TDestSetContainOptions {
  public:
@@ -44,6 +47,15 @@ class TExcelDestSetContainOptions : public TDestSetContainOptions {
   QString FFileType;
   QString FStoreType;
   int FRecordLimit = 65536;
+  bool FTypedCells = false;
+  bool FHeaderStyle = false;
+  bool FFreezeHeader = false;
+  bool FAutoFilter = false;
+  bool FColumnWidths = false;
+  bool FLongNumbersAsText = false;
+
+  TWorkbookPresentation GetPresentation() const;
+  void SetPresentation(const TWorkbookPresentation& presentation);
 
  private:
   QString UniqueSheetName(const QString& itemName);

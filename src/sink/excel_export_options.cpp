@@ -15,13 +15,21 @@ const QString kReplaceExistFile = QStringLiteral("ReplaceExistFile");
 
 }  // namespace
 
+using namespace presentation_keys;
+
 const TIniFields& TExcelExportOptions::Fields() const {
   static const TIniFields fields =
       TIniFieldsOf<TExcelExportOptions>()
           .Text(kSheetName, &TExcelExportOptions::FSheetName)
           .Text(kSaveType, &TExcelExportOptions::FSaveType)
           .Integer(kRecordLimit, &TExcelExportOptions::FRecordLimit, kDefaultRecordLimit)
-          .Flag(kReplaceExistFile, &TExcelExportOptions::FReplaceExistFile);
+          .Flag(kReplaceExistFile, &TExcelExportOptions::FReplaceExistFile)
+          .OptionalFlag(kTypedCells, &TExcelExportOptions::FTypedCells)
+          .OptionalFlag(kHeaderStyle, &TExcelExportOptions::FHeaderStyle)
+          .OptionalFlag(kFreezeHeader, &TExcelExportOptions::FFreezeHeader)
+          .OptionalFlag(kAutoFilter, &TExcelExportOptions::FAutoFilter)
+          .OptionalFlag(kColumnWidths, &TExcelExportOptions::FColumnWidths)
+          .OptionalFlag(kLongNumbersAsText, &TExcelExportOptions::FLongNumbersAsText);
   return fields;
 }
 
@@ -31,6 +39,19 @@ QString TExcelExportOptions::GetDescription() const {
 
 void TExcelExportOptions::Assign(const TExcelExportOptions& other) {
   AssignFields(other);
+}
+
+TWorkbookPresentation TExcelExportOptions::GetPresentation() const {
+  return {FTypedCells, FHeaderStyle, FFreezeHeader, FAutoFilter, FColumnWidths, FLongNumbersAsText};
+}
+
+void TExcelExportOptions::SetPresentation(const TWorkbookPresentation& p) {
+  FTypedCells = p.TypedCells;
+  FHeaderStyle = p.HeaderStyle;
+  FFreezeHeader = p.FreezeHeader;
+  FAutoFilter = p.AutoFilter;
+  FColumnWidths = p.ColumnWidths;
+  FLongNumbersAsText = p.LongNumbersAsText;
 }
 
 void TExcelExportOptions::CreateWriter() {
@@ -48,6 +69,7 @@ void TExcelExportOptions::ConfigureWriter() {
   writer->SetSheetName(FSheetName);
   writer->SetRecordLimit(FRecordLimit);
   writer->SetSaveType(FSaveType);
+  writer->SetPresentation(GetPresentation());
   if (QFile::exists(writer->GetFileName())) writer->BackupExistingFile(FReplaceExistFile);
   writer->SetTableStruct(&FDestTableStruct);
 }

@@ -8,11 +8,19 @@
 // sheets are kept). Creates the workbook row sink (TDirectExcelWriter) and
 // configures it.
 //
+// Presentation of the written sheets, each off when its key is missing and
+// written ("-1") only while on, so a session that never had them saves as it
+// always did: "TypedCells" (date, time and date-time columns as dates with a
+// number format, boolean columns as booleans), "HeaderStyle" (bold header
+// row with a light fill and a bottom border), "FreezeHeader" (the header row
+// frozen), "AutoFilter" (an autofilter over the written rows),
+// "ColumnWidths" (columns as wide as their longest text) and
+// "LongNumbersAsText" (integers of more than 15 digits kept as text).
+//
 // Created by name as "UExcelExportOptions.TExcelExportOptions" (the session
 // object factory's "FileExportOptions" of the kind "Excel").
+#include "sink/excel_writer.h"
 #include "sink/file_export_options.h"
-
-class TExcelWriter;
 
 class TExcelExportOptions : public TFileExportOptions {
  public:
@@ -21,12 +29,12 @@ class TExcelExportOptions : public TFileExportOptions {
   const TIniFields& Fields() const override;
   // "Sheet: " + sheet name.
   QString GetDescription() const override;
-  // Copies the four settings (not the file name, not the sink).
+  // Copies the settings (not the file name, not the sink).
   void Assign(const TExcelExportOptions& other);
 
   void CreateWriter() override;
-  // SetSheetName, SetRecordLimit, SetSaveType, BackupExistingFile (only when
-  // the destination file exists), SetTableStruct.
+  // SetSheetName, SetRecordLimit, SetSaveType, SetPresentation,
+  // BackupExistingFile (only when the destination file exists), SetTableStruct.
   void ConfigureWriter() override;
   TExcelWriter* ExcelWriter() const;
 
@@ -38,10 +46,18 @@ class TExcelExportOptions : public TFileExportOptions {
   void SetRecordLimit(int recordLimit) { FRecordLimit = recordLimit; }
   bool GetReplaceExistFile() const { return FReplaceExistFile; }
   void SetReplaceExistFile(bool replace) { FReplaceExistFile = replace; }
+  TWorkbookPresentation GetPresentation() const;
+  void SetPresentation(const TWorkbookPresentation& presentation);
 
  private:
   QString FSheetName;
   QString FSaveType;
   int FRecordLimit = kDefaultRecordLimit;
   bool FReplaceExistFile = false;
+  bool FTypedCells = false;
+  bool FHeaderStyle = false;
+  bool FFreezeHeader = false;
+  bool FAutoFilter = false;
+  bool FColumnWidths = false;
+  bool FLongNumbersAsText = false;
 };

@@ -32,6 +32,7 @@
 #include <memory>
 
 #include "engine/io/file_writer.h"
+#include "sink/workbook_presentation.h"
 
 namespace workbook {
 class TargetLock;
@@ -59,6 +60,7 @@ class TExcelWriter : public TFileWriter {
   void SetSheetName(const QString& name);
   void SetRecordLimit(int recordLimit) { FRecordLimit = recordLimit; }
   void SetSaveType(const QString& saveType) { FSaveType = saveType; }
+  void SetPresentation(const TWorkbookPresentation& presentation) { FPresentation = presentation; }
   // Only for an existing target file: deletes an old file + ".bak" and copies
   // the file to that name. With replace the file is not read: a new workbook
   // is written over it in AfterWork. Failures are not reported.
@@ -69,6 +71,7 @@ class TExcelWriter : public TFileWriter {
   int GetSheetCounter() const { return FSheetCounter; }
   int GetRecordLimit() const { return FRecordLimit; }
   const QString& GetSaveType() const { return FSaveType; }
+  const TWorkbookPresentation& GetPresentation() const { return FPresentation; }
   bool IsNewFile() const { return FIsNewFile; }
   int GetRowIndex() const { return FRowIndex; }
 
@@ -103,6 +106,7 @@ class TExcelWriter : public TFileWriter {
   QString FSheetName;
   int FRecordLimit = 0;
   QString FSaveType;
+  TWorkbookPresentation FPresentation;
   bool FIsNewFile = false;
   bool FReplaceFile = false;  // BackupExistingFile(true): start a new workbook
   bool FNeedNewSheet = false;

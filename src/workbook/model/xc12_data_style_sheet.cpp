@@ -53,3 +53,59 @@ void TXc12DataStyleSheet::SetDefaults() {
 }
 
 }  // namespace workbook
+
+namespace workbook {
+namespace {
+
+template <class T>
+int IndexOf(std::vector<T>& items, const T& item) {
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i] == item) return static_cast<int>(i);
+  items.push_back(item);
+  return static_cast<int>(items.size() - 1);
+}
+
+}  // namespace
+
+int TXc12DataStyleSheet::NumberFormatId(const std::string& code) {
+  if (code.empty()) return 0;
+  for (const auto& [id, builtIn] : BuiltInNumberFormats())
+    if (builtIn == code) return id;
+  int next = 164;
+  for (const auto& [id, own] : NumberFormats) {
+    if (own == code) return id;
+    if (id >= next) next = id + 1;
+  }
+  NumberFormats[next] = code;
+  return next;
+}
+
+int TXc12DataStyleSheet::AddCellStyle(const TCellStyle& style) {
+  if (Fonts.empty()) Fonts.push_back(TXc12Font{});
+  if (Fills.size() < 2) Fills = {TXc12Fill{}, TXc12Fill{"gray125", {}, {}}};
+  if (Borders.empty()) Borders.push_back(TXc12Border{});
+  if (CellXFs.empty()) CellXFs.push_back(TXc12XF{});
+  TXc12XF xf;
+  xf.NumFmtId = NumberFormatId(style.NumberFormat);
+  if (style.Bold) {
+    TXc12Font bold = Fonts.front();
+    bold.Bold = true;
+    bold.Weight = 700;
+    xf.FontId = IndexOf(Fonts, bold);
+  }
+  if (style.Fill) {
+    TXc12Fill fill;
+    fill.PatternType = "solid";
+    fill.Foreground = {TXc12Color::Rgb, 0xFFD9D9D9, 0};
+    fill.Background = {TXc12Color::Indexed, 64, 0};
+    xf.FillId = IndexOf(Fills, fill);
+  }
+  if (style.BottomBorder) {
+    TXc12Border border;
+    border.Bottom.Style = "thin";
+    xf.BorderId = IndexOf(Borders, border);
+  }
+  return IndexOf(CellXFs, xf);
+}
+
+}  // namespace workbook

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "workbook/model/cell_style.h"
+
 namespace workbook {
 
 struct TXc12Color {
@@ -93,6 +95,14 @@ class TXc12DataStyleSheet {
   // format on font 0, fill 0, border 0, number format 0, the cell style
   // "Normal", no custom number formats and no differential formats.
   void SetDefaults();
+
+  // Index of the cell format (cellXfs) with the style, on the first font's
+  // face, added with the number format, font, fill and border it needs when
+  // no equal one exists; the same style always gives the same index.
+  int AddCellStyle(const TCellStyle& style);
+  // Id of the number format with the code: a built-in one, one of
+  // NumberFormats, or a new one from 164 on.
+  int NumberFormatId(const std::string& code);
 
   // Number formats that the file defines itself (id -> format code), in id order.
   std::map<int, std::string> NumberFormats;

@@ -91,6 +91,10 @@ class TXLSWorksheet {
   int BaseColWidth = 8;
   double DefaultColWidth = 0;  // 0: not set
   std::vector<TXLSColumnInfo> Columns;
+  // Rows kept in view at the top of the window (a frozen pane below them); 0: none.
+  int FrozenRows = 0;
+  // Range of the sheet's autofilter; empty (IsEmpty) for none.
+  TXLSDimension AutoFilter;
   // xls records of a sheet read from a file; null for sheets the program creates.
   std::unique_ptr<TBiffSheetState> BiffSheet;
 

@@ -28,6 +28,7 @@ enum class TBiffGroup : uint8_t {
   Styles,         // FONT, FORMAT, XF, STYLE records
   Sheets,         // one BOUNDSHEET per sheet
   SharedStrings,  // SST and EXTSST
+  Names,          // SUPBOOK, EXTERNSHEET and the NAME records of sheet autofilters
   PageBreaks,
   HeaderFooter,
   Margins,

@@ -166,6 +166,62 @@ class TBiffReader {
     TBiffRecordReader in(FStream, 0);
     ReadGlobals(in);
     ReadSheets();
+    if (FBiff8) AdoptFilterNames();
+  }
+
+  // When the only names of the workbook are the _FilterDatabase names of
+  // sheet autofilters over the workbook's own sheets (as this library and
+  // spreadsheet programs write them), they become the sheets' filter ranges
+  // and are written anew, so sheets added later get theirs beside them.
+  // Any other name or reference leaves the records as they are.
+  void AdoptFilterNames() {
+    auto& g = FState->Globals;
+    const TBiffItem* supBook = nullptr;
+    const TBiffItem* externSheet = nullptr;
+    std::vector<const TBiffItem*> names;
+    for (const TBiffItem& item : g) {
+      if (item.Kind != TBiffItemKind::Stored) continue;
+      if (item.Id == rtSupBook) {
+        if (supBook || item.Data.size() != 4 || le::U16(item.Data.data() + 2) != 0x0401) return;
+        supBook = &item;
+      } else if (item.Id == rtExternSheet) {
+        if (externSheet) return;
+        externSheet = &item;
+      } else if (item.Id == rtName) {
+        names.push_back(&item);
+      } else if (item.Id == rtExternName) {
+        return;
+      }
+    }
+    if (names.empty() || !supBook || !externSheet) return;
+    const std::vector<uint8_t>& x = externSheet->Data;
+    if (x.size() < 2) return;
+    const size_t refs = le::U16(x.data());
+    if (x.size() != 2 + 6 * refs) return;
+    std::vector<std::pair<int, TXLSDimension>> filters;
+    for (const TBiffItem* name : names) {
+      const std::vector<uint8_t>& d = name->Data;
+      // Built-in name 0x0D of one character, an 11-byte area reference, local to a sheet.
+      if (d.size() != 16 + 11 || !(le::U16(d.data()) & 0x0020) || d[3] != 1 ||
+          le::U16(d.data() + 4) != 11 || d[14] != 0 || d[15] != 0x0D || (d[16] & 0x1F) != 0x1B)
+        return;
+      const int tab = le::U16(d.data() + 8) - 1;
+      const size_t ref = le::U16(d.data() + 17);
+      if (tab < 0 || tab >= FWorkbook.SheetCount() || ref >= refs) return;
+      const uint8_t* xti = x.data() + 2 + 6 * ref;
+      if (le::U16(xti) != 0 || le::U16(xti + 2) != tab || le::U16(xti + 4) != tab) return;
+      TXLSDimension range{le::U16(d.data() + 19), le::U16(d.data() + 21),
+                          le::U16(d.data() + 23) & 0xFF, le::U16(d.data() + 25) & 0xFF};
+      if (range.LastRow < range.FirstRow || range.LastCol < range.FirstCol) return;
+      filters.emplace_back(tab, range);
+    }
+    for (const auto& [tab, range] : filters) FWorkbook.Sheet(tab).AutoFilter = range;
+    auto at =
+        std::find_if(g.begin(), g.end(), [supBook](const TBiffItem& i) { return &i == supBook; });
+    *at = TBiffItem::Marker(TBiffGroup::Names);
+    std::erase_if(g, [](const TBiffItem& i) {
+      return i.Kind == TBiffItemKind::Stored && (i.Id == rtExternSheet || i.Id == rtName);
+    });
   }
 
   void Store(std::vector<TBiffItem>& items, const TBiffRecordView& r) {

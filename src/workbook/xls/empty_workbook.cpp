@@ -123,6 +123,7 @@ std::vector<TBiffItem> GlobalsList() {
   g.push_back(TBiffItem::Marker(TBiffGroup::Styles));
   g.push_back(TBiffItem::Marker(TBiffGroup::Sheets));
   stored(rtCountry, U16s({1, 46}));
+  g.push_back(TBiffItem::Marker(TBiffGroup::Names));
   g.push_back(TBiffItem::Marker(TBiffGroup::SharedStrings));
   stored(rtEOF, {});
   return g;

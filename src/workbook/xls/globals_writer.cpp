@@ -39,6 +39,7 @@ class TGlobalsWriter {
   const TXLSWorkbook& FWorkbook;
   const TBIFF5& FState;
   std::vector<uint64_t> FSheetPositions;
+  bool FNamesWritten = false;
 
   void Item(const TBiffItem& item) {
     switch (item.Kind) {
@@ -110,12 +111,58 @@ class TGlobalsWriter {
       case TBiffGroup::Sheets:
         for (int i = 0; i < FWorkbook.SheetCount(); ++i) BoundSheet(FWorkbook.Sheet(i));
         break;
+      case TBiffGroup::Names:
+        Names();
+        break;
       case TBiffGroup::SharedStrings:
+        // A workbook read from a file has no place for the names: they go
+        // before the shared strings.
+        if (!FNamesWritten) Names();
         WriteSharedStrings(FOut, FWorkbook.SST());
         break;
       default:
         break;  // sheet groups have no place among the globals
     }
+  }
+
+  // The hidden built-in name _FilterDatabase (0x0D) of each sheet with an
+  // autofilter, over the sheet's filter range through a reference to the
+  // workbook itself. Left out when the workbook keeps references or names of
+  // its own, which new ones would have to be merged with.
+  void Names() {
+    FNamesWritten = true;
+    std::vector<int> sheets;
+    for (int i = 0; i < FWorkbook.SheetCount(); ++i)
+      if (!FWorkbook.Sheet(i).AutoFilter.IsEmpty()) sheets.push_back(i);
+    if (sheets.empty() || HasStoredNames()) return;
+    FOut.Record(rtSupBook, U16s({uint16_t(FWorkbook.SheetCount()), 0x0401}));
+    std::vector<uint8_t> externs = U16s({uint16_t(sheets.size())});
+    for (int i : sheets)
+      for (uint16_t v : {uint16_t(0), uint16_t(i), uint16_t(i)}) le::Put16(externs, v);
+    FOut.Record(rtExternSheet, externs);
+    for (size_t n = 0; n < sheets.size(); ++n) {
+      const TXLSDimension& range = FWorkbook.Sheet(sheets[n]).AutoFilter;
+      std::vector<uint8_t> name = U16s({0x0021});  // hidden, built-in
+      name.push_back(0);                           // no shortcut key
+      name.push_back(1);                           // name length
+      le::Put16(name, 11);                         // formula size
+      le::Put16(name, 0);
+      le::Put16(name, uint16_t(sheets[n] + 1));  // local to the sheet
+      name.insert(name.end(), {0, 0, 0, 0, 0, 0x0D});
+      name.push_back(0x3B);  // ptgArea3d
+      for (int v : {int(n), std::min(range.FirstRow, 65535), std::min(range.LastRow, 65535),
+                    std::min(range.FirstCol, 255), std::min(range.LastCol, 255)})
+        le::Put16(name, uint16_t(v));
+      FOut.Record(rtName, name);
+    }
+  }
+
+  bool HasStoredNames() const {
+    for (const TBiffItem& item : FState.Globals)
+      if (item.Kind == TBiffItemKind::Stored &&
+          (item.Id == rtSupBook || item.Id == rtExternSheet || item.Id == rtName))
+        return true;
+    return false;
   }
 
   void BoundSheet(const TXLSWorksheet& sheet) {

@@ -48,13 +48,11 @@ std::vector<TBiffItem> BuiltInSheetTemplate() {
   stored(rtVCenter, U16s({0}));
   t.push_back(TBiffItem::Generated(rtSetup));
   t.push_back(TBiffItem::Generated(rtDefColWidth));
-  t.push_back(TBiffItem::Generated(rtDimensions));
   t.push_back(TBiffItem::Marker(TBiffGroup::Columns));
+  t.push_back(TBiffItem::Generated(rtAutoFilterInfo));
+  t.push_back(TBiffItem::Generated(rtDimensions));
   t.push_back(TBiffItem::Marker(TBiffGroup::Cells));
-  // Grid lines, headers, zeros, outline symbols, default grid colour, page-break preview flag.
-  std::vector<uint8_t> window2 = U16s({0x04B6, 0, 0, 64, 0, 0, 0});
-  le::Put32(window2, 0);
-  stored(rtWindow2, window2);
+  t.push_back(TBiffItem::Generated(rtWindow2));
   t.push_back(TBiffItem::Marker(TBiffGroup::View));
   stored(rtEOF, {});
   return t;

@@ -1,8 +1,10 @@
 #pragma once
 // The built-in record list of a worksheet the program creates: calculation
-// and print settings, the generated DEFAULTROWHEIGHT, SETUP, DEFCOLWIDTH and
-// DIMENSIONS records, the margin, column and cell groups, WINDOW2, and the
-// view group (SELECTION and the sheet-protection feature header).
+// and print settings, the generated DEFAULTROWHEIGHT, SETUP, DEFCOLWIDTH,
+// AUTOFILTERINFO (only for a sheet with an autofilter) and DIMENSIONS records,
+// the margin, column and cell groups, the generated WINDOW2 (frozen when the
+// sheet has frozen rows), and the view group (PANE for frozen rows, SELECTION
+// and the sheet-protection feature header).
 #include <cstdint>
 #include <vector>
 

@@ -85,6 +85,23 @@ class TSheetWriter {
         return;
       case rtDimensions:
         return Put(id, Dimensions());
+      case rtAutoFilterInfo:
+        // One drop-down button per column of the filter range.
+        if (!FSheet.AutoFilter.IsEmpty()) {
+          le::Put16(d, uint16_t(std::clamp(
+                           FSheet.AutoFilter.LastCol - FSheet.AutoFilter.FirstCol + 1, 1, 256)));
+          Put(id, d);
+        }
+        return;
+      case rtWindow2: {
+        // Grid lines, headers, zeros, outline symbols, default grid colour,
+        // page-break preview flag; frozen panes without a split bar.
+        uint16_t options = 0x04B6;
+        if (Frozen()) options |= 0x0008 | 0x0100;
+        d = le::U16s({options, 0, 0, 64, 0, 0, 0});
+        le::Put32(d, 0);
+        return Put(id, d);
+      }
       default:
         throw WorkbookError("No generator for record " + std::to_string(id));
     }
@@ -133,7 +150,13 @@ class TSheetWriter {
         WriteCellGroup(FOut, FSheet, FState);
         break;
       case TBiffGroup::View:
-        Selection();
+        if (Frozen()) {
+          Pane();
+          Selection(3, 0);
+          Selection(2, uint16_t(FrozenRows()));
+        } else {
+          Selection(3, 0);
+        }
         FeatureHeader();
         break;
       default:
@@ -153,10 +176,20 @@ class TSheetWriter {
     Put(rtColInfo, d);
   }
 
-  // Active cell A1 in the lower right pane (3), one range A1:A1.
-  void Selection() {
-    std::vector<uint8_t> d{3};
-    for (uint16_t v : {0, 0, 0, 1, 0, 0}) le::Put16(d, uint16_t(v));
+  bool Frozen() const { return FrozenRows() > 0; }
+  int FrozenRows() const { return std::clamp(FSheet.FrozenRows, 0, 65535); }
+
+  // Rows frozen at the top: the split below them, the lower pane (2) active.
+  void Pane() {
+    const uint16_t rows = uint16_t(FrozenRows());
+    Put(rtPane, le::U16s({0, rows, rows, 0, 2}));
+  }
+
+  // Active cell in column A of the row in the pane (3 the upper left, 2 the
+  // lower one of frozen rows), one range of that cell.
+  void Selection(uint8_t pane, uint16_t row) {
+    std::vector<uint8_t> d{pane};
+    for (uint16_t v : {row, uint16_t(0), uint16_t(0), uint16_t(1), row, row}) le::Put16(d, v);
     d.push_back(0);
     d.push_back(0);
     Put(rtSelection, d);

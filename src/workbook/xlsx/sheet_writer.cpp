@@ -39,6 +39,41 @@ void WriteDimension(XmlWriter& xml, const TXLSDimension& d) {
   xml.CloseEmpty();
 }
 
+std::string RangeReference(const TXLSDimension& d) {
+  std::string ref = CellReference(d.FirstCol, d.FirstRow);
+  if (d.FirstCol != d.LastCol || d.FirstRow != d.LastRow)
+    ref += ":" + CellReference(d.LastCol, d.LastRow);
+  return ref;
+}
+
+// The one sheet view; with frozen rows the pane below them, where the
+// selection is.
+void WriteSheetView(XmlWriter& xml, int frozenRows) {
+  xml.Start("sheetViews");
+  xml.CloseStart();
+  xml.Start("sheetView");
+  xml.Attribute("workbookViewId", 0);
+  if (frozenRows <= 0) {
+    xml.CloseEmpty();
+  } else {
+    xml.CloseStart();
+    const std::string topLeft = CellReference(0, frozenRows);
+    xml.Start("pane");
+    xml.Attribute("ySplit", frozenRows);
+    xml.Attribute("topLeftCell", topLeft);
+    xml.Attribute("activePane", "bottomLeft");
+    xml.Attribute("state", "frozen");
+    xml.CloseEmpty();
+    xml.Start("selection");
+    xml.Attribute("pane", "bottomLeft");
+    xml.Attribute("activeCell", topLeft);
+    xml.Attribute("sqref", topLeft);
+    xml.CloseEmpty();
+    xml.End("sheetView");
+  }
+  xml.End("sheetViews");
+}
+
 void WriteColumns(XmlWriter& xml, const std::vector<TXLSColumnInfo>& columns) {
   if (columns.empty()) return;
   xml.Start("cols");
@@ -169,12 +204,7 @@ void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet) {
   xml.CloseStart();
   WriteDimension(xml, sheet.Dimension());
 
-  xml.Start("sheetViews");
-  xml.CloseStart();
-  xml.Start("sheetView");
-  xml.Attribute("workbookViewId", 0);
-  xml.CloseEmpty();
-  xml.End("sheetViews");
+  WriteSheetView(xml, sheet.FrozenRows);
 
   xml.Start("sheetFormatPr");
   if (sheet.BaseColWidth != 8) xml.Attribute("baseColWidth", sheet.BaseColWidth);
@@ -184,6 +214,12 @@ void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet) {
 
   WriteColumns(xml, sheet.Columns);
   WriteRows(xml, sheet.Cells());
+
+  if (!sheet.AutoFilter.IsEmpty()) {
+    xml.Start("autoFilter");
+    xml.Attribute("ref", RangeReference(sheet.AutoFilter));
+    xml.CloseEmpty();
+  }
 
   const TXLSPageMargins& m = sheet.PageMargins;
   xml.Start("pageMargins");

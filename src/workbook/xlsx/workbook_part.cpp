@@ -1,5 +1,8 @@
 #include "workbook/xlsx/workbook_part.h"
 
+#include <string>
+
+#include "workbook/model/cell_reference.h"
 #include "workbook/xlsx/ooxml_names.h"
 
 namespace workbook {
@@ -15,6 +18,45 @@ void WriteView(XmlWriter& xml, const TXLSWorkbookView& view) {
   if (view.FirstSheet != 0) xml.Attribute("firstSheet", view.FirstSheet);
   if (view.ActiveTab != 0) xml.Attribute("activeTab", view.ActiveTab);
   xml.CloseEmpty();
+}
+
+// The hidden name of each sheet's autofilter range, as spreadsheet programs
+// keep it: _xlnm._FilterDatabase local to the sheet.
+void WriteFilterNames(XmlWriter& xml, const TXLSWorkbook& workbook) {
+  bool any = false;
+  for (int i = 0; i < workbook.SheetCount(); ++i) {
+    const TXLSWorksheet& sheet = workbook.Sheet(i);
+    const TXLSDimension& range = sheet.AutoFilter;
+    if (range.IsEmpty()) continue;
+    if (!any) {
+      xml.Start("definedNames");
+      xml.CloseStart();
+      any = true;
+    }
+    std::u16string name = u"'";
+    for (char16_t c : sheet.Name()) {
+      if (c == u'\'') name += c;
+      name += c;
+    }
+    name += u"'!";
+    auto absolute = [](int col, int row) {
+      char letters[8];
+      return "$" + std::string(letters, ColumnLetters(col, letters)) + "$" +
+             std::to_string(row + 1);
+    };
+    std::string ref = absolute(range.FirstCol, range.FirstRow);
+    if (range.LastCol != range.FirstCol || range.LastRow != range.FirstRow)
+      ref += ":" + absolute(range.LastCol, range.LastRow);
+    name.append(ref.begin(), ref.end());
+    xml.Start("definedName");
+    xml.Attribute("name", "_xlnm._FilterDatabase");
+    xml.Attribute("localSheetId", i);
+    xml.Attribute("hidden", 1);
+    xml.CloseStart();
+    xml.Text(std::u16string_view(name));
+    xml.End("definedName");
+  }
+  if (any) xml.End("definedNames");
 }
 
 }  // namespace
@@ -61,6 +103,7 @@ void WriteWorkbookPart(XmlWriter& xml, const TXLSWorkbook& workbook,
       xml.CloseEmpty();
     }
     xml.End("sheets");
+    WriteFilterNames(xml, workbook);
   }
 
   xml.Start("calcPr");

@@ -50,6 +50,9 @@ class TWorksheetHandler : public TXmlHandler {
       if (local == "cols") FInCols = true;
       if (local == "sheetFormatPr") FormatDefaults(a);
       if (local == "pageMargins") Margins(a);
+      if (local == "autoFilter") AutoFilter(a);
+    } else if (FDepth == 4 && !FInData && local == "pane") {
+      Pane(a);
     } else if (FDepth == 3 && FInCols && local == "col") {
       Column(a);
     } else if (FDepth == 3 && FInData && local == "row") {
@@ -96,6 +99,31 @@ class TWorksheetHandler : public TXmlHandler {
         static_cast<int>(ooxml::IntegerAttribute(a.Find("baseColWidth"), 0, 255, 8));
     const double colWidth = ooxml::NumberAttribute(a.Find("defaultColWidth"), 0);
     if (colWidth > 0 && colWidth <= 255) FSheet.DefaultColWidth = colWidth;
+  }
+
+  // Frozen rows only; a split that is not frozen is not kept.
+  void Pane(const TXmlAttributes& a) {
+    const char* state = a.Find("state");
+    if (!state || (std::string_view(state) != "frozen" && std::string_view(state) != "frozenSplit"))
+      return;
+    FSheet.FrozenRows =
+        static_cast<int>(ooxml::IntegerAttribute(a.Find("ySplit"), 0, ooxml::kMaxRows - 1, 0));
+  }
+
+  void AutoFilter(const TXmlAttributes& a) {
+    const char* ref = a.Find("ref");
+    if (!ref) return;
+    const std::string_view text(ref);
+    const size_t colon = text.find(':');
+    int firstCol, firstRow, lastCol, lastRow;
+    if (!ooxml::ParseCellReference(text.substr(0, colon), firstCol, firstRow)) return;
+    lastCol = firstCol;
+    lastRow = firstRow;
+    if (colon != std::string_view::npos &&
+        !ooxml::ParseCellReference(text.substr(colon + 1), lastCol, lastRow))
+      return;
+    if (lastCol < firstCol || lastRow < firstRow) return;
+    FSheet.AutoFilter = {firstRow, lastRow, firstCol, lastCol};
   }
 
   void Margins(const TXmlAttributes& a) {
