@@ -4,12 +4,8 @@
 
 #include "batch/cmd_line_processor.h"
 #include "db/logon_option.h"
-#include "engine/models/dest_set_options.h"
-#include "engine/models/n_item_dest_set_options.h"
 #include "engine/session/convert_session.h"
-#include "sink/excel_dest_set_contain_options.h"
-#include "sink/excel_export_options.h"
-#include "sink/file_dest_options.h"
+#include "sink/session_presentation.h"
 
 namespace {
 
@@ -66,11 +62,7 @@ TWorkbookPresentation WithPresentationArguments(const QStringList& params,
 
 void ApplyPresentationArguments(const QStringList& params, TConvertSession& session) {
   if (!AnyGiven(params)) return;
-  TDestSetOptions& destSet = session.DestSet();
-  if (auto* set = dynamic_cast<TNItemDestSetOptions*>(&destSet))
-    if (auto* container = dynamic_cast<TExcelDestSetContainOptions*>(&set->Container()))
-      container->SetPresentation(WithPresentationArguments(params, container->GetPresentation()));
-  if (auto* dest = dynamic_cast<TFileDestOptions*>(&destSet.DestOptions()))
-    if (auto* options = dynamic_cast<TExcelExportOptions*>(&dest->ExportOptions()))
-      options->SetPresentation(WithPresentationArguments(params, options->GetPresentation()));
+  ChangeSessionPresentation(session.DestSet(), [&params](TWorkbookPresentation& presentation) {
+    presentation = WithPresentationArguments(params, presentation);
+  });
 }

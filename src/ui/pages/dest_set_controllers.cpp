@@ -30,6 +30,7 @@ void TExcelDestSetContainUIPackage::FindControls(QWidget* owner) {
   cbbEncoding = FindControl<QComboBox>(owner, QStringLiteral("cbbEncoding"));
   rgFileType = FindControl<TRadioGroup>(owner, QStringLiteral("rgFileType"));
   edtRecordsPerSheet = FindControl<QSpinBox>(owner, QStringLiteral("edtRecordsPerSheet"));
+  Presentation.Find(owner);
 }
 
 // --- view --------------------------------------------------------------------------------------
@@ -189,6 +190,7 @@ void TExcelDestSetContainController::LoadOptions() {
   view.SelectFileType(FContainOptions->FFileType);
   view.SelectStoreType(FContainOptions->FStoreType);
   view.SetRecordsPerSheet(FContainOptions->FRecordLimit);
+  view.Presentation().Show(FContainOptions->GetPresentation());
 }
 
 void TExcelDestSetContainController::SaveOptions() {
@@ -200,4 +202,5 @@ void TExcelDestSetContainController::SaveOptions() {
   FContainOptions->FFileType = view.GetFileType();
   FContainOptions->FStoreType = view.GetStoreType();
   FContainOptions->FRecordLimit = view.GetRecordsPerSheet();
+  if (view.Presentation().Present()) FContainOptions->SetPresentation(view.Presentation().Read());
 }

@@ -3,13 +3,15 @@
 //
 //   TExcelDestSetContainController  (TExcelDestSetContainUIPackage: "rgStoreType",
 //                                    "edtDataFolder", "edtDataFile", "cbbEncoding",
-//                                    "rgFileType", "edtRecordsPerSheet"),
+//                                    "rgFileType", "edtRecordsPerSheet", the
+//                                    presentation check boxes optional),
 //                                    model TExcelDestSetContainOptions
 //
 // "1 Table 1 File" writes one workbook per table into the folder; "1 Table 1
 // Sheet" one sheet per table into the file. The file type sets the file's
 // extension and the rows a sheet may hold.
 #include "ui/framework/part_controllers.h"
+#include "ui/pages/presentation_checks.h"
 
 class QComboBox;
 class QSpinBox;
@@ -26,6 +28,7 @@ class TExcelDestSetContainUIPackage : public TPartUIPackage {
   QComboBox* cbbEncoding = nullptr;
   TRadioGroup* rgFileType = nullptr;
   QSpinBox* edtRecordsPerSheet = nullptr;
+  TPresentationChecks Presentation;
 };
 
 class TExcelDestSetContainView : public TDataConvertView {
@@ -47,6 +50,7 @@ class TExcelDestSetContainView : public TDataConvertView {
   void SelectStoreType(const QString& storeType);
   int GetRecordsPerSheet() const;
   void SetRecordsPerSheet(int records);
+  const TPresentationChecks& Presentation() const { return FPackage.Presentation; }
 
  private:
   void StoreTypeClicked();

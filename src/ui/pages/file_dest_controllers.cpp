@@ -75,6 +75,7 @@ void TExcelExportUIPackage::FindControls(QWidget* owner) {
   edtRecordsPerSheet = FindControl<QSpinBox>(owner, QStringLiteral("edtRecordsPerSheet"));
   if (FindComponent(owner, QStringLiteral("rgSaveType")))
     rgSaveType = FindControl<TRadioGroup>(owner, QStringLiteral("rgSaveType"));
+  Presentation.Find(owner);
 }
 
 TFileDestUIPackage::TFileDestUIPackage(const QString& destKind)
@@ -322,6 +323,7 @@ void TExcelExportController::LoadOptions() {
   ExportView()->SelectSheet(FExportOptions->GetSheetName());
   ExportView()->SetRecordsPerSheet(FExportOptions->GetRecordLimit());
   ExportView()->SelectSaveType(FExportOptions->GetSaveType());
+  ExportView()->SetPresentation(FExportOptions->GetPresentation());
 }
 
 void TExcelExportController::SaveOptions() {
@@ -330,6 +332,8 @@ void TExcelExportController::SaveOptions() {
   FExportOptions->SetSheetName(ExportView()->GetSheetName());
   FExportOptions->SetRecordLimit(ExportView()->GetRecordsPerSheet());
   FExportOptions->SetSaveType(ExportView()->GetSaveType());
+  if (ExportView()->HasPresentation())
+    FExportOptions->SetPresentation(ExportView()->GetPresentation());
 }
 
 // --- the destination composite ------------------------------------------------------------------

@@ -6,7 +6,8 @@
 //                                    "cbbEncoding"), model TDestFileOptions
 //     TExcelExportController        (TExcelExportUIPackage: "chkNewFile",
 //                                    "cbbSheetName", "btnNewSheet",
-//                                    "edtRecordsPerSheet", "rgSaveType" optional),
+//                                    "edtRecordsPerSheet", "rgSaveType" optional,
+//                                    the presentation check boxes optional),
 //                                    model TExcelExportOptions
 //   TFileColumnMapController        (TFieldMapUIPackage: "cbMapColumns" optional,
 //                                    "grdFields", "btnSelectAll", "btnSelectNone")
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "ui/framework/part_controllers.h"
+#include "ui/pages/presentation_checks.h"
 
 class QCheckBox;
 class QComboBox;
@@ -49,6 +51,7 @@ class TExcelExportUIPackage : public TPartUIPackage {
   QPushButton* btnNewSheet = nullptr;
   QSpinBox* edtRecordsPerSheet = nullptr;
   TRadioGroup* rgSaveType = nullptr;
+  TPresentationChecks Presentation;
 };
 
 class TFileDestUIPackage : public TPartUIPackage {
@@ -103,6 +106,9 @@ class TExcelExportView : public TDataConvertView {
   void SetRecordsPerSheet(int records);
   QString GetSaveType() const;
   void SelectSaveType(const QString& saveType);
+  bool HasPresentation() const { return FPackage.Presentation.Present(); }
+  TWorkbookPresentation GetPresentation() const { return FPackage.Presentation.Read(); }
+  void SetPresentation(const TWorkbookPresentation& p) const { FPackage.Presentation.Show(p); }
   const QString& FileName() const { return FFileName; }
 
  private:

@@ -13,6 +13,7 @@
 
 #include "ui/framework/file_name_edit.h"
 #include "ui/pages/include_grid.h"
+#include "ui/pages/presentation_checks.h"
 #include "ui/pages/target_page_rows.h"
 
 TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
@@ -56,6 +57,9 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   edtRecordsPerSheet = rows.RecordsPerSheet;
   lblEncoding = rows.EncodingLabel;
   cbbEncoding = rows.Encoding;
+
+  work->addSpacing(4);
+  AddPresentationBox(this, work);
 
   work->addSpacing(4);
   auto* mapLabel = new QLabel(QStringLiteral("Columns Map"), this);

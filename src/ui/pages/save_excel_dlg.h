@@ -1,7 +1,8 @@
 #pragma once
 // TSaveExcelDlg: the Target page of the exports into one workbook — the file,
 // "Replace Existing File", the sheet with "New Sheet", the rows per sheet, the
-// (hidden) encoding, and the column map.
+// (hidden) encoding, the "Presentation" group (presentation_checks.h), and the
+// column map.
 #include "ui/wizard/wizard_dlg.h"
 
 class QCheckBox;

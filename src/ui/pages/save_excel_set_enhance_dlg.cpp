@@ -14,6 +14,7 @@
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/radio_group.h"
 #include "ui/pages/include_grid.h"
+#include "ui/pages/presentation_checks.h"
 #include "ui/pages/target_page_rows.h"
 
 TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(parent) {
@@ -61,6 +62,8 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   edtRecordsPerSheet = rows.RecordsPerSheet;
   lblEncoding = rows.EncodingLabel;
   cbbEncoding = rows.Encoding;
+
+  AddPresentationBox(this, work);
 
   cbMapColumns = new QCheckBox(QStringLiteral("Map Columns For Similar Files/Sheets"), this);
   cbMapColumns->setObjectName(QStringLiteral("cbMapColumns"));

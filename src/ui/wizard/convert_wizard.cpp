@@ -12,6 +12,7 @@
 #include "engine/session/convert_session.h"
 #include "logging/log.h"
 #include "logging/logger.h"
+#include "sink/session_presentation.h"
 #include "ui/framework/convert_ui_package.h"
 #include "ui/framework/set_controllers.h"
 #include "ui/framework/set_ui_packages.h"
@@ -78,6 +79,11 @@ void TConvertWizard::Construct() {
 
   FSession = factory.NewSession(FConvertTypeOptions);
   InitSession();
+  // A session made here starts with the workbooks presented for use; a loaded
+  // session brings its own switches.
+  ChangeSessionPresentation(FSession->DestSet(), [](TWorkbookPresentation& presentation) {
+    presentation = TWorkbookPresentation::NewSessionDefaults();
+  });
 
   FViewConfiguration = std::make_unique<TConvertSessionViewConfiguration>(*FSession, *FUIPackage);
 

@@ -21,14 +21,38 @@ constexpr uint16_t kFillColour = 22;
 constexpr uint16_t kAutoColour = 64;
 constexpr uint16_t kAutoBackground = 65;
 
-// Index of the record among those of its kind, or -1; position receives the
-// place in the list after which a new record of the kind goes.
-int Find(const std::vector<TBiffRecord>& records, uint16_t id, const std::vector<uint8_t>& data,
+// The style records are either the state's own list (a new workbook) or,
+// for a workbook read from a file, stored items of the globals among the
+// records around them; both are handled alike.
+bool Is(const TBiffRecord& r, uint16_t id) {
+  return r.Id == id;
+}
+bool Is(const TBiffItem& i, uint16_t id) {
+  return i.Kind == TBiffItemKind::Stored && i.Id == id;
+}
+void Make(TBiffRecord& r, uint16_t id, std::vector<uint8_t> data) {
+  r = {id, std::move(data)};
+}
+void Make(TBiffItem& i, uint16_t id, std::vector<uint8_t> data) {
+  i = TBiffItem::Stored(id, std::move(data));
+}
+
+template <class R>
+void Insert(std::vector<R>& records, size_t at, uint16_t id, std::vector<uint8_t> data) {
+  R record;
+  Make(record, id, std::move(data));
+  records.insert(records.begin() + std::ptrdiff_t(at), std::move(record));
+}
+
+// Index of the record among those of its kind, or -1; insertAt receives the
+// place after the last record of the kind (kept when there is none).
+template <class R>
+int Find(const std::vector<R>& records, uint16_t id, const std::vector<uint8_t>& data,
          size_t& insertAt) {
   int index = 0;
   int found = -1;
   for (size_t i = 0; i < records.size(); ++i) {
-    if (records[i].Id != id) continue;
+    if (!Is(records[i], id)) continue;
     if (found < 0 && records[i].Data == data) found = index;
     ++index;
     insertAt = i + 1;
@@ -36,17 +60,19 @@ int Find(const std::vector<TBiffRecord>& records, uint16_t id, const std::vector
   return found;
 }
 
-int Count(const std::vector<TBiffRecord>& records, uint16_t id) {
-  return int(std::count_if(records.begin(), records.end(),
-                           [id](const TBiffRecord& r) { return r.Id == id; }));
+template <class R>
+int Count(const std::vector<R>& records, uint16_t id) {
+  return int(std::count_if(records.begin(), records.end(), [id](const R& r) { return Is(r, id); }));
 }
 
 // Where a record of a kind goes when the workbook has none of it yet: after
 // the last record of the kinds that come before it.
-size_t AfterKinds(const std::vector<TBiffRecord>& records, std::initializer_list<uint16_t> ids) {
+template <class R>
+size_t AfterKinds(const std::vector<R>& records, std::initializer_list<uint16_t> ids) {
   size_t at = 0;
   for (size_t i = 0; i < records.size(); ++i)
-    if (std::find(ids.begin(), ids.end(), records[i].Id) != ids.end()) at = i + 1;
+    for (uint16_t id : ids)
+      if (Is(records[i], id)) at = i + 1;
   return at;
 }
 
@@ -55,18 +81,21 @@ uint16_t FontIndex(int position) {
   return uint16_t(position >= 4 ? position + 1 : position);
 }
 
-uint16_t BoldFont(std::vector<TBiffRecord>& records) {
-  const auto first = std::find_if(records.begin(), records.end(),
-                                  [](const TBiffRecord& r) { return r.Id == rtFont; });
+template <class R>
+uint16_t BoldFont(std::vector<R>& records) {
+  const auto first =
+      std::find_if(records.begin(), records.end(), [](const R& r) { return Is(r, rtFont); });
   if (first == records.end() || first->Data.size() < 8)
     throw WorkbookError("The workbook has no font to make bold");
   std::vector<uint8_t> bold = first->Data;
+  // Weight 700, and the bold bit of the options that older readers go by.
+  le::Set16(bold.data() + 2, uint16_t(le::U16(bold.data() + 2) | 0x0001));
   le::Set16(bold.data() + 6, 700);
   size_t at = AfterKinds(records, {rtFont});
   const int found = Find(records, rtFont, bold, at);
   if (found >= 0) return FontIndex(found);
   const int position = Count(records, rtFont);
-  records.insert(records.begin() + std::ptrdiff_t(at), TBiffRecord{rtFont, bold});
+  Insert(records, at, rtFont, std::move(bold));
   return FontIndex(position);
 }
 
@@ -83,14 +112,15 @@ std::u16string FormatCode(const std::vector<uint8_t>& d) {
   return code;
 }
 
-uint16_t NumberFormat(std::vector<TBiffRecord>& records, const std::string& code) {
+template <class R>
+uint16_t NumberFormat(std::vector<R>& records, const std::string& code) {
   if (code.empty()) return 0;
   for (const auto& [id, builtIn] : TXc12DataStyleSheet::BuiltInNumberFormats())
     if (builtIn == code) return uint16_t(id);
   const std::u16string wanted(code.begin(), code.end());
   int next = 164;
-  for (const TBiffRecord& r : records) {
-    if (r.Id != rtFormat || r.Data.size() < 2) continue;
+  for (const R& r : records) {
+    if (!Is(r, rtFormat) || r.Data.size() < 2) continue;
     const int id = le::U16(r.Data.data());
     if (FormatCode(r.Data) == wanted) return uint16_t(id);
     next = std::max(next, id + 1);
@@ -100,15 +130,12 @@ uint16_t NumberFormat(std::vector<TBiffRecord>& records, const std::string& code
   le::Put16(data, uint16_t(code.size()));
   data.push_back(1);
   for (char c : code) le::Put16(data, uint8_t(c));
-  records.insert(records.begin() + std::ptrdiff_t(AfterKinds(records, {rtFont, rtFormat})),
-                 TBiffRecord{rtFormat, data});
+  Insert(records, AfterKinds(records, {rtFont, rtFormat}), rtFormat, std::move(data));
   return uint16_t(next);
 }
 
-}  // namespace
-
-int AddBiffCellStyle(TBIFF5& state, const TCellStyle& style) {
-  std::vector<TBiffRecord>& records = state.StyleRecords;
+template <class R>
+int AddStyle(std::vector<R>& records, const TCellStyle& style) {
   const uint16_t font = style.Bold ? BoldFont(records) : 0;
   const uint16_t format = NumberFormat(records, style.NumberFormat);
   // Used-attribute bits: number format, font, alignment, border, fill, protection.
@@ -140,8 +167,15 @@ int AddBiffCellStyle(TBIFF5& state, const TCellStyle& style) {
   if (found >= 0) return found + 1;
   const int position = Count(records, rtXF);
   if (position >= kMaxXfs) throw WorkbookError("Too many cell formats in the workbook");
-  records.insert(records.begin() + std::ptrdiff_t(at), TBiffRecord{rtXF, xf});
+  Insert(records, at, rtXF, std::move(xf));
   return position + 1;
+}
+
+}  // namespace
+
+int AddBiffCellStyle(TBIFF5& state, const TCellStyle& style) {
+  if (!state.StyleRecords.empty()) return AddStyle(state.StyleRecords, style);
+  return AddStyle(state.Globals, style);
 }
 
 }  // namespace workbook
