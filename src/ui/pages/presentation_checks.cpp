@@ -12,23 +12,27 @@ namespace {
 struct TCheck {
   const char* Name;
   const char* Caption;
+  const char* Hint;
   QCheckBox* TPresentationChecks::*Box;
   bool TWorkbookPresentation::*Switch;
 };
 
 const TCheck kChecks[] = {
-    {"chkTypedCells", "Typed cells (dates, times, booleans)", &TPresentationChecks::TypedCells,
-     &TWorkbookPresentation::TypedCells},
-    {"chkHeaderStyle", "Bold header row", &TPresentationChecks::HeaderStyle,
+    {"chkTypedCells", "Typed cells", "Dates, times and booleans as such, not as text",
+     &TPresentationChecks::TypedCells, &TWorkbookPresentation::TypedCells},
+    {"chkHeaderStyle", "Bold header row",
+     "The header row bold, with a light fill and a bottom line", &TPresentationChecks::HeaderStyle,
      &TWorkbookPresentation::HeaderStyle},
-    {"chkFreezeHeader", "Freeze header row", &TPresentationChecks::FreezeHeader,
-     &TWorkbookPresentation::FreezeHeader},
-    {"chkAutoFilter", "Autofilter", &TPresentationChecks::AutoFilter,
-     &TWorkbookPresentation::AutoFilter},
-    {"chkColumnWidths", "Fit column widths", &TPresentationChecks::ColumnWidths,
-     &TWorkbookPresentation::ColumnWidths},
-    {"chkLongNumbersAsText", "Long numbers as text", &TPresentationChecks::LongNumbersAsText,
-     &TWorkbookPresentation::LongNumbersAsText},
+    {"chkFreezeHeader", "Freeze header row", "The header row stays in view while scrolling",
+     &TPresentationChecks::FreezeHeader, &TWorkbookPresentation::FreezeHeader},
+    {"chkAutoFilter", "Autofilter", "A filter over the written rows",
+     &TPresentationChecks::AutoFilter, &TWorkbookPresentation::AutoFilter},
+    {"chkColumnWidths", "Fit column widths",
+     "Each column as wide as its longest text (at most 60 characters)",
+     &TPresentationChecks::ColumnWidths, &TWorkbookPresentation::ColumnWidths},
+    {"chkLongNumbersAsText", "Long numbers as text",
+     "Whole numbers of more than 15 digits kept as text, so no digit is lost",
+     &TPresentationChecks::LongNumbersAsText, &TWorkbookPresentation::LongNumbersAsText},
 };
 
 }  // namespace
@@ -37,15 +41,15 @@ QGroupBox* AddPresentationBox(QWidget* page, QBoxLayout* layout) {
   auto* box = new QGroupBox(QStringLiteral("Presentation"), page);
   box->setObjectName(QStringLiteral("gbPresentation"));
   auto* grid = new QGridLayout(box);
-  grid->setHorizontalSpacing(16);
+  grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(4);
   // Two rows of three, read across.
   for (int i = 0; i < int(std::size(kChecks)); ++i) {
     auto* check = new QCheckBox(QLatin1String(kChecks[i].Caption), box);
     check->setObjectName(QLatin1String(kChecks[i].Name));
+    check->setToolTip(QLatin1String(kChecks[i].Hint));
     grid->addWidget(check, i / 3, i % 3);
   }
-  grid->setColumnStretch(3, 1);
   layout->addWidget(box);
   return box;
 }

@@ -52,7 +52,7 @@ void WriteFilterNames(XmlWriter& xml, const TXLSWorkbook& workbook) {
     xml.Attribute("name", "_xlnm._FilterDatabase");
     xml.Attribute("localSheetId", i);
     xml.Attribute("hidden", 1);
-    xml.CloseStart();
+    xml.CloseStartInline();
     xml.Text(std::u16string_view(name));
     xml.End("definedName");
   }

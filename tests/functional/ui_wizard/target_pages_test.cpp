@@ -292,3 +292,58 @@ TEST(RunSettings, RowsErrorsAndTheLogFileOfTheSummaryPage) {
   EXPECT_EQ(summary->edtConvertRows->value(), 42);
   EXPECT_EQ(summary->edtSkipRows->value(), 2);
 }
+
+// The "Presentation" group of both target pages: a new session starts with
+// every switch on but long numbers as text, the boxes fill the option model,
+// and a loaded session shows its own switches (none when it has no keys).
+TEST(TargetPage, PresentationChecksOfANewAndALoadedSession) {
+  uitest::TBench bench;
+  const QStringList names = {"chkTypedCells", "chkHeaderStyle",  "chkFreezeHeader",
+                             "chkAutoFilter", "chkColumnWidths", "chkLongNumbersAsText"};
+  auto checks = [&names](QWidget* page) {
+    QList<bool> states;
+    for (const QString& name : names) {
+      auto* box = page->findChild<QCheckBox*>(name);
+      EXPECT_TRUE(box && box->isVisibleTo(page)) << name.toStdString();
+      states << (box && box->isChecked());
+    }
+    return states;
+  };
+  const QList<bool> fresh = {true, true, true, true, true, false};
+
+  {
+    TOpenWizard<T1To1Wizard> w(bench, "TableToExcel");
+    TWizardDlg* target = w.Wizard->DestPage();
+    EXPECT_EQ(checks(target), fresh);
+    target->findChild<QCheckBox*>("chkAutoFilter")->setChecked(false);
+    target->findChild<QCheckBox*>("chkLongNumbersAsText")->setChecked(true);
+    w.Wizard->ViewConfiguration().SaveSessionOptions();
+    const QString file = bench.File("presented.uld");
+    w.Wizard->Session().SaveToFile(file);
+    const QString text = TIniFile(file).ReadString("Unload", "LongNumbersAsText", "");
+    EXPECT_EQ(text, "-1");
+    EXPECT_FALSE(TIniFile(file).ValueExists("Unload", "AutoFilter"));
+
+    w.Wizard->ViewConfiguration().LoadSession(file);
+    EXPECT_EQ(checks(target), (QList<bool>{true, true, true, false, true, true}));
+    TIniFile plain(file);
+    for (const char* key :
+         {"TypedCells", "HeaderStyle", "FreezeHeader", "ColumnWidths", "LongNumbersAsText"})
+      plain.DeleteKey("Unload", key);
+    plain.UpdateFile();
+    w.Wizard->ViewConfiguration().LoadSession(file);
+    EXPECT_EQ(checks(target), QList<bool>(6, false));
+  }
+  {
+    TOpenWizard<TNToNWizard> w(bench, "TableSetToExcelSet");
+    TWizardDlg* target = w.Wizard->DestPage();
+    EXPECT_EQ(checks(target), fresh);
+    target->findChild<QCheckBox*>("chkTypedCells")->setChecked(false);
+    w.Wizard->ViewConfiguration().SaveSessionOptions();
+    const QString file = bench.File("presented.ula");
+    w.Wizard->Session().SaveToFile(file);
+    TIniFile saved(file);
+    EXPECT_FALSE(saved.ValueExists("Unload", "TypedCells"));
+    EXPECT_EQ(saved.ReadString("Unload", "FreezeHeader", ""), "-1");
+  }
+}

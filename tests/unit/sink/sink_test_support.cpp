@@ -18,6 +18,7 @@ void RunSink(const TSinkRun& run) {
   writer.SetSheetName(run.Sheet);
   writer.SetRecordLimit(run.RecordLimit);
   writer.SetSaveType(run.SaveType);
+  writer.SetPresentation(run.Presentation);
   TTableStruct source;
   source.SetTableName(QStringLiteral("T"));
   for (qsizetype i = 0; i < run.Columns.size(); ++i) {
@@ -69,6 +70,13 @@ QList<QStringList> NumberedRows(int count) {
   rows.reserve(count);
   for (int i = 1; i <= count; ++i) rows.append({QStringLiteral("r%1").arg(i)});
   return rows;
+}
+
+QJsonObject InspectPresentation(const QString& file) {
+  const std::string json = testsupport::RunCommand("/usr/bin/python3 '" TARVELO_TEST_SUPPORT_DIR
+                                                   "/inspect_presentation.py' '" +
+                                                   QFile::encodeName(file).toStdString() + "'");
+  return QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
 }
 
 QByteArray FileHead(const QString& file, int count) {

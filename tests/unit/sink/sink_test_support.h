@@ -12,6 +12,7 @@
 #include "workbook_json.h"
 
 #include "engine/io/field_type.h"
+#include "sink/workbook_presentation.h"
 
 class TFileDestOptions;
 class TConvertSessionObjectFactory;
@@ -31,6 +32,7 @@ struct TSinkRun {
   QStringList Columns = {};
   QList<TFieldType> Types = {};  // empty: the source gives no field types
   QList<QStringList> Rows = {};
+  TWorkbookPresentation Presentation = {};
 };
 
 // BeforeWork, SetValue/Write per row, AfterWork on a new TDirectExcelWriter.
@@ -53,6 +55,10 @@ using testsupport::SheetRows;
 
 // n rows of one text column: "r1", "r2", ...
 QList<QStringList> NumberedRows(int count);
+// How the sheets are presented, as the real readers see them
+// (support/inspect_presentation.py).
+QJsonObject InspectPresentation(const QString& file);
+
 // The first bytes of a file.
 QByteArray FileHead(const QString& file, int count);
 
