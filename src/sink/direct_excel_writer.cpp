@@ -75,6 +75,7 @@ void TDirectExcelWriter::OpenWorkbook() {
   for (auto& formats : FDateTimeFormats)
     for (int& format : formats) format = -1;
   FPresentedSheets.clear();
+  FAppendedSheets.clear();
   FWidths.assign(size_t(FColumnNames.size()), 0);
   FMeasuredRows = 0;
   FLongNumbers = 0;
@@ -101,6 +102,13 @@ void TDirectExcelWriter::CloseWorkbook() {
 }
 
 void TDirectExcelWriter::PresentSheets(workbook::TXLSWorkbook& book) {
+  // A filter over the rows of a sheet the rows were appended to takes them in.
+  for (const QString& name : FAppendedSheets) {
+    workbook::TXLSWorksheet* sheet = book.SheetByName(View(name));
+    if (!sheet || sheet->AutoFilter.IsEmpty()) continue;
+    sheet->AutoFilter.LastRow =
+        std::max(sheet->AutoFilter.LastRow, sheet->CalculateDimension().LastRow);
+  }
   const TWorkbookPresentation& p = FPresentation;
   if (!p.FreezeHeader && !p.AutoFilter && !p.ColumnWidths) return;
   const int columns = int(FColumnNames.size());
@@ -157,6 +165,7 @@ void TDirectExcelWriter::ContinueExistingSheet() {
     return;
   }
   FRowIndex = FWorkbook->Sheet(index).CalculateDimension().LastRow + 1;
+  FAppendedSheets.append(FSheetName);
 }
 
 void TDirectExcelWriter::DeleteSheetIfExists() {

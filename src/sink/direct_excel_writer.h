@@ -18,7 +18,8 @@
 //
 // Presentation (SetPresentation), for the sheets this run adds (the first one
 // and its continuation sheets alike); a sheet the rows are appended to keeps
-// its own, and so do the workbook's other sheets:
+// its own look (an autofilter it has grows over the new rows), and so do the
+// workbook's other sheets:
 // - TypedCells: with field types, a value of a date, time or date-time column
 //   (including time stamps) that parses (typed_cell_text.h) is a number with
 //   the format "yyyy-mm-dd", "hh:mm:ss" or "yyyy-mm-dd hh:mm:ss" (".0" to
@@ -100,8 +101,9 @@ class TDirectExcelWriter : public TExcelWriter {
   // Cell formats of this workbook, -1 until first asked for.
   int FHeaderFormat = -1;
   int FDateTimeFormats[3][4] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
-  // Sheets this run added, by name.
+  // Sheets this run added, and sheets it appended rows to, by name.
   QStringList FPresentedSheets;
+  QStringList FAppendedSheets;
   // Longest text per output column so far, and the data rows measured.
   std::vector<int> FWidths;
   int FMeasuredRows = 0;

@@ -43,9 +43,12 @@ QGroupBox* AddPresentationBox(QWidget* page, QBoxLayout* layout) {
   auto* grid = new QGridLayout(box);
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(4);
-  // Two rows of three, read across.
+  // Two rows of three, read across; checked as a new session starts (a loaded
+  // session shows its own).
+  const TWorkbookPresentation fresh = TWorkbookPresentation::NewSessionDefaults();
   for (int i = 0; i < int(std::size(kChecks)); ++i) {
     auto* check = new QCheckBox(QLatin1String(kChecks[i].Caption), box);
+    check->setChecked(fresh.*kChecks[i].Switch);
     check->setObjectName(QLatin1String(kChecks[i].Name));
     check->setToolTip(QLatin1String(kChecks[i].Hint));
     grid->addWidget(check, i / 3, i % 3);

@@ -12,7 +12,8 @@ class QCheckBox;
 class QGroupBox;
 class QWidget;
 
-// Adds the group box with its check boxes to layout.
+// Adds the group box with its check boxes to layout, checked as a new session
+// starts (TWorkbookPresentation::NewSessionDefaults).
 QGroupBox* AddPresentationBox(QWidget* page, QBoxLayout* layout);
 
 struct TPresentationChecks {

@@ -46,7 +46,8 @@ class PresentationArguments : public ::testing::Test {
   void SetUp() override { FDatabase = MakeSample(temp.path()); }
   QString Path(const QString& relative) const { return temp.file(relative); }
   TRunResult Run(const QStringList& arguments) const {
-    return RunTarvelo(arguments + QStringList{"logfile=" + Path("run.log")});
+    return RunTarvelo(QStringList{"dbtype=sqlite", "database=" + FDatabase} + arguments +
+                      QStringList{"logfile=" + Path("run.log")});
   }
 
   testsupport::TempFolder temp;
@@ -86,10 +87,9 @@ TEST_F(PresentationArguments, ReachEveryWorkbookOfATableSet) {
 }
 
 TEST_F(PresentationArguments, AOneLineExportSavesThemInItsSession) {
-  const TRunResult run =
-      Run(QStringList{"dbtype=sqlite", "database=" + FDatabase, "table=customers",
-                      "file=" + Path("one.xls"), "save_session=" + Path("one.uld")} +
-          kAllOn + QStringList{"long_numbers_as_text=0"});
+  const TRunResult run = Run(
+      QStringList{"table=customers", "file=" + Path("one.xls"), "save_session=" + Path("one.uld")} +
+      kAllOn.mid(0, 5) + QStringList{"long_numbers_as_text=0"});
   ASSERT_EQ(run.ExitCode, 0) << run.StdErr.toStdString();
   EXPECT_TRUE(Presented(FirstSheet(Path("one.xls"))));
   const QString saved = ReadText(Path("one.uld"));

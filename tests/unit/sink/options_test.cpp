@@ -274,3 +274,61 @@ TEST_F(SinkOptions, DateFormatsComeFromTheDetectorsList) {
   EXPECT_EQ(dest->GetDateFormats().Value("Born"), "dd.mm.yyyy");
   EXPECT_EQ(dest->GetDateFormats().Value("Any"), "yyyymmdd");
 }
+
+// Each presentation switch on its own: written "-1" only while on, removed
+// when turned off in a file that had it, read back, compared, copied, and
+// handed by a destination set to its item and by the options to the sink.
+TEST_F(SinkOptions, PresentationSwitchesAreKeptComparedCopiedAndHandedOn) {
+  using TSwitch = bool TWorkbookPresentation::*;
+  const std::pair<const char*, TSwitch> switches[] = {
+      {"TypedCells", &TWorkbookPresentation::TypedCells},
+      {"HeaderStyle", &TWorkbookPresentation::HeaderStyle},
+      {"FreezeHeader", &TWorkbookPresentation::FreezeHeader},
+      {"AutoFilter", &TWorkbookPresentation::AutoFilter},
+      {"ColumnWidths", &TWorkbookPresentation::ColumnWidths},
+      {"LongNumbersAsText", &TWorkbookPresentation::LongNumbersAsText},
+  };
+  for (const auto& [key, member] : switches) {
+    SCOPED_TRACE(key);
+    TWorkbookPresentation on;
+    on.*member = true;
+    TExcelExportOptions options;
+    options.SetPresentation(on);
+    const QString file = FFolder.file(QStringLiteral("p.uld"));
+    QFile::remove(file);
+    options.SaveToFile(file, kSection);
+    EXPECT_EQ(TIniFile(file).ReadString(kSection, key, ""), "-1");
+    TExcelExportOptions loaded;
+    loaded.LoadFromFile(file, kSection);
+    EXPECT_EQ(loaded.GetPresentation(), on);
+    EXPECT_TRUE(loaded.SameAs(options));
+    EXPECT_FALSE(TExcelExportOptions().SameAs(options));
+    TExcelExportOptions copy;
+    copy.Assign(options);
+    EXPECT_EQ(copy.GetPresentation(), on);
+    options.SetPresentation({});
+    options.SaveToFile(file, kSection);
+    EXPECT_FALSE(TIniFile(file).ValueExists(kSection, key));
+
+    TExcelDestSetContainOptions container;
+    container.FEncoding = "ANSI";  // what an empty encoding loads as
+    container.SetPresentation(on);
+    container.SaveToFile(file, kSection);
+    TExcelDestSetContainOptions set;
+    set.LoadFromFile(file, kSection);
+    EXPECT_EQ(set.GetPresentation(), on);
+    EXPECT_TRUE(set.SameAs(container));
+    set.SetPresentation({});
+    EXPECT_FALSE(set.SameAs(container));
+    set.SetPresentation(on);
+    std::unique_ptr<TFileDestOptions> dest = NewFileDest();
+    set.ApplyToItem(*dest, {"T", "T"});
+    EXPECT_EQ(dest->ExcelExportOptions().GetPresentation(), on);
+
+    dest->DestFileOptions().SetDestFile(FFolder.file(QStringLiteral("p.xlsx")));
+    dest->PrepareConvert();
+    auto* writer = dynamic_cast<TDirectExcelWriter*>(dest->DataWriter());
+    ASSERT_NE(writer, nullptr);
+    EXPECT_EQ(writer->GetPresentation(), on);
+  }
+}

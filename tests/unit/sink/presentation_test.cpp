@@ -181,6 +181,22 @@ TEST_P(Presentation, SheetsAddedLaterLeaveTheOthersAsTheyWere) {
   EXPECT_EQ(Json(book["filter_names"]), Json(QJsonObject{{"0", "A1:G4"}, {"2", "A1:G4"}}));
 }
 
+// Rows appended to a presented sheet join its filter; the sheet keeps its look.
+TEST_P(Presentation, AppendedRowsJoinTheSheetsFilter) {
+  const QString file = File("appended");
+  TSinkRun run = Kinds(file, "Data", kAllOn);
+  run.RecordLimit = 0;
+  RunSink(run);
+  run.SaveType = "Append";
+  run.Presentation = {};
+  RunSink(run);
+  const QJsonObject book = InspectPresentation(file);
+  const QJsonObject data = SheetOf(book, "Data");
+  ExpectPresented(data, "A1:G7");
+  EXPECT_EQ(data["cells"].toArray().size(), 6);
+  EXPECT_EQ(Json(book["filter_names"]), Json(QJsonObject{{"0", "A1:G7"}}));
+}
+
 // A workbook a spreadsheet program made: its sheet keeps its number formats
 // and column widths when a presented sheet is added.
 TEST_P(Presentation, APeerWorkbookKeepsItsOwnStyles) {
