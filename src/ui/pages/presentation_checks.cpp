@@ -42,7 +42,8 @@ QGroupBox* AddPresentationBox(QWidget* page, QBoxLayout* layout) {
   box->setObjectName(QStringLiteral("gbPresentation"));
   auto* grid = new QGridLayout(box);
   grid->setHorizontalSpacing(12);
-  grid->setVerticalSpacing(4);
+  grid->setVerticalSpacing(2);
+  grid->setContentsMargins(8, 4, 8, 4);
   // Two rows of three, read across; checked as a new session starts (a loaded
   // session shows its own).
   const TWorkbookPresentation fresh = TWorkbookPresentation::NewSessionDefaults();
