@@ -48,12 +48,6 @@ constexpr uint32_t kPageSize = 1u << kPageBits;
 constexpr uint32_t kMaxPages = 1u << (32 - kPageBits);
 constexpr uint32_t kHandlesPerPage = 1u << 16;
 
-bool IsNarrow(std::u16string_view text) {
-  for (char16_t c : text)
-    if (c >= 256) return false;
-  return true;
-}
-
 uint64_t Mix(uint64_t h) {
   h ^= h >> 29;
   h *= 0xBF58476D1CE4E5B9ull;
@@ -61,56 +55,62 @@ uint64_t Mix(uint64_t h) {
   return h;
 }
 
-// Hash of a text as 16-bit units, four units per step.
-uint64_t HashUnits(const char16_t* p, size_t n) {
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * 0xD6E8FEB86659FD93ull);
-  while (n >= 4) {
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+// Hash of the characters of an entry as the table stores them: size bytes of
+// 8-bit characters or of native-order 16-bit units (the two forms never hold
+// the same text), eight bytes a step.
+uint64_t HashStored(const uint8_t* p, size_t size, bool wide) {
+  uint64_t h = kMultiplier ^ (size * 0xD6E8FEB86659FD93ull) ^ (wide ? 0x5851F42D4C957F2Dull : 0);
+  while (size >= 8) {
     uint64_t chunk;
     std::memcpy(&chunk, p, 8);
-    h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ chunk) * kMultiplier;
     h ^= h >> 32;
-    p += 4;
-    n -= 4;
+    p += 8;
+    size -= 8;
   }
   uint64_t tail = 0;
-  for (size_t i = 0; i < n; ++i) tail |= static_cast<uint64_t>(p[i]) << (16 * i);
-  h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+  if (size >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + size - 4, 4);
+    tail = uint64_t{a} | uint64_t{b} << 32;
+  } else if (size > 0) {
+    tail = uint64_t{p[0]} | uint64_t{p[size / 2]} << 8 | uint64_t{p[size - 1]} << 16;
+  }
+  h = (h ^ tail ^ size) * kMultiplier;
   return Mix(h);
 }
 
-uint64_t HashText(const TSSTText& t) {
-  if (t.Wide) {
-    std::u16string copy = t.ToU16();
-    return HashUnits(copy.data(), copy.size());
-  }
-  char16_t buffer[256];
-  uint64_t h = 0x9E3779B97F4A7C15ull ^ (t.Length * 0xD6E8FEB86659FD93ull);
-  // Same steps as HashUnits, widening the 8-bit characters on the way.
-  uint32_t i = 0;
-  while (t.Length - i >= 4) {
-    const uint32_t n = std::min<uint32_t>((t.Length - i) & ~3u, 256);
-    for (uint32_t k = 0; k < n; ++k) buffer[k] = t.Data[i + k];
-    for (uint32_t k = 0; k < n; k += 4) {
-      uint64_t chunk;
-      std::memcpy(&chunk, buffer + k, 8);
-      h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 32;
-    }
-    i += n;
-  }
-  uint64_t tail = 0;
-  for (uint32_t k = 0; i + k < t.Length; ++k)
-    tail |= static_cast<uint64_t>(t.Data[i + k]) << (16 * k);
-  h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
-  return Mix(h);
+uint64_t HashRecord(const TRecord& record) {
+  const uint32_t length = record.Length();
+  return HashStored(record.Chars(), record.Wide() ? 2 * length : length, record.Wide());
 }
 
-bool Equal(const TSSTText& stored, std::u16string_view text) {
-  if (stored.Length != text.size()) return false;
-  if (stored.Wide) return std::memcmp(stored.Data, text.data(), 2 * text.size()) == 0;
-  for (uint32_t i = 0; i < stored.Length; ++i)
-    if (stored.Data[i] != text[i]) return false;
+// Writes text in the stored form to out (room for 2 * text.size() bytes):
+// 8-bit characters when all fit, else the 16-bit units. Returns whether the
+// form is wide; *underscore tells whether the text holds a "_".
+bool EncodeStored(std::u16string_view text, uint8_t* out, bool* underscore) {
+  const char16_t* p = text.data();
+  const size_t n = text.size();
+  char16_t all = 0;
+  bool under = false;
+  for (size_t i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    all |= c;
+    under |= c == u'_';
+    out[i] = static_cast<uint8_t>(c);
+  }
+  *underscore = under;
+  if (all < 256) return false;
+  std::memcpy(out, p, 2 * n);
   return true;
+}
+
+// "_x" + four characters + "_" at i.
+bool EscapeAt(std::u16string_view text, size_t i) {
+  return i + 6 < text.size() && text[i] == u'_' && text[i + 1] == u'x' && text[i + 6] == u'_';
 }
 
 // 1 .. 31; 0 marks an empty slot.
@@ -144,12 +144,20 @@ struct TXc12DataSST::TPages {
   uint8_t* At(uint32_t handle) const {
     return Pages[handle >> kPageBits].get() + (handle & (kPageSize - 1));
   }
-  uint32_t Allocate(uint32_t size) {
-    if (Used + size > kPageSize) {
-      if (Pages.size() >= kMaxPages) throw WorkbookError("Shared string table is full");
-      Pages.push_back(MakeLargeBlock<uint8_t>(kPageSize));
-      Used = 0;
-    }
+  void NewPage() {
+    if (Pages.size() >= kMaxPages) throw WorkbookError("Shared string table is full");
+    Pages.push_back(MakeLargeBlock<uint8_t>(kPageSize));
+    Used = 0;
+  }
+  // Where the next record of at most size bytes goes. A text is written
+  // there before it is looked up: a new entry then stays in place (Commit)
+  // and a text already held costs no copy elsewhere.
+  uint8_t* Tail(uint32_t size) {
+    if (Used + size > kPageSize) NewPage();
+    return Pages.back().get() + Used;
+  }
+  // Keeps the size bytes written at Tail as a record; returns its handle.
+  uint32_t Commit(uint32_t size) {
     const uint32_t handle = static_cast<uint32_t>(Pages.size() - 1) << kPageBits | Used;
     Used += size;
     return handle;
@@ -187,6 +195,8 @@ struct TXc12DataSST::TIndex {
     Slots[slot] = uint32_t{tag} << kPositionBits | position;
   }
   void Prefetch(uint32_t slot) const { __builtin_prefetch(&Slots[slot], 1); }
+  // Slots that hold entries at most 4/5 full.
+  static uint64_t CapacityFor(uint64_t entries) { return entries + entries / 4 + 1; }
 };
 
 TXc12DataSST::TXc12DataSST() {
@@ -201,6 +211,11 @@ void TXc12DataSST::Clear() {
   FIndex->Reset(1024);
   FFree.clear();
   FBigRefs.clear();
+}
+
+void TXc12DataSST::Reserve(uint32_t entries) {
+  const uint64_t capacity = TIndex::CapacityFor(std::min(entries, kMaxReserve));
+  if (capacity > FIndex->Capacity()) Rehash(static_cast<uint32_t>(capacity));
 }
 
 uint8_t* TXc12DataSST::Record(uint32_t position) const {
@@ -230,65 +245,93 @@ TSSTText TXc12DataSST::Text(uint32_t position) const {
 }
 
 int64_t TXc12DataSST::Find(std::u16string_view text) const {
-  const uint64_t h = HashUnits(text.data(), text.size());
+  if (text.size() > kMaxLength) return -1;
+  std::vector<uint8_t> stored(2 * text.size());
+  bool underscore;
+  const bool wide = EncodeStored(text, stored.data(), &underscore);
+  const uint64_t h = HashStored(stored.data(), wide ? 2 * text.size() : text.size(), wide);
+  return Lookup(h, stored.data(), static_cast<uint32_t>(text.size()), wide).Found;
+}
+
+TXc12DataSST::TLookup TXc12DataSST::Lookup(uint64_t h, const uint8_t* chars, uint32_t length,
+                                           bool wide) const {
   const uint8_t tag = TagOf(h);
-  for (uint32_t slot = FIndex->Home(h);; slot = FIndex->Next(slot)) {
-    const uint8_t t = FIndex->Tag(slot);
-    if (t == 0) return -1;
-    if (t == tag && Equal(Text(FIndex->Position(slot)), text)) return FIndex->Position(slot);
+  const TIndex& index = *FIndex;
+  const uint32_t size = wide ? 2 * length : length;
+  for (uint32_t slot = index.Home(h);; slot = index.Next(slot)) {
+    const uint8_t t = index.Tag(slot);
+    if (t == 0) return {-1, slot};
+    if (t != tag) continue;
+    const uint32_t position = index.Position(slot);
+    const TRecord record{FPages->At(FPages->Handle(position))};
+    if (record.Length() == length && record.Wide() == wide &&
+        std::memcmp(record.Chars(), chars, size) == 0)
+      return {position, slot};
   }
 }
 
 uint32_t TXc12DataSST::Add(std::u16string_view text) {
-  if (FEscapeOnAdd) {
-    // "_x" + four characters + "_" would read back as an escaped character.
-    bool found = false;
-    for (size_t i = 0; i + 6 < text.size(); ++i)
-      if (text[i] == u'_' && text[i + 1] == u'x' && text[i + 6] == u'_') {
-        found = true;
-        break;
-      }
-    if (found) {
-      std::u16string escaped;
-      escaped.reserve(text.size() + 12);
-      for (size_t i = 0; i < text.size(); ++i) {
-        if (i + 6 < text.size() && text[i] == u'_' && text[i + 1] == u'x' && text[i + 6] == u'_')
-          escaped += u"_x005F";
-        escaped += text[i];
-      }
-      return AddUnescaped(escaped, true, true);
-    }
-  }
-  return AddUnescaped(text, true, true);
+  return Insert(text, FEscapeOnAdd, true);
 }
 
 uint32_t TXc12DataSST::Append(std::u16string_view text) {
-  return AddUnescaped(text, false, false);
+  return Insert(text, false, false);
 }
 
-uint32_t TXc12DataSST::AddUnescaped(std::u16string_view text, bool dedupe, bool addRef) {
+uint32_t TXc12DataSST::Insert(std::u16string_view text, bool escape, bool dedupe) {
+  // Escaping only lengthens a text, so a text too long stays too long.
   if (text.size() > kMaxLength) throw WorkbookError("Text too long for the shared-string table");
-  const uint64_t h = HashUnits(text.data(), text.size());
-  const uint8_t tag = TagOf(h);
-  TIndex& index = *FIndex;
-  uint32_t slot = index.Home(h);
-  for (;; slot = index.Next(slot)) {
-    const uint8_t t = index.Tag(slot);
-    if (t == 0) break;
-    if (dedupe && t == tag) {
-      const uint32_t position = index.Position(slot);
-      if (Equal(Text(position), text)) {
-        if (addRef) AddRef(position);
-        return position;
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  const uint32_t header = HeaderSize(length);
+  // The text goes straight to where its record would stand; it is hashed and
+  // compared there.
+  uint8_t* record = FPages->Tail(header + 2 * length);
+  uint8_t* chars = record + header;
+  bool underscore;
+  const bool wide = EncodeStored(text, chars, &underscore);
+  if (escape && underscore) {
+    // "_x" + four characters + "_" would read back as an escaped character:
+    // put "_x005F" in front of each.
+    size_t found = 0;
+    for (size_t i = 0; i + 6 < text.size(); ++i) found += EscapeAt(text, i);
+    if (found > 0) {
+      std::u16string escaped;
+      escaped.reserve(text.size() + 6 * found);
+      for (size_t i = 0; i < text.size(); ++i) {
+        if (EscapeAt(text, i)) escaped += u"_x005F";
+        escaped += text[i];
       }
+      return Insert(escaped, false, dedupe);
     }
   }
-  const uint32_t position = NewEntry(text);
-  if (addRef) AddRef(position);
-  index.Set(slot, tag, position);
-  ++index.Size;
-  if (index.Size * 5ull > index.Capacity() * 4ull) Rehash(index.Capacity() + index.Capacity() / 2);
+  const uint32_t size = wide ? 2 * length : length;
+  const uint64_t h = HashStored(chars, size, wide);
+  const TLookup found = dedupe ? Lookup(h, chars, length, wide) : Probe(h);
+  if (found.Found >= 0) {
+    const uint32_t position = static_cast<uint32_t>(found.Found);
+    AddRef(position);
+    return position;
+  }
+  record[0] = static_cast<uint8_t>((wide ? kWide : 0) | std::min(length, uint32_t{kLongLength}));
+  const uint16_t refs = dedupe ? 1 : 0;
+  std::memcpy(record + 1, &refs, 2);
+  if (length >= kLongLength) {
+    const uint16_t n = static_cast<uint16_t>(length);
+    std::memcpy(record + 3, &n, 2);
+  }
+  const uint32_t position = NewEntry(header + size);
+  FIndex->Set(found.Slot, TagOf(h), position);
+  ++FIndex->Size;
+  if (FIndex->Size * 5ull > FIndex->Capacity() * 4ull)
+    Rehash(FIndex->Capacity() + FIndex->Capacity() / 2);
   return position;
+}
+
+TXc12DataSST::TLookup TXc12DataSST::Probe(uint64_t h) const {
+  const TIndex& index = *FIndex;
+  uint32_t slot = index.Home(h);
+  while (index.Tag(slot) != 0) slot = index.Next(slot);
+  return {-1, slot};
 }
 
 void TXc12DataSST::Rehash(uint32_t capacity) {
@@ -303,8 +346,9 @@ void TXc12DataSST::Rehash(uint32_t capacity) {
   while (p < FCount) {
     uint32_t n = 0;
     for (; p < FCount && n < kBatch; ++p) {
-      if (IsFreed(p)) continue;
-      hashes[n] = HashText(Text(p));
+      const TRecord record{FPages->At(FPages->Handle(p))};
+      if (record.Freed()) continue;
+      hashes[n] = HashRecord(record);
       positions[n] = p;
       index.Prefetch(index.Home(hashes[n]));
       ++n;
@@ -317,41 +361,26 @@ void TXc12DataSST::Rehash(uint32_t capacity) {
   }
 }
 
-uint32_t TXc12DataSST::NewEntry(std::u16string_view text) {
-  const bool wide = !IsNarrow(text);
-  const uint32_t size =
-      HeaderSize(text.size()) + static_cast<uint32_t>(text.size()) * (wide ? 2 : 1);
-  uint32_t position;
-  uint32_t handle;
+uint32_t TXc12DataSST::NewEntry(uint32_t size) {
   if (!FFree.empty()) {
-    position = FFree.back();
+    const uint32_t position = FFree.back();
     FFree.pop_back();
-    // The freed record keeps its bytes; reuse them when the new text fits.
-    const TRecord old{Record(position)};
+    // The freed record keeps its bytes; the new one takes them over when it
+    // fits, else it stays where it was written.
+    uint32_t& handle = FPages->Handle(position);
+    const TRecord old{FPages->At(handle)};
     old.P[0] &= static_cast<uint8_t>(~kFreed);
-    handle = old.Size() >= size ? FPages->Handle(position) : FPages->Allocate(size);
-  } else {
-    if (FCount >= TIndex::kMaxPositions) throw WorkbookError("Shared string table is full");
-    position = FCount;
-    FPages->EnsurePosition(position);
-    ++FCount;
-    handle = FPages->Allocate(size);
+    if (old.Size() >= size)
+      std::memmove(old.P, FPages->At(FPages->Commit(0)), size);
+    else
+      handle = FPages->Commit(size);
+    return position;
   }
-  FPages->Handle(position) = handle;
-  TRecord record{FPages->At(handle)};
-  uint8_t* p = record.P;
-  const uint16_t length = static_cast<uint16_t>(text.size());
-  *p++ = static_cast<uint8_t>((wide ? kWide : 0) | std::min<uint16_t>(length, kLongLength));
-  *p++ = 0;  // references
-  *p++ = 0;
-  if (length >= kLongLength) {
-    std::memcpy(p, &length, 2);
-    p += 2;
-  }
-  if (wide)
-    std::memcpy(p, text.data(), 2 * text.size());
-  else
-    for (size_t i = 0; i < text.size(); ++i) p[i] = static_cast<uint8_t>(text[i]);
+  if (FCount >= TIndex::kMaxPositions) throw WorkbookError("Shared string table is full");
+  const uint32_t position = FCount;
+  FPages->EnsurePosition(position);
+  FPages->Handle(position) = FPages->Commit(size);
+  ++FCount;
   return position;
 }
 
@@ -385,12 +414,11 @@ void TXc12DataSST::Release(uint32_t position) {
   // Free the entry: take it out of the index (backward-shift deletion keeps
   // every other entry reachable from its home slot) and remember the position.
   TIndex& index = *FIndex;
-  const uint64_t h = HashText(Text(position));
-  uint32_t slot = index.Home(h);
+  uint32_t slot = index.Home(HashRecord(record));
   while (!(index.Tag(slot) != 0 && index.Position(slot) == position)) slot = index.Next(slot);
   uint32_t hole = slot;
   for (uint32_t s = index.Next(hole); index.Tag(s) != 0; s = index.Next(s)) {
-    const uint32_t home = index.Home(HashText(Text(index.Position(s))));
+    const uint32_t home = index.Home(HashRecord(TRecord{Record(index.Position(s))}));
     // Move the entry into the hole unless its home lies cyclically in (hole, s].
     const bool stays = hole <= s ? (home > hole && home <= s) : (home > hole || home <= s);
     if (stays) continue;

@@ -9,7 +9,9 @@
 // the next new text, so positions of live entries never move.
 //
 // The records live in large pages (no allocation per entry); the table keeps
-// about 14 bytes per entry besides the characters.
+// about 14 bytes per entry besides the characters. An added text is written
+// once, in its stored form, where a new record would go; it is hashed and
+// compared there and stays in place only when it is new.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +59,11 @@ class TXc12DataSST {
   // as a reader loading a table from a file does; cells then AddRef it.
   uint32_t Append(std::u16string_view text);
   void AddRef(uint32_t position);
+  // Sizes the index for entries entries (at most kMaxReserve) so that adding
+  // up to that many regrows nothing; callers that know how many texts are
+  // coming say so up front. A smaller number than the table holds does nothing.
+  static constexpr uint32_t kMaxReserve = 1u << 24;
+  void Reserve(uint32_t entries);
   // Drops one reference; at zero the entry is freed.
   void Release(uint32_t position);
 
@@ -77,11 +84,19 @@ class TXc12DataSST {
   struct TPages;
   struct TIndex;
 
-  uint32_t AddUnescaped(std::u16string_view text, bool dedupe, bool addRef);
+  // An entry found (Found >= 0) or the free slot where the text goes.
+  struct TLookup {
+    int64_t Found;
+    uint32_t Slot;
+  };
+
+  uint32_t Insert(std::u16string_view text, bool escape, bool dedupe);
+  TLookup Lookup(uint64_t hash, const uint8_t* chars, uint32_t length, bool wide) const;
+  TLookup Probe(uint64_t hash) const;
   void Rehash(uint32_t capacity);
-  uint32_t NewEntry(std::u16string_view text);
+  // Keeps the record of size bytes written at the pages' tail as a new entry.
+  uint32_t NewEntry(uint32_t size);
   uint8_t* Record(uint32_t position) const;
-  uint32_t EntryRecordSize(uint32_t position) const;
 
   bool FEscapeOnAdd = false;
   uint32_t FCount = 0;

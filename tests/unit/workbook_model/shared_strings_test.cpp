@@ -110,6 +110,19 @@ TEST(SharedStrings, AppendKeepsDuplicatesForReaders) {
   EXPECT_EQ(sst.Add(u"x"), 0u);
 }
 
+// A table read from an xlsx file holds the escaped form; adding the literal
+// text afterwards escapes it the same way and finds that entry.
+TEST(SharedStrings, AddAfterReadingFindsTheEscapedEntriesOfTheFile) {
+  TXc12DataSST sst;
+  sst.Append(u"plain");
+  sst.Append(u"_x005F_x0041_");
+  sst.SetEscapeOnAdd(true);
+  EXPECT_EQ(sst.Add(u"_x0041_"), 1u);
+  EXPECT_EQ(sst.Add(u"plain"), 0u);
+  EXPECT_EQ(sst.RefCount(1), 1u);
+  EXPECT_EQ(sst.Count(), 2u);
+}
+
 TEST(SharedStrings, KeepsLengthsUpToTheLengthFieldAndRefusesLonger) {
   TXc12DataSST sst;
   EXPECT_THROW(sst.Add(std::u16string(65536, u'a')), WorkbookError);
@@ -119,4 +132,74 @@ TEST(SharedStrings, KeepsLengthsUpToTheLengthFieldAndRefusesLonger) {
     EXPECT_EQ(sst.Text(sst.Add(narrow)).ToU16(), narrow);
     EXPECT_EQ(sst.Text(sst.Add(wide)).ToU16(), wide);
   }
+}
+
+// A table sized up front takes exactly that many new texts without growing its
+// index; one more grows it, and every text stays where it was put.
+TEST(SharedStrings, ReservedTableHoldsItsTextsAcrossTheGrowthBoundary) {
+  constexpr uint32_t kReserved = 5000;
+  TXc12DataSST sst;
+  sst.Reserve(kReserved);
+  auto text = [](uint32_t i) {
+    const std::string digits = std::to_string(i);
+    return u"row " + std::u16string(digits.begin(), digits.end());
+  };
+  ASSERT_EQ(sst.Add(text(0)), 0u);
+  const size_t reservedBytes = sst.MemoryBytes();
+  for (uint32_t i = 1; i < kReserved; ++i) ASSERT_EQ(sst.Add(text(i)), i);
+  EXPECT_EQ(sst.MemoryBytes(), reservedBytes);  // one page of records, no index growth
+  for (uint32_t i = kReserved; i < 3 * kReserved; ++i) ASSERT_EQ(sst.Add(text(i)), i);
+  EXPECT_GT(sst.MemoryBytes(), reservedBytes);
+  for (uint32_t i = 0; i < 3 * kReserved; ++i) {
+    ASSERT_EQ(sst.Find(text(i)), i);
+    ASSERT_EQ(sst.Add(text(i)), i);
+    ASSERT_EQ(sst.RefCount(i), 2u);
+  }
+  // Reserving less than the table holds changes nothing.
+  sst.Reserve(10);
+  EXPECT_EQ(sst.Find(text(7)), 7);
+}
+
+// Texts that differ in one character anywhere (hashing works in steps of eight
+// bytes with a shorter tail) and texts that differ only in width are told apart.
+TEST(SharedStrings, TextsDifferingInOneCharacterGetTheirOwnEntries) {
+  TXc12DataSST sst;
+  std::map<std::u16string, uint32_t> positions;
+  for (size_t length = 1; length <= 20; ++length)
+    for (size_t at = 0; at < length; ++at)
+      for (char16_t c : {u'b', u'\u00E9', u'\u0101'}) {
+        std::u16string text(length, u'a');
+        text[at] = c;
+        positions.emplace(text, sst.Add(text));
+      }
+  positions.emplace(std::u16string(), sst.Add(u""));
+  EXPECT_EQ(sst.Count(), positions.size());
+  for (const auto& [text, position] : positions) {
+    EXPECT_EQ(sst.Text(position).ToU16(), text);
+    EXPECT_EQ(sst.Find(text), position);
+  }
+}
+
+// Long texts fill record pages to their end: each must still come back whole,
+// be found again, and a freed position must take a longer text as well.
+TEST(SharedStrings, LongTextsAcrossRecordPagesAndReuseOfAShorterRecord) {
+  TXc12DataSST sst;
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 120; ++i) {
+    std::u16string text(30000 + 13 * i,
+                        static_cast<char16_t>(i % 2 ? u'\u4E00' + i : u'a' + i % 26));
+    text += static_cast<char16_t>(u'0' + i % 10);
+    texts.push_back(text);
+    ASSERT_EQ(sst.Add(text), static_cast<uint32_t>(i));
+    ASSERT_EQ(sst.Add(texts[i / 2]), static_cast<uint32_t>(i / 2));  // a duplicate in between
+  }
+  for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(sst.Text(uint32_t(i)).ToU16(), texts[i]);
+
+  const uint32_t small = sst.Add(u"short");
+  sst.Release(small);
+  const std::u16string longer(1000, u'z');
+  EXPECT_EQ(sst.Add(longer), small);
+  EXPECT_EQ(sst.Text(small).ToU16(), longer);
+  EXPECT_EQ(sst.Find(longer), small);
+  EXPECT_EQ(sst.Text(small - 1).ToU16(), texts.back());
 }
