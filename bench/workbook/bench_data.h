@@ -17,6 +17,7 @@
 namespace bench {
 
 constexpr int kColumns = 10;
+constexpr int kTextColumns = 4;  // columns 4 to 7
 
 struct Value {
   bool IsText = false;

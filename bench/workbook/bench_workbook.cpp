@@ -21,6 +21,7 @@
 
 #include "bench_data.h"
 #include "peer_xlsxwriter.h"
+#include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/workbook_file.h"
 
@@ -103,6 +104,8 @@ Result Ours(const std::string& path, int64_t rows, bool xls) {
   workbook::TXLSWorkbook book;
   if (xls) SetWorkbookVersion(book, workbook::xvExcel97);
   book.Sheet(0).SetName(u"Data");
+  // As the export's sink does when the row count is known.
+  book.SST().Reserve(static_cast<uint32_t>(rows * bench::kTextColumns * 4 / 5));
   Fill(book.Sheet(0), rows);
   r.FillSeconds = Since(start);
   r.StoreBytes = static_cast<double>(book.MemoryBytes());

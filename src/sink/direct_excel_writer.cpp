@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "base/exception.h"
 #include "engine/io/field_type.h"
 #include "logging/log_level.h"
 #include "workbook/cell_styles.h"
+#include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/model/xls_worksheet.h"
 #include "workbook/workbook_file.h"
@@ -36,6 +38,21 @@ void TDirectExcelWriter::InitBySourceTableStruct(const TTableStruct& tableStruct
   TExcelWriter::InitBySourceTableStruct(tableStruct);
   // Items of an append run bring their own structure after BeforeWork.
   if (FWorkbook) RefreshColumnKinds();
+}
+
+void TDirectExcelWriter::ExpectRecords(int count) {
+  if (!FWorkbook || count <= 0) return;
+  uint64_t textColumns = 0;
+  for (qsizetype i = 0; i < FColumnNames.size(); ++i)
+    if (!FHasFieldTypes || size_t(i) >= FColumnKinds.size() ||
+        FColumnKinds[size_t(i)] == TColumnKind::Text)
+      ++textColumns;
+  // Room for every text cell to hold a text of its own would mostly go unused:
+  // the table is sized so that it does not regrow as long as at least one text
+  // in five repeats an earlier one, and regrows once otherwise.
+  workbook::TXc12DataSST& sst = FWorkbook->SST();
+  const uint64_t entries = sst.Count() + uint64_t(count) * textColumns * 4 / 5;
+  sst.Reserve(uint32_t(std::min<uint64_t>(entries, UINT32_MAX)));
 }
 
 void TDirectExcelWriter::RefreshColumnKinds() {

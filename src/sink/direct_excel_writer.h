@@ -13,6 +13,9 @@
 // A text longer than a cell holds (32,767 characters) is cut; AfterWork logs
 // one warning line per sheet with how many were.
 //
+// When the row count is known up front, the shared-string table is sized for
+// the text cells to come so that it does not regrow on the way.
+//
 // New sheets go after the existing ones; a sheet replaced under the same name
 // keeps its position.
 //
@@ -54,6 +57,8 @@ class TDirectExcelWriter : public TExcelWriter {
   ~TDirectExcelWriter() override;
 
   void InitBySourceTableStruct(const TTableStruct& tableStruct) override;
+  // Sizes the shared-string table for the text cells of count rows.
+  void ExpectRecords(int count) override;
 
   // The workbook between BeforeWork and AfterWork; null otherwise.
   workbook::TXLSWorkbook* Workbook() const { return FWorkbook.get(); }

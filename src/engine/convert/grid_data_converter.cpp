@@ -60,8 +60,10 @@ void TGridDataConverter::StartConvert() {
       FConvertItem->SetOutputOpen(true);
     }
     Debug("TGridDataConverter.StartConvert DataReader.GotoIndex");
-    if (!FDataReader->IsRecordCountUnknown() && FDataReader->GetRecordCount() > 0)
+    if (!FDataReader->IsRecordCountUnknown() && FDataReader->GetRecordCount() > 0) {
+      FDataWriter->ExpectRecords(FDataReader->GetRecordCount());
       FDataReader->GotoIndex(1);
+    }
     Debug("TGridDataConverter.StartConvert Done");
   } catch (const std::exception& error) {
     RecordError(error);

@@ -18,6 +18,9 @@ class TDataWriter {
   virtual const QStringList& GetColumns() const = 0;
   virtual void BeforeWork() {}
   virtual void AfterWork() {}
+  // The number of rows the loop is about to hand over, when the source knows
+  // it; called after BeforeWork, once per source. Only a hint for sizing.
+  virtual void ExpectRecords(int count) {}
   virtual void BeginRecord() {}
   // Zero-based column.
   virtual void SetValue(int column, const QString& text) {}

@@ -1,6 +1,7 @@
 #include "workbook/xlsx/sheet_writer.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "workbook/base/number_text.h"
@@ -107,33 +108,6 @@ void StartRow(XmlWriter& xml, std::string_view rowNumber, const TRowAttributes* 
   if (a->Collapsed) xml.Attribute("collapsed", 1);
 }
 
-// The text of the v element of a cell that has one; end == buffer for none.
-char* CellValue(const TCell& cell, char* buffer) {
-  switch (cell.Code) {
-    case xcInt8:
-    case xcInt16:
-    case xcInt32:
-    case xcSST16:
-    case xcSST32:
-    case xcBoolean:
-      return FormatInteger(cell.Int, buffer);
-    case xcInt32Div100:
-      return FormatScaled(cell.Int, 2, buffer);
-    case xcInt32Div10000:
-      return FormatScaled(cell.Int, 4, buffer);
-    case xcFloat32:
-    case xcDouble:
-      return FormatExactNumber(cell.Float, buffer);
-    case xcError: {
-      const std::string_view text = ErrorText(static_cast<uint8_t>(cell.Int));
-      std::memcpy(buffer, text.data(), text.size());
-      return buffer + text.size();
-    }
-    default:
-      return buffer;
-  }
-}
-
 const char* CellType(uint8_t code) {
   switch (code) {
     case xcSST16:
@@ -148,6 +122,68 @@ const char* CellType(uint8_t code) {
   }
 }
 
+template <size_t N>
+char* PutLiteral(char* p, const char (&text)[N]) {
+  std::memcpy(p, text, N - 1);
+  return p + N - 1;
+}
+
+// The text of the v element of a cell that has one; end == out for none.
+char* PutCellValue(char* out, const TCell& cell) {
+  switch (cell.Code) {
+    case xcInt8:
+    case xcInt16:
+    case xcInt32:
+    case xcSST16:
+    case xcSST32:
+    case xcBoolean:
+      return FormatInteger(cell.Int, out);
+    case xcInt32Div100:
+      return FormatScaled(cell.Int, 2, out);
+    case xcInt32Div10000:
+      return FormatScaled(cell.Int, 4, out);
+    case xcFloat32:
+    case xcDouble:
+      return FormatExactNumber(cell.Float, out);
+    case xcError: {
+      const std::string_view text = ErrorText(static_cast<uint8_t>(cell.Int));
+      std::memcpy(out, text.data(), text.size());
+      return out + text.size();
+    }
+    default:
+      return out;
+  }
+}
+
+// Room one cell's XML takes at most: the tags, a reference of up to seven
+// letters and eight digits, a format index and the longest value.
+constexpr size_t kMaxCellXml = 64 + kNumberTextMax;
+
+// One cell, assembled in place: the start tag with r, s (format above 0) and
+// t, then the v element and the end tag; a blank cell closes as "/>". The
+// text follows the writer's rules (attributes each followed by a space, every
+// line ended by a carriage return).
+char* PutCell(char* p, std::string_view reference, const TCell& cell) {
+  p = PutLiteral(p, "<c r=\"");
+  std::memcpy(p, reference.data(), reference.size());
+  p += reference.size();
+  p = PutLiteral(p, "\" ");
+  if (cell.Format > 0) {
+    p = PutLiteral(p, "s=\"");
+    p = FormatInteger(cell.Format, p);
+    p = PutLiteral(p, "\" ");
+  }
+  if (const char* type = CellType(cell.Code)) {
+    p = PutLiteral(p, "t=\"");
+    *p++ = *type;
+    p = PutLiteral(p, "\" ");
+  }
+  if (cell.Code == xcBlank) return PutLiteral(p, "/>\r");
+  p = PutLiteral(p, ">\r<v>");
+  p = PutCellValue(p, cell);
+  return PutLiteral(p, "</v>\r</c>\r");
+}
+
 void WriteRows(XmlWriter& xml, const TXLSCellMMU& cells) {
   bool any = false;
   cells.ForEachRow([&any](const TRowView&) { any = true; });
@@ -160,7 +196,6 @@ void WriteRows(XmlWriter& xml, const TXLSCellMMU& cells) {
 
   TColumnNames columns;
   char reference[24];
-  char value[kNumberTextMax];
   cells.ForEachRow([&](const TRowView& row) {
     char rowNumber[16];
     const size_t rowLength = static_cast<size_t>(FormatInteger(row.Row + 1, rowNumber) - rowNumber);
@@ -177,17 +212,8 @@ void WriteRows(XmlWriter& xml, const TXLSCellMMU& cells) {
       const std::string_view letters = columns(cell.Col);
       std::memcpy(reference, letters.data(), letters.size());
       std::memcpy(reference + letters.size(), rowNumber, rowLength);
-      xml.Start("c");
-      xml.AttributeRaw("r", std::string_view(reference, letters.size() + rowLength));
-      if (cell.Format > 0) xml.Attribute("s", cell.Format);
-      if (const char* type = CellType(cell.Code)) xml.AttributeRaw("t", type);
-      if (cell.Code == xcBlank) {
-        xml.CloseEmpty();
-        continue;
-      }
-      xml.CloseStart();
-      xml.TextElementRaw("v", std::string_view(value, CellValue(cell, value) - value));
-      xml.End("c");
+      xml.Commit(PutCell(xml.Reserve(kMaxCellXml),
+                         std::string_view(reference, letters.size() + rowLength), cell));
     }
     xml.End("row");
   });
