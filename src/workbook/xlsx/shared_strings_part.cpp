@@ -17,24 +17,23 @@ void WriteSharedStrings(XmlWriter& xml, const TXc12DataSST& sst) {
   xml.Attribute("xmlns", ooxml::kNsMain);
   xml.Attribute("count", static_cast<int64_t>(sst.Count()));
   xml.CloseStart();
+  // Each entry as "<si>", "<t>" with its text and the end tags on their lines
+  // (the writer's text rules), put out in whole pieces.
   for (uint32_t i = 0; i < sst.Count(); ++i) {
-    xml.Start("si");
-    xml.CloseStart();
     const TSSTText text = sst.Text(i);
-    xml.Start("t");
     if (text.Length == 0) {
-      xml.CloseEmpty();
-    } else {
-      if (IsEdgeSpace(text.At(0)) || IsEdgeSpace(text.At(text.Length - 1)))
-        xml.Attribute("xml:space", "preserve");
-      xml.CloseStartInline();
-      if (text.Wide)
-        xml.TextUtf16(text.Data, text.Length);
-      else
-        xml.TextLatin1(text.Data, text.Length);
-      xml.End("t");
+      xml.Put("<si>\r<t/>\r</si>\r");
+      continue;
     }
-    xml.End("si");
+    if (IsEdgeSpace(text.At(0)) || IsEdgeSpace(text.At(text.Length - 1)))
+      xml.Put("<si>\r<t xml:space=\"preserve\" >");
+    else
+      xml.Put("<si>\r<t>");
+    if (text.Wide)
+      xml.TextUtf16(text.Data, text.Length);
+    else
+      xml.TextLatin1(text.Data, text.Length);
+    xml.Put("</t>\r</si>\r");
   }
   xml.End("sst");
 }
