@@ -1,6 +1,7 @@
 #include "workbook/model/xls_cell_mmu.h"
 
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "workbook/base/workbook_error.h"
@@ -211,18 +212,20 @@ TEncodedCell EncodeBlank(int format) {
 void TXLSCellMMU::TBytes::reserve(size_t capacity) {
   if (capacity <= FCapacity) return;
   if (capacity > 0xFFFFFFF0u) throw WorkbookError("Too many cells in one block of rows");
-  auto bigger = std::make_unique_for_overwrite<uint8_t[]>(capacity);
-  if (FSize > 0) std::memcpy(bigger.get(), FData.get(), FSize);
-  FData = std::move(bigger);
-  FCapacity = static_cast<uint32_t>(capacity);
+  Resize(capacity);
 }
 
 void TXLSCellMMU::TBytes::shrink_to_fit() {
-  if (FCapacity == FSize) return;
-  auto exact = std::make_unique_for_overwrite<uint8_t[]>(FSize + 16);
-  if (FSize > 0) std::memcpy(exact.get(), FData.get(), FSize);
-  FData = std::move(exact);
-  FCapacity = FSize + 16;
+  if (FCapacity == FSize + 16u) return;
+  Resize(FSize + 16u);
+}
+
+void TXLSCellMMU::TBytes::Resize(size_t capacity) {
+  void* p = std::realloc(FData.get(), capacity);
+  if (!p) throw std::bad_alloc();
+  (void)FData.release();
+  FData.reset(static_cast<uint8_t*>(p));
+  FCapacity = static_cast<uint32_t>(capacity);
 }
 
 void TXLSCellMMU::TBytes::Replace(uint32_t at, uint32_t removeCount, const uint8_t* bytes,

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -189,7 +190,13 @@ class TXLSCellMMU {
     void Replace(uint32_t at, uint32_t removeCount, const uint8_t* bytes, uint32_t size);
 
    private:
-    std::unique_ptr<uint8_t[]> FData;
+    void Resize(size_t capacity);
+
+    struct TFree {
+      void operator()(uint8_t* p) const { std::free(p); }
+    };
+    // malloc'd, so that growing and trimming can stay in place (realloc).
+    std::unique_ptr<uint8_t, TFree> FData;
     uint32_t FSize = 0;
     uint32_t FCapacity = 0;
   };
