@@ -11,11 +11,14 @@
 #include <sys/stat.h>
 
 #include "base/exception.h"
+#include "engine/io/table_struct.h"
 #include "log_capture.h"
 #include "qt_test_support.h"
 #include "sink/direct_excel_writer.h"
 #include "sink/sheet_name_rules.h"
 #include "sink_test_support.h"
+#include "workbook/model/xc12_data_sst.h"
+#include "workbook/model/xls_workbook.h"
 
 using namespace sinktest;
 
@@ -83,6 +86,42 @@ TEST_P(CellKinds, TwoColumnsOfOneNameKeepTheirOwnTypes) {
            .Rows = {{"7", "007", "x", "1.5"}, {"8", "abc", "y", ""}}});
   EXPECT_EQ(SheetCells(ReadSheets(file), "Data"),
             (Rows{{"a", "a", "b", "a"}, {"#7", "007", "x", "#1.5"}, {"#8", "abc", "y", "~"}}));
+}
+
+// The row count sizes the shared strings for the text columns only, and the
+// rows then land as usual.
+TEST(DirectExcelWriter, ExpectedRowsSizeTheSharedStringsForTextColumns) {
+  testsupport::TempFolder folder;
+  int run = 0;
+  auto indexBytes = [&](const QList<TFieldType>& types) {
+    const QString file = folder.file(QStringLiteral("expect%1.xlsx").arg(++run));
+    TDirectExcelWriter writer;
+    writer.SetFileName(file);
+    writer.SetSheetName(QStringLiteral("Data"));
+    TTableStruct source;
+    source.SetTableName(QStringLiteral("T"));
+    source.AddColumn(QStringLiteral("a"), types.at(0));
+    source.AddColumn(QStringLiteral("b"), types.at(1));
+    writer.InitBySourceTableStruct(source);
+    writer.BeforeWork();
+    const size_t before = writer.Workbook()->SST().MemoryBytes();
+    writer.ExpectRecords(400000);
+    const size_t after = writer.Workbook()->SST().MemoryBytes();
+    for (int r = 0; r < 3; ++r) {
+      writer.BeginRecord();
+      writer.SetValue(0, QString::number(r));
+      writer.SetValue(1, QStringLiteral("t%1").arg(r));
+      writer.Write();
+    }
+    writer.AfterWork();
+    EXPECT_EQ(SheetCells(ReadSheets(file), "Data").size(), 4);
+    return after - before;
+  };
+  const size_t oneTextColumn = indexBytes({ftInteger, ftString});
+  const size_t twoTextColumns = indexBytes({ftString, ftString});
+  // 400,000 rows with one text column: an index of at least 320,000 slots.
+  EXPECT_GE(oneTextColumn, 320000u * 4);
+  EXPECT_GT(twoTextColumns, oneTextColumn * 3 / 2);
 }
 
 TEST(DirectExcelWriter, WithoutFieldTypesEveryValueIsText) {

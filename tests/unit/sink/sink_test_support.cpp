@@ -29,6 +29,7 @@ void RunSink(const TSinkRun& run) {
   }
   writer.InitBySourceTableStruct(source);
   writer.BeforeWork();
+  writer.ExpectRecords(int(run.Rows.size()));
   for (const QStringList& row : run.Rows) {
     writer.BeginRecord();
     for (qsizetype c = 0; c < row.size(); ++c) writer.SetValue(int(c), row.at(c));

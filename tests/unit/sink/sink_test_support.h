@@ -35,7 +35,8 @@ struct TSinkRun {
   TWorkbookPresentation Presentation = {};
 };
 
-// BeforeWork, SetValue/Write per row, AfterWork on a new TDirectExcelWriter.
+// BeforeWork, ExpectRecords with the row count, SetValue/Write per row,
+// AfterWork on a new TDirectExcelWriter.
 void RunSink(const TSinkRun& run);
 
 // A workbook destination made by the factory for the kind "Excel".
