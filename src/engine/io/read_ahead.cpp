@@ -56,6 +56,7 @@ void TReadAhead::Work() {
           break;
         }
         batch->EndRow();
+        if (FHungry.load(std::memory_order_relaxed)) break;
       }
     } catch (...) {
       error = std::current_exception();
@@ -106,7 +107,9 @@ bool TReadAhead::Next() {
       std::unique_lock lock(FMutex);
       if (FFilled.empty()) {
         const auto waitStart = std::chrono::steady_clock::now();
+        FHungry.store(true, std::memory_order_relaxed);
         FChanged.wait(lock, [this] { return !FFilled.empty(); });
+        FHungry.store(false, std::memory_order_relaxed);
         FWaitSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - waitStart).count();
       }

@@ -9,6 +9,9 @@
 // returns true, or returns false after the last row, or raises. The row loop's
 // thread walks the rows with Next and reads the current row's values.
 //
+// A batch is handed over when full, or as soon as it holds a row while the
+// loop waits for one (a slow source's rows are not held back).
+//
 // Order and failures: rows arrive in the order they were read. A failure on the
 // reading side is kept and raised by the Next call that would have moved past
 // the last row read before it, so it reaches the loop where a reader reading on
@@ -16,6 +19,7 @@
 // ends the worker without waiting for the rest of the rows: it asks the reading
 // function's interrupt hook to cut a long read short, wakes a worker waiting
 // for a free batch and joins it.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -113,6 +117,8 @@ class TReadAhead {
   std::deque<TRowBatch*> FFree;
   std::deque<TFilled> FFilled;
   bool FStopping = false;
+  // The loop waits for rows: the worker hands over the rows it has.
+  std::atomic<bool> FHungry{false};
   bool FWorkerDone = false;
   std::thread FWorker;
   double FReadCpuSeconds = 0;
