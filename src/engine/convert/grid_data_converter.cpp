@@ -27,6 +27,7 @@ void Debug(const char* text) {
 void TGridDataConverter::Init() {
   const TClock::time_point start = TClock::now();
   FPhaseTimes = qEnvironmentVariableIntValue("TARVELO_PHASE_TIMES") == 1;
+  FTimeNextRow = FPhaseTimes;
   FLoopTime = FNextRowTime = FWriteTime = {};
   FDataReader = nullptr;
   FDataWriter = nullptr;
@@ -68,8 +69,10 @@ void TGridDataConverter::StartConvert() {
     Debug("TGridDataConverter.StartConvert DataReader.GotoIndex");
     if (!FDataReader->IsRecordCountUnknown() && FDataReader->GetRecordCount() > 0)
       FDataReader->GotoIndex(1);
-    if (FDataReader->StartReadAhead())
+    if (FDataReader->StartReadAhead()) {
       Debug("TGridDataConverter.StartConvert DataReader reads ahead on a thread of its own");
+      FTimeNextRow = false;  // the reading thread keeps its own times
+    }
     Debug("TGridDataConverter.StartConvert Done");
     FLoopStart = TClock::now();
   } catch (const std::exception& error) {
@@ -109,7 +112,7 @@ void TGridDataConverter::Finish() {
 }
 
 bool TGridDataConverter::HasNext() {
-  if (!FPhaseTimes) return FDataReader->HasNext();
+  if (!FTimeNextRow) return FDataReader->HasNext();
   const TClock::time_point start = TClock::now();
   const bool more = FDataReader->HasNext();
   FNextRowTime += TClock::now() - start;
@@ -117,7 +120,7 @@ bool TGridDataConverter::HasNext() {
 }
 
 void TGridDataConverter::Next() {
-  if (!FPhaseTimes) {
+  if (!FTimeNextRow) {
     FDataReader->Next();
     return;
   }
@@ -131,7 +134,8 @@ void TGridDataConverter::ReportPhaseTimes() {
   QString line = QStringLiteral("Phase times: open %1 s, rows %2 s")
                      .arg(Seconds(FOpenTime), 0, 'f', 3)
                      .arg(Seconds(FLoopTime), 0, 'f', 3);
-  if (FPhaseTimes) line += QStringLiteral(" (next row %1 s)").arg(Seconds(FNextRowTime), 0, 'f', 3);
+  if (FTimeNextRow)
+    line += QStringLiteral(" (next row %1 s)").arg(Seconds(FNextRowTime), 0, 'f', 3);
   if (reading.CpuSeconds > 0 || reading.WaitSeconds > 0)
     line += QStringLiteral(", reading thread %1 s CPU (waited for %2 s)")
                 .arg(reading.CpuSeconds, 0, 'f', 3)

@@ -11,6 +11,8 @@
 // ("Phase times: open ..., rows ... (next row ...), reading thread ... CPU,
 // write ..."); with the environment variable TARVELO_PHASE_TIMES set to 1 the
 // line goes to standard error as well (for benchmarks; nothing by default).
+// Only then are HasNext and Next timed, and not for a reader reading ahead,
+// whose thread measures itself.
 #include <chrono>
 
 #include "engine/convert/iterative_converter.h"
@@ -63,6 +65,8 @@ class TGridDataConverter : public TIterativeConverter {
   QString FValue;
   // Phase times: Init, the loop, HasNext and Next within it, AfterWork.
   bool FPhaseTimes = false;
+  // HasNext and Next are timed (phase times of a reader on the loop's thread).
+  bool FTimeNextRow = false;
   TClock::duration FOpenTime{};
   TClock::time_point FLoopStart{};
   TClock::duration FLoopTime{};

@@ -64,6 +64,8 @@ void TReadAhead::Work() {
     }
     {
       std::lock_guard lock(FMutex);
+      // Known before the loop sees the end of the rows.
+      if (last) FReadCpuSeconds = ThreadCpuSeconds() - cpuStart;
       FFilled.push_back({batch, last, error});
     }
     FChanged.notify_all();
