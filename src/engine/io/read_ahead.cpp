@@ -49,6 +49,7 @@ void TReadAhead::Work() {
     batch->Clear();
     bool last = false;
     std::exception_ptr error;
+    const auto batchStart = std::chrono::steady_clock::now();
     try {
       while (batch->RowCount() < FRowsPerBatch) {
         if (!FReadRow(*batch)) {
@@ -56,7 +57,13 @@ void TReadAhead::Work() {
           break;
         }
         batch->EndRow();
-        if (FHungry.load(std::memory_order_relaxed)) break;
+        // A waiting loop gets a batch an eighth full, or what a slow source
+        // gave in a few milliseconds; handing over every row one by one would
+        // cost more in thread switches than it saves.
+        if (FHungry.load(std::memory_order_relaxed) &&
+            (batch->RowCount() >= FRowsPerBatch / 8 ||
+             std::chrono::steady_clock::now() - batchStart >= kHungryWait))
+          break;
       }
     } catch (...) {
       error = std::current_exception();

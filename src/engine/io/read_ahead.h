@@ -9,8 +9,9 @@
 // returns true, or returns false after the last row, or raises. The row loop's
 // thread walks the rows with Next and reads the current row's values.
 //
-// A batch is handed over when full, or as soon as it holds a row while the
-// loop waits for one (a slow source's rows are not held back).
+// A batch is handed over when full, or, while the loop waits for rows, when it
+// is an eighth full or has been filling for kHungryWait (a slow source's rows
+// are not held back).
 //
 // Order and failures: rows arrive in the order they were read. A failure on the
 // reading side is kept and raised by the Next call that would have moved past
@@ -20,6 +21,7 @@
 // function's interrupt hook to cut a long read short, wakes a worker waiting
 // for a free batch and joins it.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -96,6 +98,7 @@ class TReadAhead {
 
   static constexpr int kBatchValues = 16384;
   static constexpr int kQueuedBatches = 4;
+  static constexpr std::chrono::milliseconds kHungryWait{5};
 
  private:
   struct TFilled {
