@@ -49,7 +49,6 @@ void TReadAhead::Work() {
     batch->Clear();
     bool last = false;
     std::exception_ptr error;
-    const auto batchStart = std::chrono::steady_clock::now();
     try {
       while (batch->RowCount() < FRowsPerBatch) {
         if (!FReadRow(*batch)) {
@@ -57,13 +56,11 @@ void TReadAhead::Work() {
           break;
         }
         batch->EndRow();
-        // A waiting loop gets a batch an eighth full, or what a slow source
-        // gave in a few milliseconds; handing over every row one by one would
-        // cost more in thread switches than it saves.
-        if (FHungry.load(std::memory_order_relaxed) &&
-            (batch->RowCount() >= FRowsPerBatch / 8 ||
-             std::chrono::steady_clock::now() - batchStart >= kHungryWait))
+        // The first row at once: the loop waits for it to start.
+        if (!FHandedOver || (FHungry.load(std::memory_order_relaxed) && HandOverEarly(*batch))) {
+          FHandedOver = true;
           break;
+        }
       }
     } catch (...) {
       error = std::current_exception();
@@ -85,6 +82,16 @@ void TReadAhead::Work() {
     FReadCpuSeconds = cpu;
   }
   FChanged.notify_all();
+}
+
+bool TReadAhead::HandOverEarly(const TRowBatch& batch) {
+  // A batch an eighth full, or what there is once the loop has waited
+  // kHungryWait: handing over every row one by one would cost more in thread
+  // switches than it saves.
+  if (batch.RowCount() >= FRowsPerBatch / 8) return true;
+  const auto waited = std::chrono::steady_clock::now().time_since_epoch().count() -
+                      FHungrySince.load(std::memory_order_relaxed);
+  return waited >= std::chrono::steady_clock::duration(kHungryWait).count();
 }
 
 void TReadAhead::ReturnCurrent() {
@@ -116,6 +123,7 @@ bool TReadAhead::Next() {
       std::unique_lock lock(FMutex);
       if (FFilled.empty()) {
         const auto waitStart = std::chrono::steady_clock::now();
+        FHungrySince.store(waitStart.time_since_epoch().count(), std::memory_order_relaxed);
         FHungry.store(true, std::memory_order_relaxed);
         FChanged.wait(lock, [this] { return !FFilled.empty(); });
         FHungry.store(false, std::memory_order_relaxed);

@@ -9,9 +9,10 @@
 // returns true, or returns false after the last row, or raises. The row loop's
 // thread walks the rows with Next and reads the current row's values.
 //
-// A batch is handed over when full, or, while the loop waits for rows, when it
-// is an eighth full or has been filling for kHungryWait (a slow source's rows
-// are not held back).
+// A batch is handed over when full, or, while the loop waits for rows, with
+// the first row, when it is an eighth full, or once the loop has waited
+// kHungryWait (a slow source's rows are not held back longer than the read of
+// one row).
 //
 // Order and failures: rows arrive in the order they were read. A failure on the
 // reading side is kept and raised by the Next call that would have moved past
@@ -108,6 +109,9 @@ class TReadAhead {
   };
   void Work();
   void ReturnCurrent();
+  // Whether the worker hands its batch over before it is full, while the loop
+  // waits.
+  bool HandOverEarly(const TRowBatch& batch);
 
   const int FColumns;
   const int FRowsPerBatch;
@@ -122,6 +126,8 @@ class TReadAhead {
   bool FStopping = false;
   // The loop waits for rows: the worker hands over the rows it has.
   std::atomic<bool> FHungry{false};
+  std::atomic<std::chrono::steady_clock::rep> FHungrySince{0};
+  bool FHandedOver = false;  // the worker's: a batch went to the loop
   bool FWorkerDone = false;
   std::thread FWorker;
   double FReadCpuSeconds = 0;
