@@ -203,6 +203,21 @@ TEST_F(SqliteNativeRows, ReadsWhatTheSessionSeesAndStopsMidway) {
   ASSERT_EQ(rows.size(), 50001);
   EXPECT_EQ(rows.last(), (QStringList{"50001", "uncommitted"}));
 
+  // Another query of the connection runs while the thread reads; both come
+  // out whole (they take turns at the driver).
+  TDBQuery reading(connection_.get());
+  reading.SetSql("select i from big order by i");
+  reading.Execute();
+  ASSERT_TRUE(reading.StartReadAhead());
+  int expected = 1;
+  for (; expected <= 30000 && !reading.Eof(); ++expected, reading.Next())
+    ASSERT_EQ(reading.FieldText(0), QString::number(expected));
+  EXPECT_EQ(QueryTexts(*connection_, "select count(*), max(t) from big", false),
+            (QList<QStringList>{{"50001", "uncommitted"}}));
+  for (; !reading.Eof(); ++expected, reading.Next())
+    ASSERT_EQ(reading.FieldText(0), QString::number(expected));
+  EXPECT_EQ(expected, 50002);
+
   // Closed after a few rows, while the thread is ahead of the reader.
   TDBQuery query(connection_.get());
   query.SetSql("select * from big order by i");
