@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 class TDBProvider;
 
@@ -60,6 +61,10 @@ class TDBConnection {
 
   // The open driver connection, for the contract classes of src/db only.
   QSqlDatabase GetSqlDatabase() const;
+  // Held while the driver connection is used: a query reading ahead on a
+  // thread of its own (TDBQuery::StartReadAhead) and the queries of the
+  // connection's own thread take turns through it.
+  std::recursive_mutex& DriverMutex() const { return FDriverMutex; }
 
  private:
   QString FConnectionName;
@@ -72,4 +77,5 @@ class TDBConnection {
   QString FUsername;
   QString FPassword;
   QHash<QString, QString> FSpecificOptions;
+  mutable std::recursive_mutex FDriverMutex;
 };

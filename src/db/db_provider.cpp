@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "db/exact_value_reader.h"
+#include "db/native_row_cursor.h"
 
 QString TDBProvider::GetCountSql(const QString& sql) const {
   QString inner = sql.trimmed();
@@ -57,5 +58,10 @@ QString TDBProvider::GetFieldName(const QSqlQuery& query, int column) const {
 }
 
 std::unique_ptr<TExactValueReader> TDBProvider::NewExactValueReader(const QSqlQuery&) const {
+  return nullptr;
+}
+
+std::unique_ptr<TNativeRowCursor> TDBProvider::NewNativeRowCursor(
+    const QSqlQuery&, const std::vector<TFieldType>&) const {
   return nullptr;
 }

@@ -14,12 +14,14 @@
 #include <QStringList>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 #include "base/object.h"
 #include "engine/io/field_type.h"
 
 class TDBConnection;
 class TExactValueReader;
+class TNativeRowCursor;
 
 // Restrictions of a metadata request, by the names the dictionary uses:
 // "TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE" ("TABLE" or "VIEW").
@@ -53,6 +55,11 @@ class TDBProvider : public TObject {
   // The reader of the result's columns whose values the Qt driver cannot give
   // exactly (see exact_value_reader.h); null when there are none (the default).
   virtual std::unique_ptr<TExactValueReader> NewExactValueReader(const QSqlQuery& query) const;
+  // The cursor that reads the rest of an active result, positioned on a row,
+  // through the database's own library (see native_row_cursor.h); null when
+  // the rows are read through the Qt driver (the default).
+  virtual std::unique_ptr<TNativeRowCursor> NewNativeRowCursor(
+      const QSqlQuery& query, const std::vector<TFieldType>& types) const;
   // The text of a driver error as the program reports it (one line): by
   // default the driver's whole text, trimmed.
   virtual QString ErrorText(const QSqlError& error) const;

@@ -2,12 +2,31 @@
 
 #include <QSqlError>
 #include <QSqlRecord>
+#include <cstring>
+#include <mutex>
 
 #include "db/db_connection.h"
 #include "db/db_error.h"
 #include "db/db_provider.h"
 #include "db/exact_value_reader.h"
 #include "db/field_value_text.h"
+#include "db/native_row_cursor.h"
+#include "engine/io/read_ahead.h"
+
+namespace {
+
+void AssignUtf16(QString& out, std::u16string_view text) {
+  out.resize(qsizetype(text.size()));
+  if (!text.empty())
+    std::memcpy(static_cast<void*>(out.data()), text.data(), text.size() * sizeof(char16_t));
+}
+
+std::unique_lock<std::recursive_mutex> LockDriver(TDBConnection* connection) {
+  return connection ? std::unique_lock(connection->DriverMutex())
+                    : std::unique_lock<std::recursive_mutex>();
+}
+
+}  // namespace
 
 TDBQuery::TDBQuery(TDBConnection* connection) : FConnection(connection) {}
 
@@ -101,6 +120,7 @@ void TDBQuery::CountWithFallback() {
 
 void TDBQuery::Execute() {
   Close();
+  const auto lock = LockDriver(FConnection);
   FRowsAffected = 0;
   if (FQueryRecCount) CountOnServer();
   FQuery = NewSqlQuery();
@@ -127,6 +147,8 @@ void TDBQuery::Execute() {
   FRecNo = 0;
   FRowsRead = 0;
   Fetch();
+  if (!FEof && !FExactValues)
+    FNative = FConnection->GetProvider().NewNativeRowCursor(FQuery, FFieldTypes);
 }
 
 void TDBQuery::ReadFieldInfo() {
@@ -142,6 +164,23 @@ void TDBQuery::ReadFieldInfo() {
 }
 
 void TDBQuery::Fetch() {
+  if (FNative) {
+    const auto lock = LockDriver(FConnection);
+    bool row = false;
+    try {
+      row = FNative->Step();
+    } catch (...) {
+      FEof = true;
+      throw;
+    }
+    if (!row) {
+      FEof = true;
+      return;
+    }
+    ++FRecNo;
+    ++FRowsRead;
+    return;
+  }
   if (FQuery.next()) {
     if (FExactValues) FExactValues->ReadRow(FQuery);
     FEof = false;
@@ -156,10 +195,62 @@ void TDBQuery::Fetch() {
 
 void TDBQuery::Next() {
   if (!FActive || FEof) return;
+  if (FReadAhead) {
+    bool row = false;
+    try {
+      row = FReadAhead->Next();
+    } catch (...) {
+      FEof = true;
+      throw;
+    }
+    if (!row) {
+      FEof = true;
+      return;
+    }
+    ++FRecNo;
+    ++FRowsRead;
+    return;
+  }
   Fetch();
 }
 
+bool TDBQuery::StartReadAhead() {
+  if (FReadAhead) return true;
+  if (!FNative || !FNative->CanReadOffThread() || Eof()) return false;
+  TNativeRowCursor* cursor = FNative.get();
+  std::recursive_mutex* mutex = &FConnection->DriverMutex();
+  const int columns = FieldCount();
+  // The first row handed over is the current one, read before any step.
+  auto readRow = [cursor, mutex, columns, current = true](TRowBatch& batch) mutable {
+    const std::lock_guard lock(*mutex);
+    if (!current && !cursor->Step()) return false;
+    current = false;
+    for (int i = 0; i < columns; ++i) {
+      cursor->AppendText(i, batch.Text());
+      batch.AddValue(cursor->IsNull(i));
+    }
+    return true;
+  };
+  FReadAhead =
+      std::make_unique<TReadAhead>(columns, std::move(readRow), [cursor] { cursor->Interrupt(); });
+  FReadAhead->Start();
+  FReadAhead->Next();
+  return true;
+}
+
+double TDBQuery::ReadAheadCpuSeconds() const {
+  return FReadAhead ? FReadAhead->ReadCpuSeconds() : 0;
+}
+
+double TDBQuery::ReadAheadWaitSeconds() const {
+  return FReadAhead ? FReadAhead->WaitSeconds() : 0;
+}
+
 void TDBQuery::Close() {
+  // The reading thread ends before anything else touches the result.
+  FReadAhead.reset();
+  FNative.reset();
+  const auto lock = LockDriver(FConnection);
   if (FActive && !FEof && FConnection) FConnection->GetProvider().AbandonResult(FQuery);
   if (FActive || FQuery.isActive()) FQuery.finish();
   FQuery = QSqlQuery();
@@ -189,17 +280,35 @@ int TDBQuery::FieldIndex(const QString& name) const {
 
 QVariant TDBQuery::FieldValue(int index) const {
   if (!FActive || FEof) return QVariant();
+  if (FReadAhead) {
+    if (FReadAhead->IsNull(index)) return QVariant(QMetaType::fromType<QString>());
+    const std::u16string_view text = FReadAhead->Value(index);
+    return QVariant(QString::fromUtf16(text.data(), qsizetype(text.size())));
+  }
+  if (FNative) return FNative->Value(index);
   if (FExactValues && FExactValues->Covers(index)) return FExactValues->Value(index);
   return FQuery.value(index);
 }
 
 bool TDBQuery::IsNull(int index) const {
   if (!FActive || FEof) return true;
+  if (FReadAhead) return FReadAhead->IsNull(index);
+  if (FNative) return FNative->IsNull(index);
   if (FExactValues && FExactValues->Covers(index)) return FExactValues->Value(index).isNull();
   return FQuery.isNull(index);
 }
 
 void TDBQuery::GetFieldText(int index, QString& out) const {
+  if (FReadAhead && FActive && !FEof) {
+    AssignUtf16(out, FReadAhead->Value(index));
+    return;
+  }
+  if (FNative && FActive && !FEof) {
+    FText.clear();
+    FNative->AppendText(index, FText);
+    AssignUtf16(out, FText);
+    return;
+  }
   FieldValueText(FieldValue(index), FieldDataType(index), out);
 }
 
@@ -230,6 +339,8 @@ void TDBQuery::TakeResult(TDBQuery& other) {
   FFieldNames = other.FFieldNames;
   FFieldTypes = other.FFieldTypes;
   FExactValues = std::move(other.FExactValues);
+  FNative = std::move(other.FNative);
+  FReadAhead = std::move(other.FReadAhead);
   other.FQuery = QSqlQuery();
   other.FActive = false;
   other.Close();

@@ -12,6 +12,13 @@
 // Execute runs the statement; a result stays open on its first row. Failures
 // raise EDBError with the driver's text. Values are read by position; their
 // text follows FieldValueText. The connection must outlive the query.
+//
+// When the provider reads the rows itself (TDBProvider::NewNativeRowCursor)
+// the rows after the first come through that cursor, and StartReadAhead can
+// move the reading onto a thread of its own (engine/io/read_ahead.h): rows,
+// their order and a failure (raised by the Next that reaches it, leaving the
+// query at its end) stay as they were; values then come as their texts
+// (FieldValue gives the text, or null).
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -20,12 +27,15 @@
 #include <QVariantList>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/io/field_type.h"
 
 class TDBConnection;
 class TExactValueReader;
+class TNativeRowCursor;
+class TReadAhead;
 
 class TDBQuery {
  public:
@@ -86,6 +96,16 @@ class TDBQuery {
   // Raises "Field '" + name + "' not found" for an unknown name.
   QString FieldTextByName(const QString& name) const;
 
+  // Reads the rows after the current one on a thread of its own from now on,
+  // when the provider's cursor can (false, and nothing changes, otherwise).
+  // The connection runs other queries meanwhile only between two rows.
+  bool StartReadAhead();
+  bool IsReadingAhead() const { return FReadAhead != nullptr; }
+  // CPU seconds the reading thread used, and seconds Next waited for it; 0
+  // without a read ahead (the CPU time is known once the last row was read).
+  double ReadAheadCpuSeconds() const;
+  double ReadAheadWaitSeconds() const;
+
   // Takes over the open result of another query (a script hands the result of
   // its row-returning statement to its data set this way).
   void TakeResult(TDBQuery& other);
@@ -121,4 +141,8 @@ class TDBQuery {
   std::vector<TFieldType> FFieldTypes;
   // Columns the provider reads itself, right after each fetch.
   std::unique_ptr<TExactValueReader> FExactValues;
+  // The rows after the first, read through the provider's own library.
+  std::unique_ptr<TNativeRowCursor> FNative;
+  std::unique_ptr<TReadAhead> FReadAhead;
+  mutable std::u16string FText;
 };

@@ -1,5 +1,7 @@
 #include "db/db_script.h"
 
+#include <mutex>
+
 #include "db/db_connection.h"
 #include "db/db_error.h"
 #include "db/db_provider.h"
@@ -74,9 +76,14 @@ void TDBScript::RunStatement(const QString& statement, bool whole) {
     runner.SetFetchRows(FDataSet->GetFetchRows());
     // Only a statement that reads is counted: the count statement wrapped
     // around an insert or update would only fail on the server.
-    runner.SetQueryRecCount(
-        FDataSet->GetQueryRecCount() &&
-        FConnection->GetProvider().IsReadOnlyScript(FConnection->GetSqlDatabase(), statement));
+    bool readOnly = false;
+    if (FDataSet->GetQueryRecCount()) {
+      // Held: a query of this connection may be reading on a thread of its own.
+      const std::lock_guard lock(FConnection->DriverMutex());
+      readOnly =
+          FConnection->GetProvider().IsReadOnlyScript(FConnection->GetSqlDatabase(), statement);
+    }
+    runner.SetQueryRecCount(readOnly);
     // The data set's second count statement wraps the whole script.
     if (whole) runner.SetCountFallbackSql(FDataSet->GetCountFallbackSql());
   }

@@ -11,6 +11,7 @@
 
 #include "db/db_connection.h"
 #include "db/script_splitter.h"
+#include "db/sqlite_row_cursor.h"
 
 namespace {
 
@@ -123,6 +124,17 @@ TFieldType TSQLiteUniProvider::GetFieldType(const QSqlQuery& query, int column) 
     if (type != ftUnknown) return type;
   }
   return FieldTypeOfValueKind(query.record().field(column));
+}
+
+std::unique_ptr<TNativeRowCursor> TSQLiteUniProvider::NewNativeRowCursor(
+    const QSqlQuery& query, const std::vector<TFieldType>& types) const {
+  // The driver has stepped the statement onto the first row and keeps that
+  // row's values; the statement is read from there on and the driver's own
+  // row walk is never used again.
+  sqlite3_stmt* statement = StatementOf(query);
+  if (!statement || !query.isActive() || query.at() < 0 || sqlite3_stmt_busy(statement) == 0)
+    return nullptr;
+  return std::make_unique<TSQLiteRowCursor>(statement, types, *this);
 }
 
 TBoundSql TSQLiteUniProvider::GetMetaDataSql(const QString& kind,

@@ -21,6 +21,9 @@ class TSQLiteUniProvider : public TDBProvider {
   // The name as SQLite gives it (Qt's record drops double quotes from names).
   QString GetFieldName(const QSqlQuery& query, int column) const override;
   TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
+  // The rows after the first are read with the sqlite3 C API (TSQLiteRowCursor).
+  std::unique_ptr<TNativeRowCursor> NewNativeRowCursor(
+      const QSqlQuery& query, const std::vector<TFieldType>& types) const override;
   TBoundSql GetMetaDataSql(const QString& kind,
                            const TMetaDataRestrictions& restrictions) const override;
 };

@@ -1,5 +1,6 @@
 #include "db/uni_db_reader.h"
 
+#include <mutex>
 #include <utility>
 
 #include "base/exception.h"
@@ -61,6 +62,8 @@ void TUniDBReader::FillColumnNames() {
 
 bool TUniDBReader::IsReadOnlySql() const {
   if (!FConnection) return true;
+  // Held: a query of this connection may be reading on a thread of its own.
+  const std::lock_guard lock(FConnection->DriverMutex());
   return FConnection->GetProvider().IsReadOnlyScript(FConnection->GetSqlDatabase(), FSql);
 }
 

@@ -58,6 +58,12 @@ class TUniDBReader : public TDBReader {
   void GetValue(int column, QString& out) override { FQuery->GetFieldText(column, out); }
   void GetFilteredValue(int column, QString& out) override { FQuery->GetFieldText(column, out); }
 
+  // SQLite results read with the sqlite3 C API move to a thread of their own.
+  bool StartReadAhead() override { return FQuery->StartReadAhead(); }
+  TReadAheadTimes GetReadAheadTimes() const override {
+    return {FQuery->ReadAheadCpuSeconds(), FQuery->ReadAheadWaitSeconds()};
+  }
+
   TDBQuery& GetQuery() const { return *FQuery; }
 
  private:

@@ -1,5 +1,7 @@
 #include "engine/convert/grid_data_converter.h"
 
+#include <cstdio>
+
 #include "base/exception.h"
 #include "engine/convert/bad_file_creator.h"
 #include "engine/io/data_reader.h"
@@ -23,6 +25,10 @@ void Debug(const char* text) {
 }  // namespace
 
 void TGridDataConverter::Init() {
+  const TClock::time_point start = TClock::now();
+  FPhaseTimes = qEnvironmentVariableIntValue("TARVELO_PHASE_TIMES") == 1;
+  FTimeNextRow = FPhaseTimes;
+  FLoopTime = FNextRowTime = FWriteTime = {};
   FDataReader = nullptr;
   FDataWriter = nullptr;
   FBadFileCreator = nullptr;
@@ -49,6 +55,7 @@ void TGridDataConverter::Init() {
   Debug("TGridDataConverter.Init BadFileCreator.StartCreate");
   FBadFileCreator->StartCreate();
   FColumnCount = FDataReader->GetColumnCount();
+  FOpenTime = TClock::now() - start;
 }
 
 void TGridDataConverter::StartConvert() {
@@ -64,7 +71,12 @@ void TGridDataConverter::StartConvert() {
       FDataWriter->ExpectRecords(FDataReader->GetRecordCount());
       FDataReader->GotoIndex(1);
     }
+    if (FDataReader->StartReadAhead()) {
+      Debug("TGridDataConverter.StartConvert DataReader reads ahead on a thread of its own");
+      FTimeNextRow = false;  // the reading thread keeps its own times
+    }
     Debug("TGridDataConverter.StartConvert Done");
+    FLoopStart = TClock::now();
   } catch (const std::exception& error) {
     RecordError(error);
     throw Exception(ExceptionMessage(error));
@@ -72,14 +84,18 @@ void TGridDataConverter::StartConvert() {
 }
 
 void TGridDataConverter::EndConvert() {
+  FLoopTime = TClock::now() - FLoopStart;
   if (FConvertItem->EndsOutput()) {
     Debug("TGridDataConverter.EndConvert DataWriter.AfterWork");
     FConvertItem->SetOutputOpen(false);
     // AfterWork writes the file: when that fails nothing was exported, so the
     // item fails (the executor reports it) rather than ending with its rows
     // counted as converted.
+    const TClock::time_point start = TClock::now();
     FDataWriter->AfterWork();
+    FWriteTime = TClock::now() - start;
   }
+  ReportPhaseTimes();
   try {
     Debug("TGridDataConverter.EndConvert Done");
     if (FBadFileCreator->HasRows())
@@ -98,11 +114,37 @@ void TGridDataConverter::Finish() {
 }
 
 bool TGridDataConverter::HasNext() {
-  return FDataReader->HasNext();
+  if (!FTimeNextRow) return FDataReader->HasNext();
+  const TClock::time_point start = TClock::now();
+  const bool more = FDataReader->HasNext();
+  FNextRowTime += TClock::now() - start;
+  return more;
 }
 
 void TGridDataConverter::Next() {
+  if (!FTimeNextRow) {
+    FDataReader->Next();
+    return;
+  }
+  const TClock::time_point start = TClock::now();
   FDataReader->Next();
+  FNextRowTime += TClock::now() - start;
+}
+
+void TGridDataConverter::ReportPhaseTimes() {
+  const TDataReader::TReadAheadTimes reading = FDataReader->GetReadAheadTimes();
+  QString line = QStringLiteral("Phase times: open %1 s, rows %2 s")
+                     .arg(Seconds(FOpenTime), 0, 'f', 3)
+                     .arg(Seconds(FLoopTime), 0, 'f', 3);
+  if (FTimeNextRow)
+    line += QStringLiteral(" (next row %1 s)").arg(Seconds(FNextRowTime), 0, 'f', 3);
+  if (reading.CpuSeconds > 0 || reading.WaitSeconds > 0)
+    line += QStringLiteral(", reading thread %1 s CPU (waited for %2 s)")
+                .arg(reading.CpuSeconds, 0, 'f', 3)
+                .arg(reading.WaitSeconds, 0, 'f', 3);
+  line += QStringLiteral(", write %1 s").arg(Seconds(FWriteTime), 0, 'f', 3);
+  Debug(line);
+  if (FPhaseTimes) std::fprintf(stderr, "%s\n", qPrintable(line));
 }
 
 bool TGridDataConverter::IsTotalUnknown() const {

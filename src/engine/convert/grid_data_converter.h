@@ -3,6 +3,18 @@
 // rejected-rows file (none owned). Values move one column at a time as text;
 // a row whose value cannot be read, set or written is counted as an error, and
 // rows that reached the writer go to the rejected-rows file.
+//
+// A source that can read on a thread of its own does so from the first row
+// (TDataReader::StartReadAhead); the loop is the same either way.
+//
+// Phase times: at the end of an item one debug line tells where its time went
+// ("Phase times: open ..., rows ... (next row ...), reading thread ... CPU,
+// write ..."); with the environment variable TARVELO_PHASE_TIMES set to 1 the
+// line goes to standard error as well (for benchmarks; nothing by default).
+// Only then are HasNext and Next timed, and not for a reader reading ahead,
+// whose thread measures itself.
+#include <chrono>
+
 #include "engine/convert/iterative_converter.h"
 
 class TConvertItem;
@@ -38,6 +50,12 @@ class TGridDataConverter : public TIterativeConverter {
  private:
   void RejectRow(const QString& text, const std::exception& error, bool toBadFile);
   QString WriteErrorText();
+  void ReportPhaseTimes();
+
+  using TClock = std::chrono::steady_clock;
+  static double Seconds(TClock::duration span) {
+    return std::chrono::duration<double>(span).count();
+  }
 
   TConvertItem* FConvertItem = nullptr;
   TDataReader* FDataReader = nullptr;
@@ -45,4 +63,13 @@ class TGridDataConverter : public TIterativeConverter {
   TBadFileCreator* FBadFileCreator = nullptr;
   int FColumnCount = 0;
   QString FValue;
+  // Phase times: Init, the loop, HasNext and Next within it, AfterWork.
+  bool FPhaseTimes = false;
+  // HasNext and Next are timed (phase times of a reader on the loop's thread).
+  bool FTimeNextRow = false;
+  TClock::duration FOpenTime{};
+  TClock::time_point FLoopStart{};
+  TClock::duration FLoopTime{};
+  TClock::duration FNextRowTime{};
+  TClock::duration FWriteTime{};
 };

@@ -51,6 +51,19 @@ class TDataReader {
   // Full path of the rejected-rows file for this source.
   virtual QString GetBadFileName() const = 0;
 
+  // Reading beside filling: from now on the source reads the rows after the
+  // current one on a thread of its own (engine/io/read_ahead.h), when it can
+  // do so safely; false, and nothing changes, otherwise. The row loop calls it
+  // once, on the first row of its window. Close ends the thread.
+  virtual bool StartReadAhead() { return false; }
+  // CPU seconds that thread used (known once it read the last row) and
+  // seconds Next waited for it; zero without one.
+  struct TReadAheadTimes {
+    double CpuSeconds = 0;
+    double WaitSeconds = 0;
+  };
+  virtual TReadAheadTimes GetReadAheadTimes() const { return {}; }
+
  protected:
   bool FHasHeaderRow = false;
   int FRecNo = 0;

@@ -28,6 +28,8 @@ class TFilterDataReader : public TDataReader {
   int GetColumnCount() const override;
   QString GetSourceText() const override;
   QString GetBadFileName() const override;
+  bool StartReadAhead() override { return FInner->StartReadAhead(); }
+  TReadAheadTimes GetReadAheadTimes() const override { return FInner->GetReadAheadTimes(); }
 
  protected:
   TDataReader* FInner;

@@ -316,3 +316,28 @@ TEST(InfoSwitches, HelpAndVersionPrintAndDoNothingElse) {
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_TRUE(run.StdOut.startsWith("tarvelo " TARVELO_VERSION)) << run.StdOut.toStdString();
 }
+
+TEST_F(ExitStatus, AQueryFailingPartWayFailsTheItemWithTheDatabaseText) {
+  // The rows are read on a thread of their own; the failure at row 15,000
+  // (abs() of the smallest integer) still ends the item with SQLite's text.
+  const QString session = SessionWith(
+      "big_orders.ulq", "failing.ulq",
+      {{"Sql",
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+        "select i, case when i < 15000 then i else abs(-9223372036854775807 - 1) end as v "
+        "from n"},
+       {"DestFile", Path("workbooks/failing.xlsx")}});
+  const TRunResult run =
+      RunTarvelo(Connection() + QStringList{"session=" + session, "logfile=" + Path("run.log")});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(
+      run.StdErr.contains("In GridDataConverter.Execute, integer overflow Unable to fetch row"))
+      << run.StdErr.toStdString();
+  const QStringList lines = Log().split(QRegularExpression("\r?\n"));
+  EXPECT_TRUE(lines.filter(QRegularExpression("\\] Convert Failed$")).size() == 1)
+      << Log().toStdString();
+  EXPECT_TRUE(
+      lines.filter(QRegularExpression("\\] integer overflow Unable to fetch row$")).size() == 1)
+      << Log().toStdString();
+  EXPECT_FALSE(QFile::exists(Path("workbooks/failing.xlsx")));
+}

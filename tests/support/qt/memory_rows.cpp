@@ -22,6 +22,7 @@ void TMemReader::Open() {
 }
 
 void TMemReader::Close() {
+  FReadAhead.reset();
   ++CloseCount;
   FOpen = false;
 }
@@ -37,11 +38,43 @@ void TMemReader::GotoIndex(int rowNumber) {
 }
 
 bool TMemReader::HasNext() {
+  if (FReadAhead) return !FReadAheadEnded;
   return FOpen && FRecNo >= 1 && FRecNo <= FRows.size();
 }
 
 void TMemReader::Next() {
+  if (FReadAhead) {
+    if (FReadAhead->Next())
+      ++FRecNo;
+    else
+      FReadAheadEnded = true;
+    return;
+  }
+  if (FRecNo + 1 == FFailReadRow) throw Exception(FReadError);
   ++FRecNo;
+}
+
+bool TMemReader::StartReadAhead() {
+  if (!FReadAheadWanted || !HasNext()) return false;
+  // The thread reads its own copy of the rows, from the current one on.
+  auto readRow = [rows = FRows, row = FRecNo, failRow = FFailReadRow, error = FReadError,
+                  columns = FColumns.size()](TRowBatch& batch) mutable {
+    if (row > rows.size()) return false;
+    if (row == failRow) throw Exception(error);
+    const QStringList& values = rows.at(row - 1);
+    for (qsizetype i = 0; i < columns; ++i) {
+      const QString value = values.value(i);
+      batch.Text().append(reinterpret_cast<const char16_t*>(value.utf16()), size_t(value.size()));
+      batch.AddValue(false);
+    }
+    ++row;
+    return true;
+  };
+  FReadAhead = std::make_unique<TReadAhead>(int(FColumns.size()), std::move(readRow));
+  FReadAheadEnded = false;
+  FReadAhead->Start();
+  FReadAhead->Next();
+  return true;
 }
 
 QString TMemReader::GetColumnName(int column) const {
@@ -49,6 +82,11 @@ QString TMemReader::GetColumnName(int column) const {
 }
 
 void TMemReader::GetValue(int column, QString& out) {
+  if (FReadAhead) {
+    const std::u16string_view text = FReadAhead->Value(column);
+    out = QString::fromUtf16(text.data(), qsizetype(text.size()));
+    return;
+  }
   out = FRows.at(FRecNo - 1).value(column);
 }
 

@@ -7,9 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "engine/io/data_reader.h"
 #include "engine/io/data_writer.h"
+#include "engine/io/read_ahead.h"
 
 namespace testsupport {
 
@@ -27,6 +29,13 @@ class TMemReader : public TDataReader {
   void FailFilteredValueAt(int row, int column) { FFailRow = row, FFailColumn = column; }
   // Open raises with this message.
   void FailOpen(const QString& message) { FOpenError = message; }
+  // Moving onto this one-based row raises this message (the reading side
+  // fails, as a query failing part way does).
+  void FailReadAt(int row, const QString& message) { FFailReadRow = row, FReadError = message; }
+  // StartReadAhead reads the rows on a thread of its own (TReadAhead).
+  void SetReadAhead(bool value) { FReadAheadWanted = value; }
+  bool StartReadAhead() override;
+  bool IsReadingAhead() const { return FReadAhead != nullptr; }
 
   void Open() override;
   void Close() override;
@@ -58,6 +67,11 @@ class TMemReader : public TDataReader {
   int FFailRow = 0;
   int FFailColumn = -1;
   QString FOpenError;
+  int FFailReadRow = 0;
+  QString FReadError;
+  bool FReadAheadWanted = false;
+  std::unique_ptr<TReadAhead> FReadAhead;
+  bool FReadAheadEnded = false;
 };
 
 class TMemWriter : public TDataWriter {

@@ -394,3 +394,67 @@ TEST(EstimateRemaining, ScalesTheElapsedTime) {
 }
 
 }  // namespace
+
+// The same items with the reader reading on a thread of its own and without:
+// what reaches the writer, the rejected-rows file, the failure and the status
+// must not tell them apart. 20,000 rows fill several batches of the thread.
+class ReadAhead : public RowLoopTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  testsupport::TMemReader& Reader() {
+    return *static_cast<TMemSourceOptions&>(session->SourceSet().SourceOptions()).MemReader();
+  }
+  QString RunWithReadAhead() {
+    Reader().SetReadAhead(GetParam());
+    bool checked = false;
+    Status().OnProgress = [&](TConvertStatus&) {
+      if (checked) return;
+      checked = true;
+      EXPECT_EQ(Reader().IsReadingAhead(), GetParam());
+    };
+    return Run();
+  }
+};
+
+TEST_P(ReadAhead, AFailureOnTheReadingSideEndsTheItemWhereItHappened) {
+  SetTable(Rows(20000));
+  Reader().FailReadAt(15000, "reading failed");
+  testsupport::TLogCapture log;
+  EXPECT_EQ(RunWithReadAhead(), "reading failed");
+  EXPECT_EQ(Writer().Rows.size(), 14999);
+  EXPECT_EQ(Writer().Rows.last(), (QStringList{"14999", "v14999"}));
+  EXPECT_EQ(converter.Step(), "Next");
+  EXPECT_EQ(converter.LoopCount(), 14998);
+  EXPECT_EQ(Status().FConvertedRows, 14999);
+  EXPECT_FALSE(Reader().IsReadingAhead());  // Finish closed the reader and ended the thread
+}
+
+TEST_P(ReadAhead, RejectedRowsReachTheFileAndStopEndsTheThread) {
+  SetTable(Rows(20000));
+  testsupport::WriterSetup() = [](TMemWriter& writer) {
+    writer.RejectRow = [](const QStringList& row) { return row.at(0).toInt() % 5000 == 7; };
+  };
+  converter.SetProcessEvents(
+      [&] {
+        if (Status().FConvertedRows >= 12000) converter.Stop();
+      },
+      0);
+  EXPECT_EQ(RunWithReadAhead(), "");
+  EXPECT_TRUE(converter.IsStopped());
+  EXPECT_EQ(Writer().Rows.size(), 12000);
+  EXPECT_EQ(Status().FErrorCount, 3);
+  EXPECT_EQ(ReadBytes(BadFile()), QByteArray("\xEF\xBB\xBF\"7\",\"v7\"\r\n"
+                                             "\"5007\",\"v5007\"\r\n\"10007\",\"v10007\"\r\n"));
+  EXPECT_FALSE(Reader().IsReadingAhead());
+}
+
+TEST_P(ReadAhead, AWindowOfRowsIsReadFromItsFirstRow) {
+  SetTable(Rows(20000));
+  session->RowsSelect().SetLoadRowsType("Part");
+  session->RowsSelect().SetLoadRows(3);
+  session->RowsSelect().SetSkipRows(17000);
+  EXPECT_EQ(RunWithReadAhead(), "");
+  EXPECT_EQ(Writer().Rows,
+            (QList<QStringList>{{"17001", "v17001"}, {"17002", "v17002"}, {"17003", "v17003"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheLoopsThreadAndBeside, ReadAhead, ::testing::Bool());

@@ -1,0 +1,49 @@
+#pragma once
+// TSQLiteRowCursor: the rows of a QSQLITE result read with the sqlite3 C API
+// from the statement the driver prepared (see native_row_cursor.h). Texts are
+// made straight from SQLite's storage: whole numbers by their digits ("True" or
+// "False" in a boolean column), reals by their shortest round-trip digits with
+// the user's decimal separator, bytes as upper-case hexadecimal, texts decoded
+// from UTF-8 exactly as SQLite itself turns them into UTF-16 (so stored texts
+// that are not valid UTF-8 come out as they do through the driver), with the
+// decimal separator localized in numeric columns.
+//
+// Off the connection's thread: SQLite connections are serialized by the
+// library, and TDBQuery uses the connection for nothing else while a read
+// ahead runs, so the cursor may step on a worker thread. It reads from the
+// connection the Qt driver opened, so temporary tables, attached databases and
+// an open transaction of the session are seen as the driver sees them.
+#include <vector>
+
+#include "db/native_row_cursor.h"
+#include "engine/io/field_type.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+class TDBProvider;
+
+class TSQLiteRowCursor : public TNativeRowCursor {
+ public:
+  // `statement` is positioned on a row; it stays owned by its Qt result.
+  TSQLiteRowCursor(sqlite3_stmt* statement, std::vector<TFieldType> types,
+                   const TDBProvider& provider);
+
+  bool Step() override;
+  bool IsNull(int column) const override;
+  QVariant Value(int column) const override;
+  void AppendText(int column, std::u16string& to) const override;
+  bool CanReadOffThread() const override;
+  void Interrupt() override;
+
+ private:
+  sqlite3_stmt* FStatement;
+  sqlite3* FHandle;
+  std::vector<TFieldType> FTypes;
+  const TDBProvider& FProvider;
+  char16_t FDecimalSeparator;
+  bool FDone = false;
+};
+
+// Appends UTF-8 `text` decoded as SQLite decodes it into UTF-16 (malformed
+// sequences give U+FFFD, stray continuation bytes pass as Latin-1).
+void AppendSqliteUtf8(const unsigned char* text, size_t length, std::u16string& to);
