@@ -8,9 +8,10 @@
 // that are not valid UTF-8 come out as they do through the driver), with the
 // decimal separator localized in numeric columns.
 //
-// Off the connection's thread: SQLite connections are serialized by the
-// library, and TDBQuery uses the connection for nothing else while a read
-// ahead runs, so the cursor may step on a worker thread. It reads from the
+// Off the connection's thread: the Qt driver opens its connections without
+// SQLite's own locking, so the worker steps while holding the connection's
+// driver lock (TDBConnection::DriverMutex), which TDBQuery and the script checks
+// take as well before they touch the same connection. It reads from the
 // connection the Qt driver opened, so temporary tables, attached databases and
 // an open transaction of the session are seen as the driver sees them.
 #include <vector>
