@@ -163,22 +163,27 @@ void TDBQuery::ReadFieldInfo() {
   FExactValues = provider.NewExactValueReader(FQuery);
 }
 
+template <class Step>
+void TDBQuery::Advance(Step step) {
+  bool row = false;
+  try {
+    row = step();
+  } catch (...) {
+    FEof = true;
+    throw;
+  }
+  if (!row) {
+    FEof = true;
+    return;
+  }
+  ++FRecNo;
+  ++FRowsRead;
+}
+
 void TDBQuery::Fetch() {
   if (FNative) {
     const auto lock = LockDriver(FConnection);
-    bool row = false;
-    try {
-      row = FNative->Step();
-    } catch (...) {
-      FEof = true;
-      throw;
-    }
-    if (!row) {
-      FEof = true;
-      return;
-    }
-    ++FRecNo;
-    ++FRowsRead;
+    Advance([this] { return FNative->Step(); });
     return;
   }
   if (FQuery.next()) {
@@ -196,19 +201,7 @@ void TDBQuery::Fetch() {
 void TDBQuery::Next() {
   if (!FActive || FEof) return;
   if (FReadAhead) {
-    bool row = false;
-    try {
-      row = FReadAhead->Next();
-    } catch (...) {
-      FEof = true;
-      throw;
-    }
-    if (!row) {
-      FEof = true;
-      return;
-    }
-    ++FRecNo;
-    ++FRowsRead;
+    Advance([this] { return FReadAhead->Next(); });
     return;
   }
   Fetch();

@@ -118,6 +118,10 @@ class TDBQuery {
   void CountWithFallback();
   void ReadFieldInfo();
   void Fetch();
+  // Moves on with `step` (true: a row): counts the row, or marks the end; a
+  // failure marks the end and passes on.
+  template <class Step>
+  void Advance(Step step);
 
   TDBConnection* FConnection = nullptr;
   QString FSql;

@@ -15,7 +15,7 @@
 // otherwise: SameAs compares the one that is used.
 const TIniFields& TExcelDestSetContainOptions::Fields() const {
   using T = TExcelDestSetContainOptions;
-  static const TIniFields fields =
+  static const TIniFields fields = AddPresentationFields(
       TIniFieldsOf<T>()
           .Custom(
               QStringLiteral("DestFolder"), [](const T& model) { return model.FDestFolder; },
@@ -46,27 +46,8 @@ const TIniFields& TExcelDestSetContainOptions::Fields() const {
               {}, [](T& model, const T& other) { model.FEncoding = other.FEncoding; })
           .Text(QStringLiteral("FileType"), &T::FFileType)
           .Text(QStringLiteral("StoreType"), &T::FStoreType)
-          .Integer(QStringLiteral("RecordLimit"), &T::FRecordLimit, 65536)
-          .OptionalFlag(presentation_keys::kTypedCells, &T::FTypedCells)
-          .OptionalFlag(presentation_keys::kHeaderStyle, &T::FHeaderStyle)
-          .OptionalFlag(presentation_keys::kFreezeHeader, &T::FFreezeHeader)
-          .OptionalFlag(presentation_keys::kAutoFilter, &T::FAutoFilter)
-          .OptionalFlag(presentation_keys::kColumnWidths, &T::FColumnWidths)
-          .OptionalFlag(presentation_keys::kLongNumbersAsText, &T::FLongNumbersAsText);
+          .Integer(QStringLiteral("RecordLimit"), &T::FRecordLimit, 65536));
   return fields;
-}
-
-TWorkbookPresentation TExcelDestSetContainOptions::GetPresentation() const {
-  return {FTypedCells, FHeaderStyle, FFreezeHeader, FAutoFilter, FColumnWidths, FLongNumbersAsText};
-}
-
-void TExcelDestSetContainOptions::SetPresentation(const TWorkbookPresentation& p) {
-  FTypedCells = p.TypedCells;
-  FHeaderStyle = p.HeaderStyle;
-  FFreezeHeader = p.FreezeHeader;
-  FAutoFilter = p.AutoFilter;
-  FColumnWidths = p.ColumnWidths;
-  FLongNumbersAsText = p.LongNumbersAsText;
 }
 
 TExcelDestSetContainOptions::TExcelDestSetContainOptions()

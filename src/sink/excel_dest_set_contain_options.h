@@ -21,9 +21,9 @@
 #include <QHash>
 
 #include "engine/models/dest_set_contain_options.h"
-#include "sink/workbook_presentation.h"
+#include "sink/presentation_switches.h"
 
-class TExcelDestSetContainOptions : public TDestSetContainOptions {
+class TExcelDestSetContainOptions : public TDestSetContainOptions, public TPresentationSwitches {
  public:
   static inline const QString kOneTableOneFile = QStringLiteral("1 Table 1 File");
   static inline const QString kOneTableOneSheet = QStringLiteral("1 Table 1 Sheet");
@@ -47,15 +47,6 @@ class TExcelDestSetContainOptions : public TDestSetContainOptions {
   QString FFileType;
   QString FStoreType;
   int FRecordLimit = 65536;
-  bool FTypedCells = false;
-  bool FHeaderStyle = false;
-  bool FFreezeHeader = false;
-  bool FAutoFilter = false;
-  bool FColumnWidths = false;
-  bool FLongNumbersAsText = false;
-
-  TWorkbookPresentation GetPresentation() const;
-  void SetPresentation(const TWorkbookPresentation& presentation);
 
  private:
   QString UniqueSheetName(const QString& itemName);

@@ -15,21 +15,13 @@ const QString kReplaceExistFile = QStringLiteral("ReplaceExistFile");
 
 }  // namespace
 
-using namespace presentation_keys;
-
 const TIniFields& TExcelExportOptions::Fields() const {
-  static const TIniFields fields =
+  static const TIniFields fields = AddPresentationFields(
       TIniFieldsOf<TExcelExportOptions>()
           .Text(kSheetName, &TExcelExportOptions::FSheetName)
           .Text(kSaveType, &TExcelExportOptions::FSaveType)
           .Integer(kRecordLimit, &TExcelExportOptions::FRecordLimit, kDefaultRecordLimit)
-          .Flag(kReplaceExistFile, &TExcelExportOptions::FReplaceExistFile)
-          .OptionalFlag(kTypedCells, &TExcelExportOptions::FTypedCells)
-          .OptionalFlag(kHeaderStyle, &TExcelExportOptions::FHeaderStyle)
-          .OptionalFlag(kFreezeHeader, &TExcelExportOptions::FFreezeHeader)
-          .OptionalFlag(kAutoFilter, &TExcelExportOptions::FAutoFilter)
-          .OptionalFlag(kColumnWidths, &TExcelExportOptions::FColumnWidths)
-          .OptionalFlag(kLongNumbersAsText, &TExcelExportOptions::FLongNumbersAsText);
+          .Flag(kReplaceExistFile, &TExcelExportOptions::FReplaceExistFile));
   return fields;
 }
 
@@ -39,19 +31,6 @@ QString TExcelExportOptions::GetDescription() const {
 
 void TExcelExportOptions::Assign(const TExcelExportOptions& other) {
   AssignFields(other);
-}
-
-TWorkbookPresentation TExcelExportOptions::GetPresentation() const {
-  return {FTypedCells, FHeaderStyle, FFreezeHeader, FAutoFilter, FColumnWidths, FLongNumbersAsText};
-}
-
-void TExcelExportOptions::SetPresentation(const TWorkbookPresentation& p) {
-  FTypedCells = p.TypedCells;
-  FHeaderStyle = p.HeaderStyle;
-  FFreezeHeader = p.FreezeHeader;
-  FAutoFilter = p.AutoFilter;
-  FColumnWidths = p.ColumnWidths;
-  FLongNumbersAsText = p.LongNumbersAsText;
 }
 
 void TExcelExportOptions::CreateWriter() {

@@ -21,8 +21,9 @@
 // object factory's "FileExportOptions" of the kind "Excel").
 #include "sink/excel_writer.h"
 #include "sink/file_export_options.h"
+#include "sink/presentation_switches.h"
 
-class TExcelExportOptions : public TFileExportOptions {
+class TExcelExportOptions : public TFileExportOptions, public TPresentationSwitches {
  public:
   static constexpr int kDefaultRecordLimit = 65536;
 
@@ -46,18 +47,10 @@ class TExcelExportOptions : public TFileExportOptions {
   void SetRecordLimit(int recordLimit) { FRecordLimit = recordLimit; }
   bool GetReplaceExistFile() const { return FReplaceExistFile; }
   void SetReplaceExistFile(bool replace) { FReplaceExistFile = replace; }
-  TWorkbookPresentation GetPresentation() const;
-  void SetPresentation(const TWorkbookPresentation& presentation);
 
  private:
   QString FSheetName;
   QString FSaveType;
   int FRecordLimit = kDefaultRecordLimit;
   bool FReplaceExistFile = false;
-  bool FTypedCells = false;
-  bool FHeaderStyle = false;
-  bool FFreezeHeader = false;
-  bool FAutoFilter = false;
-  bool FColumnWidths = false;
-  bool FLongNumbersAsText = false;
 };
