@@ -80,7 +80,9 @@ QList<QStringList> QueryTexts(TDBConnection& connection, const QString& sql, boo
   TDBQuery query(&connection);
   query.SetSql(sql);
   query.Execute();
-  if (readAhead) EXPECT_TRUE(query.StartReadAhead());
+  if (readAhead) {
+    EXPECT_TRUE(query.StartReadAhead());
+  }
   QList<QStringList> rows;
   QString text;
   try {
@@ -148,7 +150,7 @@ TEST(SqliteUtf8, DecodesAsSqliteDoes) {
   // SQLite's own UTF-16 text of each byte string is the reference.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-  for (const std::string bytes :
+  for (const std::string& bytes :
        {std::string("plain ascii text that is long enough for the fast path"),
         std::string("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x90\x8D\x88"), std::string("\xFF\xFE\xC0"),
         std::string("\xE0\x80\x80 \xF7\xBF\xBF\xBF \xFD\xBF\xBF\xBF\xBF\xBF"),

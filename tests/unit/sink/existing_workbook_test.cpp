@@ -169,8 +169,9 @@ TEST_P(ExistingWorkbook, ReplaceAndAppendKeepTheOtherSheets) {
     ASSERT_EQ(SheetNames(sheets), c.Sheets);
     EXPECT_EQ(SheetCells(sheets, c.Changed), c.ChangedCells);
     for (const TSheetData& kept : kABC)
-      if (kept.Name.compare(c.Changed, Qt::CaseInsensitive) != 0)
+      if (kept.Name.compare(c.Changed, Qt::CaseInsensitive) != 0) {
         EXPECT_EQ(SheetCells(sheets, kept.Name), kept.Cells) << kept.Name.toStdString();
+      }
     // The file as it was before the run, beside it.
     EXPECT_EQ(Bytes(file + ".bak"), former);
   }
