@@ -452,12 +452,12 @@ TEST_P(ExportSet, OneTableOneSheetAddsEachTableAndKeepsForeignSheets) {
   set.FStoreType = QStringLiteral("1 Table 1 Sheet");
   set.FDestFile = Target("all");
   MakeWorkbook(set.FDestFile, {{"Notes", {{"keep me"}}}, {"T2", {{"stale"}}}});
-  for (const QString& table : {"T1", "T2", "T3"}) ExportItem(set, table, {{"9", table}});
+  for (const char* table : {"T1", "T2", "T3"}) ExportItem(set, table, {{"9", table}});
 
   const QJsonArray sheets = ReadSheets(set.FDestFile);
   ASSERT_EQ(SheetNames(sheets), (QStringList{"Notes", "T2", "T1", "T3"}));
   EXPECT_EQ(SheetCells(sheets, "Notes"), Rows{{"keep me"}});
-  for (const QString& table : {"T1", "T2", "T3"})
+  for (const char* table : {"T1", "T2", "T3"})
     EXPECT_EQ(SheetCells(sheets, table), kHeader + Written({{"9", table}}));
 }
 

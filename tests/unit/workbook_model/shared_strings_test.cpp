@@ -85,7 +85,9 @@ TEST(SharedStrings, IndexStaysConsistentUnderChurn) {
     if (random() % 3 != 0 || live.find(text) == live.end()) {
       const uint32_t position = sst.Add(text);
       auto& entry = live[text];
-      if (entry.second > 0) ASSERT_EQ(entry.first, position);
+      if (entry.second > 0) {
+        ASSERT_EQ(entry.first, position);
+      }
       entry = {position, entry.second + 1};
     } else {
       auto it = live.find(text);
