@@ -304,8 +304,10 @@ int TDirectExcelWriter::DateTimeFormat(TColumnKind kind, int fractionDigits) {
   static const char* const codes[] = {"yyyy-mm-dd", "hh:mm:ss", "yyyy-mm-dd hh:mm:ss"};
   workbook::TCellStyle style;
   style.NumberFormat = codes[index];
-  if (kind != TColumnKind::Date && fractionDigits > 0)
-    style.NumberFormat += "." + std::string(size_t(fractionDigits), '0');
+  if (kind != TColumnKind::Date && fractionDigits > 0) {
+    style.NumberFormat += '.';
+    style.NumberFormat.append(size_t(fractionDigits), '0');
+  }
   format = workbook::AddCellStyle(*FWorkbook, style);
   return format;
 }

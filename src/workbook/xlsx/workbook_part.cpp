@@ -45,8 +45,10 @@ void WriteFilterNames(XmlWriter& xml, const TXLSWorkbook& workbook) {
              std::to_string(row + 1);
     };
     std::string ref = absolute(range.FirstCol, range.FirstRow);
-    if (range.LastCol != range.FirstCol || range.LastRow != range.FirstRow)
-      ref += ":" + absolute(range.LastCol, range.LastRow);
+    if (range.LastCol != range.FirstCol || range.LastRow != range.FirstRow) {
+      ref += ':';
+      ref += absolute(range.LastCol, range.LastRow);
+    }
     name.append(ref.begin(), ref.end());
     xml.Start("definedName");
     xml.Attribute("name", "_xlnm._FilterDatabase");
