@@ -22,10 +22,13 @@ std::vector<uint8_t> TXLSWriteXLS::BuildWorkbookStream() {
   const TBIFF5* state = BiffOf(FWorkbook);
   if (!state) throw WorkbookError("The workbook holds no xls records");
   TBiffRecordWriter out;
-  // A rough size, so that the stream does not move many times while it grows.
-  size_t estimate = 65536 + size_t(FWorkbook.SST().Count()) * 12;
+  // Room for the whole stream, so that it never moves while it grows (each move
+  // copies it and touches fresh memory): the table's own bytes cover its SST
+  // record, and no cell record with its share of the ROW and DBCELL records
+  // takes more than 20 bytes. Room reserved and not written is never touched.
+  size_t estimate = 65536 + FWorkbook.SST().MemoryBytes();
   for (int i = 0; i < FWorkbook.SheetCount(); ++i)
-    estimate += size_t(FWorkbook.Sheet(i).Cells().CellCount()) * 8;
+    estimate += size_t(FWorkbook.Sheet(i).Cells().CellCount()) * 20;
   out.Reserve(estimate);
   const std::vector<uint64_t> positions = WriteGlobals(out, FWorkbook, *state);
   for (int i = 0; i < FWorkbook.SheetCount(); ++i) {
