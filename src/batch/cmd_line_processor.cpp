@@ -1,6 +1,10 @@
 #include "batch/cmd_line_processor.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -163,7 +167,9 @@ bool TCmdLineProcessor::LoadParams() {
   AttachErrorOutput();
   // A log file that cannot be written would fail the first message of the run;
   // say so before anything runs, where the caller sees it.
-  const QString problem = LogFileProblem(FLogFile);
+  // The conflict first: opening the log creates a missing file.
+  QString problem = LogFileConflict(FLogFile);
+  if (problem.isEmpty()) problem = LogFileProblem(FLogFile);
   if (!problem.isEmpty()) {
     FLogger->Error(problem);
     FOutcome.CouldNotRun();
@@ -178,8 +184,44 @@ bool TCmdLineProcessor::LoadParams() {
   return true;
 }
 
+namespace {
+
+// Whether two paths name one file: the same file when both exist (links
+// followed), else the same absolute path with the folder's links followed.
+bool SameFile(const QString& a, const QString& b) {
+  struct stat sa;
+  struct stat sb;
+  const bool aExists = ::stat(QFile::encodeName(a).constData(), &sa) == 0;
+  const bool bExists = ::stat(QFile::encodeName(b).constData(), &sb) == 0;
+  if (aExists && bExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (aExists || bExists) return false;
+  const auto normal = [](const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+  };
+  return normal(a) == normal(b);
+}
+
+}  // namespace
+
+QString TCmdLineProcessor::LogFileConflict(const QString& fileName) const {
+  if (fileName.isEmpty()) return QString();
+  for (const TRunFile& file : FilesOfTheRun()) {
+    if (file.Path.trimmed().isEmpty() || !SameFile(fileName, file.Path)) continue;
+    return QStringLiteral("Can not open log file ") + fileName + QStringLiteral(": it is ") +
+           file.What;
+  }
+  return QString();
+}
+
 QString TCmdLineProcessor::LogFileProblem(const QString& fileName) {
   if (fileName.isEmpty()) return QString();
+  // Opening a FIFO to write waits until something reads it: the run would
+  // hang before its first line.
+  struct stat st;
+  if (::stat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISFIFO(st.st_mode))
+    return QStringLiteral("Can not open log file ") + fileName + QStringLiteral(": it is a FIFO");
   std::FILE* file = std::fopen(QFile::encodeName(fileName).constData(), "ab");
   const int error = errno;
   if (file) {

@@ -8,16 +8,18 @@
 // an escaping exception is logged at error level and Execute returns false.
 //
 // The log file is checked before anything runs: one that cannot be opened
-// ("Can not open log file " + path + ": " + reason) ends the run with exit
-// status 2. ValidateParams runs after the log is open, so that its complaints
-// reach the log file too. Error-level lines also go to standard error, one
-// line each. "--help"/"-h"
-// and "--version" print the usage text or the version on standard output and
-// do nothing else. The outcome of the run (exit status, see run_outcome.h) is
-// handed to the application through TProcess::SetExitCode.
+// ("Can not open log file " + path + ": " + reason), a FIFO (whose writer
+// would wait for a reader), or a file of the run itself (the source database,
+// a target workbook, a session file: FilesOfTheRun) ends the run with exit
+// status 2 before a line is written. ValidateParams runs after the log is open, so that its
+// complaints reach the log file too. Error-level lines also go to standard error, one line each.
+// "--help"/"-h" and "--version" print the usage text or the version on standard output and do
+// nothing else. The outcome of the run (exit status, see run_outcome.h) is handed to the
+// application through TProcess::SetExitCode.
 //
 // The session object factory is not owned; the processor owns its arguments
 // and its appenders.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -49,6 +51,13 @@ class TCmdLineProcessor : public TObject {
   // The short usage text of --help.
   static QString UsageText();
 
+  // A file the run reads or writes, and what it is to the run ("the source
+  // database").
+  struct TRunFile {
+    QString Path;
+    QString What;
+  };
+
  protected:
   virtual bool ValidateParams() { return true; }
   bool LoadParams();
@@ -60,8 +69,15 @@ class TCmdLineProcessor : public TObject {
   // standard error (the message reached it already).
   void ReportError(const QString& message);
   // Empty when the log file can be appended to (it is created when missing),
-  // else "Can not open log file " + path + ": " + the system's reason.
+  // else "Can not open log file " + path + ": " + the system's reason, or
+  // ": it is a FIFO" for a named pipe.
   static QString LogFileProblem(const QString& fileName);
+  // The files of the run that the log file must not be; none by default.
+  virtual QList<TRunFile> FilesOfTheRun() const { return {}; }
+  // "Can not open log file " + path + ": it is " + what, when the log file is
+  // one of FilesOfTheRun (the same file, or the same path for one that does
+  // not exist yet); empty otherwise.
+  QString LogFileConflict(const QString& fileName) const;
 
   QStringList FParams;
   QString FLogFile;

@@ -81,6 +81,48 @@ QStringList TDBConvertCmdLineProcessor::KnownArgumentNames() {
 
 TDBConvertCmdLineProcessor::~TDBConvertCmdLineProcessor() = default;
 
+namespace {
+
+// A session file's target workbook and, for a SQLite source, its database.
+void AddSessionFiles(const QString& session, QList<TCmdLineProcessor::TRunFile>& files) {
+  if (!QFileInfo(session).isFile()) return;
+  files.append({session, QStringLiteral("the session file")});
+  const TIniFile ini(session);
+  files.append({ini.ReadString(QStringLiteral("Unload"), QStringLiteral("DestFile"), QString()),
+                QStringLiteral("the target workbook")});
+  // Another kind's database is a name on a server, not a file here.
+  const QString kind = ini.ReadString(kSourceDB, QStringLiteral("DBType"), QString());
+  if (kind.contains(QLatin1String("sqlite"), Qt::CaseInsensitive))
+    files.append({ini.ReadString(kSourceDB, QStringLiteral("Database"), QString()),
+                  QStringLiteral("the source database")});
+}
+
+}  // namespace
+
+QList<TCmdLineProcessor::TRunFile> TDBConvertCmdLineProcessor::FilesOfTheRun() const {
+  QList<TRunFile> files;
+  for (const char* name : {"sqlite_database", "database"}) {
+    // A file that exists: for a server the name is a database's, not a path.
+    const QString database = ParamValueOf(QLatin1String(name));
+    if (QFileInfo(database).isFile())
+      files.append({database, QStringLiteral("the source database")});
+  }
+  files.append({ParamValueOf(QStringLiteral("file")), QStringLiteral("the target workbook")});
+  files.append({ParamValueOf(QStringLiteral("query_file")), QStringLiteral("the query file")});
+  for (const char* name : {"sql", "source_sql", "dest_sql"})
+    files.append({ParamValueOf(QLatin1String(name)), QStringLiteral("the SQL file")});
+  AddSessionFiles(ParamValueOf(QStringLiteral("session")), files);
+  const QString workspace = ParamValueOf(QStringLiteral("workspace"));
+  if (QFileInfo(workspace).isFile()) {
+    files.append({workspace, QStringLiteral("the workspace file")});
+    TTextFileContent content;
+    if (ReadTextFile(workspace, content) && !HoldsBinary(content.Text))
+      for (const QString& line : TextLines(content.Text))
+        if (!line.trimmed().isEmpty()) AddSessionFiles(line.trimmed(), files);
+  }
+  return files;
+}
+
 bool TDBConvertCmdLineProcessor::ValidateParams() {
   bool valid = true;
   for (const QString& param : FParams) {
@@ -278,7 +320,10 @@ void TDBConvertCmdLineProcessor::RunWorkspace() {
     return;
   }
   for (const QString& line : lines) {
-    FSessionFile = line;
+    // Blank lines are no entries; blanks around a path are not part of it
+    // (unless a file of that very name exists).
+    if (line.trimmed().isEmpty()) continue;
+    FSessionFile = QFileInfo::exists(line) ? line : line.trimmed();
     // One session failing to load must not keep the others from running.
     try {
       RunSession();

@@ -77,6 +77,10 @@ class TDBConvertCmdLineProcessor : public TCmdLineProcessor, public ICmdLineProc
  protected:
   bool ValidateParams() override;
   bool Process() override;
+  // The SQLite database, the one-line export's workbook and query file, the
+  // session and workspace files with each listed session's workbook and
+  // SQLite database, and the SQL file.
+  QList<TRunFile> FilesOfTheRun() const override;
 
  private:
   // One database: from the arguments, else the named section of the session

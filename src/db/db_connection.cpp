@@ -3,9 +3,12 @@
 #include <QSqlError>
 #include <atomic>
 
+#include "base/exception.h"
 #include "db/db_error.h"
 #include "db/db_provider.h"
 #include "db/db_provider_factory.h"
+#include "logging/log.h"
+#include "logging/logger.h"
 
 namespace {
 
@@ -19,6 +22,10 @@ QString NextConnectionName() {
 TDBConnection::TDBConnection() : FConnectionName(NextConnectionName()) {}
 
 TDBConnection::~TDBConnection() {
+  if (FReadOnlyUses > 0) {
+    FReadOnlyUses = 1;
+    LeaveReadOnly();
+  }
   Disconnect();
   if (QSqlDatabase::contains(FConnectionName)) QSqlDatabase::removeDatabase(FConnectionName);
 }
@@ -75,4 +82,35 @@ bool TDBConnection::IsConnected() const {
 
 QSqlDatabase TDBConnection::GetSqlDatabase() const {
   return QSqlDatabase::database(FConnectionName, false);
+}
+
+void TDBConnection::EnterReadOnly() {
+  if (FReadOnlyUses > 0) {
+    ++FReadOnlyUses;
+    return;
+  }
+  const std::lock_guard lock(FDriverMutex);
+  FReadOnlyState = std::make_unique<TReadOnlyState>(GetProvider().BeginReadOnly(GetSqlDatabase()));
+  FReadOnlyUses = 1;
+}
+
+void TDBConnection::LeaveReadOnly() {
+  if (FReadOnlyUses <= 0 || --FReadOnlyUses > 0) return;
+  const std::unique_ptr<TReadOnlyState> state = std::move(FReadOnlyState);
+  if (!state || !state->Changed || !IsConnected()) return;
+  try {
+    const std::lock_guard lock(FDriverMutex);
+    GetProvider().EndReadOnly(GetSqlDatabase(), *state);
+  } catch (const std::exception& error) {
+    TLog::GetLogger().Error(QStringLiteral("Can not end the read-only use of the connection: ") +
+                            ExceptionMessage(error));
+  }
+}
+
+TReadOnlyScope::TReadOnlyScope(TDBConnection* connection) : FConnection(connection) {
+  if (FConnection) FConnection->EnterReadOnly();
+}
+
+TReadOnlyScope::~TReadOnlyScope() {
+  if (FConnection) FConnection->LeaveReadOnly();
 }

@@ -17,6 +17,7 @@
 #include <mutex>
 
 class TDBProvider;
+struct TReadOnlyState;
 
 class TDBConnection {
  public:
@@ -66,6 +67,14 @@ class TDBConnection {
   // connection's own thread take turns through it.
   std::recursive_mutex& DriverMutex() const { return FDriverMutex; }
 
+  // Read-only use, counted (see TReadOnlyScope): the first EnterReadOnly asks
+  // the provider to put the connection into its read-only mode (raising
+  // EDBError when it cannot), the last LeaveReadOnly puts it back; a failure
+  // to put it back is logged.
+  void EnterReadOnly();
+  void LeaveReadOnly();
+  bool IsReadOnly() const { return FReadOnlyUses > 0; }
+
  private:
   QString FConnectionName;
   QString FProviderName;
@@ -78,4 +87,20 @@ class TDBConnection {
   QString FPassword;
   QHash<QString, QString> FSpecificOptions;
   mutable std::recursive_mutex FDriverMutex;
+  int FReadOnlyUses = 0;
+  std::unique_ptr<TReadOnlyState> FReadOnlyState;
+};
+
+// An export's reading of its source: from construction to destruction the
+// connection only reads (TDBProvider::BeginReadOnly). Scopes nest; a null
+// connection is allowed and changes nothing.
+class TReadOnlyScope {
+ public:
+  explicit TReadOnlyScope(TDBConnection* connection);
+  ~TReadOnlyScope();
+  TReadOnlyScope(const TReadOnlyScope&) = delete;
+  TReadOnlyScope& operator=(const TReadOnlyScope&) = delete;
+
+ private:
+  TDBConnection* FConnection;
 };

@@ -49,6 +49,16 @@ bool TDBProvider::IsReadOnlyScript(const QSqlDatabase&, const QString& script) c
   return true;
 }
 
+TReadOnlyState TDBProvider::BeginReadOnly(const QSqlDatabase&) const {
+  return {};
+}
+
+void TDBProvider::EndReadOnly(const QSqlDatabase&, const TReadOnlyState&) const {}
+
+int TDBProvider::CountStatements(const QSqlDatabase&, const QString& text) const {
+  return int(SplitScript(text).size());
+}
+
 QString TDBProvider::ErrorText(const QSqlError& error) const {
   return error.text().trimmed();
 }

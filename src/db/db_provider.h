@@ -32,6 +32,15 @@ struct TMetaDataRestrictions {
   QString TableType;
 };
 
+// What a provider's BeginReadOnly found on the connection, for its EndReadOnly
+// to put back: whether it changed anything, whether a transaction was open,
+// and the setting it replaced.
+struct TReadOnlyState {
+  bool Changed = false;
+  bool InTransaction = false;
+  QString Previous;
+};
+
 // A statement with its positional ("?") parameter values.
 struct TBoundSql {
   QString Sql;
@@ -81,6 +90,24 @@ class TDBProvider : public TObject {
   // more than once (a sample, a count wrapped around it). By default every
   // statement must begin with "select" or "with" (after blanks and comments).
   virtual bool IsReadOnlyScript(const QSqlDatabase& database, const QString& script) const;
+  // Read-only use of a connection: an export reads its source and nothing
+  // else. BeginReadOnly puts the open driver connection into the database's
+  // own read-only mode, in which a statement that would write fails with the
+  // database's message; EndReadOnly puts back what BeginReadOnly found (and
+  // ends a transaction that a statement of the export left open). A kind
+  // without such a mode keeps the defaults, which change nothing. Callers go
+  // through TReadOnlyScope (db_connection.h), never through these directly.
+  // Failures of BeginReadOnly raise EDBError; EndReadOnly raises too, its
+  // caller logs it.
+  virtual TReadOnlyState BeginReadOnly(const QSqlDatabase& database) const;
+  virtual void EndReadOnly(const QSqlDatabase& database, const TReadOnlyState& state) const;
+  // Whether an export's query may be a batch of several statements (SQL
+  // Server runs batches and stored procedures as given). Where it may not, a
+  // query of more than one statement is refused before it runs.
+  virtual bool RunsQueryBatches() const { return false; }
+  // The statements of a text as the database would run them one after
+  // another (by default the pieces of SplitScript).
+  virtual int CountStatements(const QSqlDatabase& database, const QString& text) const;
   // The statement behind a metadata kind ("Tables", "Columns", "Indexes",
   // "IndexColumns"); its result columns carry the names TDBMetaData documents.
   virtual TBoundSql GetMetaDataSql(const QString& kind,

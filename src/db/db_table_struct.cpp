@@ -1,6 +1,7 @@
 #include "db/db_table_struct.h"
 
 #include "base/exception.h"
+#include "db/db_connection.h"
 #include "db/db_dictionary.h"
 #include "db/db_object_factory.h"
 #include "db/db_query.h"
@@ -35,6 +36,8 @@ void TDBTableStruct::FillFromSql(const QString& sql) {
   FColumnFieldTypes.clear();
   // Run as a script, so that a query text of several statements describes the
   // result of its row-returning one.
+  // Only reads, as an export does.
+  const TReadOnlyScope readOnly(&FDBObjectFactory->GetConnection());
   TDBQuery query(&FDBObjectFactory->GetConnection());
   query.SetQueryRecCount(false);
   query.SetUniDirectional(true);

@@ -177,15 +177,24 @@ std::unique_ptr<TExactValueReader> TPostgreSQLUniProvider::NewExactValueReader(
   return TPostgresExactValueReader::ForResult(query);
 }
 
-void TPostgreSQLUniProvider::AbandonResult(const QSqlQuery& query) const {
-  const QSqlDriver* driver = query.driver();
-  if (!driver || !PostgresResultOf(query)) return;
+namespace {
+
+// libpq's connection behind a QPSQL driver; null when there is none.
+PGconn* PgConnectionOf(const QSqlDriver* driver) {
+  if (!driver) return nullptr;
   const QVariant handle = driver->handle();
-  if (!handle.isValid()) return;
+  if (!handle.isValid()) return nullptr;
   // Qt names the type after the struct behind libpq's typedef.
   if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0)
-    return;
-  PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+    return nullptr;
+  return *static_cast<PGconn* const*>(handle.constData());
+}
+
+}  // namespace
+
+void TPostgreSQLUniProvider::AbandonResult(const QSqlQuery& query) const {
+  if (!PostgresResultOf(query)) return;
+  PGconn* connection = PgConnectionOf(query.driver());
   if (!connection || PQstatus(connection) != CONNECTION_OK) return;
   if (PGcancel* cancel = PQgetCancel(connection)) {
     char error[256];
@@ -253,4 +262,57 @@ TBoundSql TPostgreSQLUniProvider::GetMetaDataSql(const QString& kind,
     bound.Sql += QStringLiteral(" order by ic.relname, k.n");
   }
   return bound;
+}
+
+namespace {
+
+const QString kReadOnlySavepoint = QStringLiteral("tarvelo_read_only");
+
+// Runs a statement of the program's own; its first value, or a null string.
+QString ExecPg(const TPostgreSQLUniProvider& provider, const QSqlDatabase& database,
+               const QString& sql) {
+  QSqlQuery query(database);
+  query.setForwardOnly(true);
+  if (!query.exec(sql)) throw EDBError(provider.ErrorText(query.lastError()));
+  const QString value = query.next() ? query.value(0).toString() : QString();
+  query.finish();
+  return value;
+}
+
+}  // namespace
+
+TReadOnlyState TPostgreSQLUniProvider::BeginReadOnly(const QSqlDatabase& database) const {
+  PGconn* connection = PgConnectionOf(database.driver());
+  if (!connection) throw EDBError(QStringLiteral("Connection is not opened"));
+  TReadOnlyState state;
+  state.InTransaction = PQtransactionStatus(connection) != PQTRANS_IDLE;
+  if (state.InTransaction) {
+    // Fails with the server's text in a transaction that already failed.
+    ExecPg(*this, database, QStringLiteral("savepoint ") + kReadOnlySavepoint);
+    state.Changed = true;
+    ExecPg(*this, database, QStringLiteral("set local transaction_read_only = on"));
+    return state;
+  }
+  state.Previous = ExecPg(*this, database, QStringLiteral("show default_transaction_read_only"));
+  ExecPg(*this, database, QStringLiteral("set default_transaction_read_only = on"));
+  state.Changed = true;
+  return state;
+}
+
+void TPostgreSQLUniProvider::EndReadOnly(const QSqlDatabase& database,
+                                         const TReadOnlyState& state) const {
+  PGconn* connection = PgConnectionOf(database.driver());
+  if (!connection || PQstatus(connection) != CONNECTION_OK) return;
+  if (state.InTransaction) {
+    ExecPg(*this, database, QStringLiteral("rollback to savepoint ") + kReadOnlySavepoint);
+    ExecPg(*this, database, QStringLiteral("release savepoint ") + kReadOnlySavepoint);
+    return;
+  }
+  // A "begin" of the export's own: read-only, so nothing is lost.
+  if (PQtransactionStatus(connection) != PQTRANS_IDLE)
+    ExecPg(*this, database, QStringLiteral("rollback"));
+  const bool wasOn = state.Previous == QLatin1String("on");
+  ExecPg(*this, database,
+         QStringLiteral("set default_transaction_read_only = ") +
+             (wasOn ? QStringLiteral("on") : QStringLiteral("off")));
 }

@@ -36,6 +36,13 @@ class TPostgreSQLUniProvider : public TDBProvider {
   // Cancels the statement on the server, so closing a result early (a sample
   // of a large query) does not read the rest of its rows.
   void AbandonResult(const QSqlQuery& query) const override;
+  // Outside a transaction: every statement runs in a read-only transaction of
+  // its own (default_transaction_read_only on, put back to what it was after;
+  // a transaction a statement of the export began is rolled back). Inside one
+  // the user began: a savepoint whose own part is read-only, rolled back to
+  // and released after, so the user's transaction goes on as it was.
+  TReadOnlyState BeginReadOnly(const QSqlDatabase& database) const override;
+  void EndReadOnly(const QSqlDatabase& database, const TReadOnlyState& state) const override;
   TBoundSql GetMetaDataSql(const QString& kind,
                            const TMetaDataRestrictions& restrictions) const override;
 };

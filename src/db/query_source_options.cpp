@@ -5,6 +5,7 @@
 #include "db/db_convert_object_factory.h"
 #include "db/db_global_store.h"
 #include "db/db_table_struct.h"
+#include "db/script_splitter.h"
 #include "db/uni_db_reader.h"
 
 namespace {
@@ -67,7 +68,8 @@ void TQuerySourceOptions::ConfigDataReader() {
 }
 
 void TQuerySourceOptions::BeforePrepareConvert() {
-  if (QueryStatement(FQueryOptions->FSql).isEmpty())
+  // Only blanks and comments: nothing a database would run.
+  if (IsBlankSql(QueryStatement(FQueryOptions->FSql)))
     throw Exception(QStringLiteral("Please input query."));
 }
 
@@ -89,7 +91,7 @@ void TQuerySourceOptions::FillTableStruct() {
     return;
   }
   ConfigDataReader();
-  if (reader.IsReadOnlySql())
+  if (reader.IsReadOnlySql() && reader.StatementCountProblem().isEmpty())
     tableStruct->FillFromSql(FQueryOptions->FSql);
   else
     tableStruct->FillFromResult(TDBQuery());  // learnt when the conversion runs it

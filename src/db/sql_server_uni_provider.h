@@ -12,6 +12,11 @@ class TSQLServerUniProvider : public TDBProvider {
   QString GetDriverName() const override { return QStringLiteral("QODBC"); }
   void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const override;
   QStringList SplitScript(const QString& script) const override;
+  // A query is run as it is given: a batch ("set nocount on; select ...") or
+  // a stored procedure returns its rows. The server has no read-only mode of
+  // a connection, so BeginReadOnly keeps the default; the reader still runs
+  // the text once.
+  bool RunsQueryBatches() const override { return true; }
   TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
   // Decimals, money, floats, datetime2, time and datetimeoffset are read past
   // QODBC (odbc_exact_value_reader.h).

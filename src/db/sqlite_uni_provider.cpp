@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "db/db_connection.h"
+#include "db/db_error.h"
 #include "db/script_splitter.h"
 #include "db/sqlite_row_cursor.h"
 
@@ -96,7 +97,8 @@ bool TSQLiteUniProvider::IsReadOnlyScript(const QSqlDatabase& database,
       return false;
     }
     if (!statement) break;  // only blanks and comments were left
-    const bool readOnly = sqlite3_stmt_readonly(statement) != 0;
+    const bool readOnly =
+        sqlite3_stmt_readonly(statement) != 0 && sqlite3_column_count(statement) > 0;
     sqlite3_finalize(statement);
     if (!readOnly) return false;
     any = true;
@@ -199,4 +201,68 @@ int TSQLiteUniProvider::RowsAffected(const QSqlQuery& query, const QString& sql)
                                         QStringLiteral("with")};
   if (!kChanging.contains(sql.mid(i, j - i).toLower())) return 0;
   return query.numRowsAffected();
+}
+
+namespace {
+
+QString SqliteError(sqlite3* handle) {
+  return QString::fromUtf8(sqlite3_errmsg(handle));
+}
+
+void ExecSqlite(sqlite3* handle, const char* sql) {
+  if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw EDBError(SqliteError(handle));
+}
+
+}  // namespace
+
+TReadOnlyState TSQLiteUniProvider::BeginReadOnly(const QSqlDatabase& database) const {
+  sqlite3* handle = HandleOf(database);
+  if (!handle) throw EDBError(QStringLiteral("Connection is not opened"));
+  TReadOnlyState state;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(handle, "pragma query_only", -1, &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    throw EDBError(SqliteError(handle));
+  }
+  const bool was = sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_int(statement, 0) != 0;
+  sqlite3_finalize(statement);
+  state.Previous = was ? QStringLiteral("1") : QStringLiteral("0");
+  state.InTransaction = sqlite3_get_autocommit(handle) == 0;
+  ExecSqlite(handle, "pragma query_only = 1");
+  state.Changed = true;
+  return state;
+}
+
+void TSQLiteUniProvider::EndReadOnly(const QSqlDatabase& database,
+                                     const TReadOnlyState& state) const {
+  sqlite3* handle = HandleOf(database);
+  if (!handle) return;
+  // A "begin" of the export's own: nothing was written in it.
+  if (!state.InTransaction && sqlite3_get_autocommit(handle) == 0) ExecSqlite(handle, "rollback");
+  ExecSqlite(handle, state.Previous == QLatin1String("1") ? "pragma query_only = 1"
+                                                          : "pragma query_only = 0");
+}
+
+int TSQLiteUniProvider::CountStatements(const QSqlDatabase& database, const QString& text) const {
+  sqlite3* handle = HandleOf(database);
+  if (!handle) return TDBProvider::CountStatements(database, text);
+  const QByteArray utf8 = text.toUtf8();
+  const char* next = utf8.constData();
+  const char* end = next + utf8.size();
+  int count = 0;
+  while (next < end) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    const int result = sqlite3_prepare_v2(handle, next, int(end - next), &statement, &tail);
+    sqlite3_finalize(statement);
+    // A statement that does not prepare (a later one may name a table an
+    // earlier one makes): the rest is counted by the splitter.
+    if (result != SQLITE_OK)
+      return count + int(SplitSqliteScript(QString::fromUtf8(next, end - next)).size());
+    if (statement) ++count;  // none for blanks, comments and a bare ";"
+    if (!tail || tail <= next) break;
+    next = tail;
+  }
+  return count;
 }

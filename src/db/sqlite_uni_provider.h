@@ -16,8 +16,17 @@ class TSQLiteUniProvider : public TDBProvider {
   // delete through other statements, so only those report changed rows.
   int RowsAffected(const QSqlQuery& query, const QString& sql) const override;
   // SQLite's own answer (sqlite3_stmt_readonly) for every statement, prepared
-  // and never run; false when a statement does not prepare.
+  // and never run, where each statement also returns columns (ATTACH, DETACH,
+  // VACUUM INTO and BEGIN change no table but must not run twice); false when
+  // a statement does not prepare.
   bool IsReadOnlyScript(const QSqlDatabase& database, const QString& script) const override;
+  // "pragma query_only" on, and back to what it was after; a transaction that
+  // a statement of the export began is rolled back at the end.
+  TReadOnlyState BeginReadOnly(const QSqlDatabase& database) const override;
+  void EndReadOnly(const QSqlDatabase& database, const TReadOnlyState& state) const override;
+  // Where SQLite itself ends the first statement (the tail of
+  // sqlite3_prepare); the script splitter's count when it does not prepare.
+  int CountStatements(const QSqlDatabase& database, const QString& text) const override;
   // The name as SQLite gives it (Qt's record drops double quotes from names).
   QString GetFieldName(const QSqlQuery& query, int column) const override;
   TFieldType GetFieldType(const QSqlQuery& query, int column) const override;

@@ -36,9 +36,31 @@ TUniDBReader::TUniDBReader() : FQuery(std::make_unique<TDBQuery>()) {
   });
 }
 
-TUniDBReader::~TUniDBReader() = default;
+TUniDBReader::~TUniDBReader() {
+  EndReading();
+}
+
+void TUniDBReader::BeginReading() {
+  if (!FReadOnly && FConnection) FReadOnly = std::make_unique<TReadOnlyScope>(FConnection);
+}
+
+void TUniDBReader::EndReading() {
+  FQuery->Close();
+  FReadOnly.reset();
+}
+
+QString TUniDBReader::StatementCountProblem() const {
+  if (!FConnection || FSourceKind != QLatin1String("Query")) return QString();
+  const TDBProvider& provider = FConnection->GetProvider();
+  if (provider.RunsQueryBatches()) return QString();
+  const std::lock_guard lock(FConnection->DriverMutex());
+  const int count = provider.CountStatements(FConnection->GetSqlDatabase(), FSql);
+  if (count <= 1) return QString();
+  return QStringLiteral("An export's query must be one statement; this one holds %1.").arg(count);
+}
 
 void TUniDBReader::SetConnection(TDBConnection* connection) {
+  EndReading();
   FConnection = connection;
   FQuery->SetConnection(connection);
   FScript.SetConnection(connection);
@@ -68,6 +90,7 @@ bool TUniDBReader::IsReadOnlySql() const {
 }
 
 void TUniDBReader::OpenAhead() {
+  FRecNo = 0;
   Open();
   FOpenedAhead = true;
   FOpenedAheadSql = FSql;
@@ -78,12 +101,16 @@ void TUniDBReader::Open() {
   log.Debug(QStringLiteral("TUniDBReader.Open"));
   log.Debug(FSql);
   const bool ahead = std::exchange(FOpenedAhead, false);
-  if (ahead && FOpenedAheadSql == FSql && FQuery->IsActive() && FRecNo == 1 &&
-      FQuery->RecNo() <= 1) {
+  // A text that returned no result ran all the same: it is not run again.
+  if (ahead && FOpenedAheadSql == FSql && FRecNo == 1 &&
+      (!FQuery->IsActive() || FQuery->RecNo() <= 1)) {
     log.Debug(QStringLiteral("TUniDBReader.Open: the result opened ahead is read"));
     return;
   }
   FQuery->Close();
+  const QString problem = StatementCountProblem();
+  if (!problem.isEmpty()) throw EDBError(problem);
+  BeginReading();
   RecreateQuery();
   const QString lower = FSql.toLower();
   FCountable = IsReadOnlySql();
@@ -110,6 +137,7 @@ void TUniDBReader::OpenFirst(int rowLimit) {
     Open();
     return;
   }
+  BeginReading();
   FSql = FDBHelper->GetTopNSql(FSql, rowLimit);
   FCountable = true;  // a table's first rows: a plain select
   TLogger& log = TLog::GetLogger();
@@ -166,7 +194,7 @@ void TUniDBReader::CountRecords() {
 void TUniDBReader::Close() {
   FOpenedAhead = false;
   FColumnNames.clear();
-  FQuery->Close();
+  EndReading();
   FRecordCount = 0;
 }
 

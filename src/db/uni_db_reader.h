@@ -19,9 +19,17 @@
 // Counting tries the server's count and its one fallback; it never adds a
 // third count statement.
 //
-// OpenAhead opens as Open does and lets the next Open keep that result when
-// nothing was read from it yet, so a conversion that must learn the columns
-// before it starts still runs the text once.
+// OpenAhead opens as Open does and lets the next Open keep what it ran (its
+// result, when nothing was read from it yet, or no result at all for a text
+// that returns none), so a conversion that must learn the columns before it
+// starts still runs the text once.
+//
+// Reading only: from the first Open (or OpenFirst) to Close the connection is
+// in its provider's read-only mode (TReadOnlyScope), so a statement that would
+// write fails with the database's message. Where the provider runs no query
+// batches (SQLite, PostgreSQL) a query text of more than one statement is
+// refused before anything runs ("An export's query must be one statement;
+// this one holds N.").
 #include <memory>
 
 #include "db/db_query.h"
@@ -30,6 +38,7 @@
 
 class TDBConnection;
 class TDBHelper;
+class TReadOnlyScope;
 
 class TUniDBReader : public TDBReader {
  public:
@@ -45,10 +54,13 @@ class TUniDBReader : public TDBReader {
   void Close() override;
   void OpenFirst(int rowLimit) override;
   void OpenAhead();
-  // An OpenAhead result that the next Open will keep.
-  bool IsOpenedAhead() const { return FOpenedAhead && FQuery->IsActive(); }
+  // An OpenAhead run that the next Open will keep (its result, or none).
+  bool IsOpenedAhead() const { return FOpenedAhead; }
   // Whether FSql may run more than once (see above).
   bool IsReadOnlySql() const;
+  // The refusal of a query text of several statements where the provider
+  // runs no batches; empty when FSql may run.
+  QString StatementCountProblem() const;
   // Moves forward to row `rowNumber`; at row 1 it raises "Query is not active"
   // or "Query is end" when there is nothing to read.
   void GotoIndex(int rowNumber) override;
@@ -70,8 +82,14 @@ class TUniDBReader : public TDBReader {
   void RecreateQuery();
   void FillColumnNames();
   void OnScriptError(const EDBError& error, const QString& statement);
+  // Enters the read-only use of the connection, once until Close.
+  void BeginReading();
+  // Closes the query and ends the read-only use.
+  void EndReading();
 
   TDBConnection* FConnection = nullptr;
+  // Declared before the query: the query closes before the scope ends.
+  std::unique_ptr<TReadOnlyScope> FReadOnly;
   bool FCountable = true;  // FSql of the open result only reads
   bool FOpenedAhead = false;
   QString FOpenedAheadSql;

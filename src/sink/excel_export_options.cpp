@@ -45,6 +45,9 @@ TExcelWriter* TExcelExportOptions::ExcelWriter() const {
 void TExcelExportOptions::ConfigureWriter() {
   TExcelWriter* writer = ExcelWriter();
   if (!writer) throw Exception(QStringLiteral("TExcelExportOptions.ConfigureWriter: no writer"));
+  // Before the backup is made: nothing happens for an export that cannot run.
+  if (const QString problem = RecordLimitProblem(FRecordLimit); !problem.isEmpty())
+    throw Exception(problem);
   writer->SetSheetName(FSheetName);
   writer->SetRecordLimit(FRecordLimit);
   writer->SetSaveType(FSaveType);

@@ -33,12 +33,37 @@ void TExcelWriter::SetSheetName(const QString& name) {
   FSheetCounter = 1;
 }
 
+namespace {
+
+// Copies `from` whole to a temporary file beside `to` and renames it over
+// `to`, so an older backup stays until the new one is complete.
+void CopyToBackup(const QString& from, const QString& to) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly))
+    throw Exception(QStringLiteral("Can not make the backup \"") + to +
+                    QStringLiteral("\": can not read \"") + from + QStringLiteral("\": ") +
+                    source.errorString());
+  workbook::SafeFile backup(QFile::encodeName(to).toStdString());
+  QByteArray buffer(1 << 20, Qt::Uninitialized);
+  for (;;) {
+    const qint64 n = source.read(buffer.data(), buffer.size());
+    if (n < 0)
+      throw Exception(QStringLiteral("Can not make the backup \"") + to +
+                      QStringLiteral("\": can not read \"") + from + QStringLiteral("\": ") +
+                      source.errorString());
+    if (n == 0) break;
+    backup.Write(buffer.constData(), size_t(n));
+  }
+  backup.Commit();
+}
+
+}  // namespace
+
 void TExcelWriter::BackupExistingFile(bool replace) {
-  const QString backup = FFileName + QStringLiteral(".bak");
-  if (QFile::exists(backup)) QFile::remove(backup);
   // Copied even when the file is to be replaced: the new workbook takes its
   // place only when it is complete, so a failed run leaves the file as it was.
-  QFile::copy(FFileName, backup);
+  // A backup that cannot be made stops the export before the file is touched.
+  CopyToBackup(FFileName, FFileName + QStringLiteral(".bak"));
   FReplaceFile = replace;
 }
 
@@ -132,7 +157,18 @@ void TExcelWriter::CheckColumnCount() const {
         "format."));
 }
 
+QString RecordLimitProblem(int recordLimit) {
+  // One row a sheet holds only the header: no row would ever find room.
+  if (recordLimit != 1) return QString();
+  return QStringLiteral(
+             "Invalid RecordLimit value: %1 (at least 2, the header row and a row, or 0 for all "
+             "the format holds)")
+      .arg(recordLimit);
+}
+
 void TExcelWriter::ApplyDefaultRecordLimit() {
+  if (const QString problem = RecordLimitProblem(FRecordLimit); !problem.isEmpty())
+    throw Exception(problem);
   // A limit beyond the format's last row would let rows fall off the sheet
   // when the file is written; such a limit means "fill the sheet" as well.
   const int formatMaximum = IsXlsxFileName(FFileName) ? kXlsxMaxRows : kXlsMaxRows;

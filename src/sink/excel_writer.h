@@ -11,7 +11,8 @@
 // sheet's position); a full sheet is continued on name_2, name_3,
 // ... each starting with the header row, opened only when another row arrives.
 // The record limit counts the header row; 0 or less, or more than the format
-// holds (65536 rows for xls, 1048576 for xlsx), means the format's maximum.
+// holds (65536 rows for xls, 1048576 for xlsx), means the format's maximum;
+// 1 is refused in BeforeWork (RecordLimitProblem).
 // A new or replaced file gets a fresh sheet; with the save type "Replace" (any
 // letter case) an existing sheet of that name is replaced in its place; any
 // other save type appends rows to that sheet (or to a new one at the end when
@@ -61,9 +62,11 @@ class TExcelWriter : public TFileWriter {
   void SetRecordLimit(int recordLimit) { FRecordLimit = recordLimit; }
   void SetSaveType(const QString& saveType) { FSaveType = saveType; }
   void SetPresentation(const TWorkbookPresentation& presentation) { FPresentation = presentation; }
-  // Only for an existing target file: deletes an old file + ".bak" and copies
-  // the file to that name. With replace the file is not read: a new workbook
-  // is written over it in AfterWork. Failures are not reported.
+  // Only for an existing target file: copies the file to its name + ".bak"
+  // (written whole beside it, then renamed over an older backup). With
+  // replace the file is not read: a new workbook is written over it in
+  // AfterWork. A backup that cannot be made (a folder of that name, a full
+  // disk) raises, and the target stays untouched.
   void BackupExistingFile(bool replace);
 
   const QString& GetSheetBaseName() const { return FSheetBaseName; }
@@ -114,6 +117,10 @@ class TExcelWriter : public TFileWriter {
   int FRowIndex = 0;
   std::unique_ptr<workbook::TargetLock> FLock;
 };
+
+// The refusal of a record limit no sheet can be filled with (1: the header
+// row alone); empty for every other value.
+QString RecordLimitProblem(int recordLimit);
 
 // A line of the sink on the command-line log (the run's log file) and on "Global".
 void LogSinkLine(int level, const QString& text);

@@ -57,6 +57,15 @@ void TConvertRowsSelectOptions::LoadFromIni(const TIniFile& ini, const QString& 
   TDataConvertModel::LoadFromIni(ini, section);
 }
 
+void TConvertRowsSelectOptions::CheckLoadRowsType() const {
+  // A mistyped kind ("Prat") would otherwise export every row without a word.
+  const QString type = FLoadRowsType.trimmed();
+  if (!type.isEmpty() && type.compare(QLatin1String("all"), Qt::CaseInsensitive) != 0 &&
+      type.compare(QLatin1String("part"), Qt::CaseInsensitive) != 0)
+    throw Exception(QStringLiteral("Invalid LoadRowsType value: ") + FLoadRowsType +
+                    QStringLiteral(" (All or Part expected)"));
+}
+
 void TConvertRowsSelectOptions::CheckValues() const {
   if (!FInvalidValue.isEmpty()) throw Exception(FInvalidValue);
 }

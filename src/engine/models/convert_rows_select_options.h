@@ -25,6 +25,9 @@ class TConvertRowsSelectOptions : public TDataConvertModel {
   void SetSkipRows(int value) { FSkipRows = value; }
   // Raises for a LoadRows or SkipRows text that was not a valid count.
   void CheckValues() const;
+  // Raises "Invalid LoadRowsType value: X (All or Part expected)" for a kind
+  // other than "All" or "Part" (any letter case); empty means all rows.
+  void CheckLoadRowsType() const;
 
  private:
   QString FLoadRowsType;

@@ -41,6 +41,8 @@ bool TConvertItem::EndsOutput() const {
 }
 
 void TConvertItem::Prepare() {
+  // Before anything runs or is written.
+  FRowsSelect->CheckLoadRowsType();
   Step("SourceOptions.PrepareConvert");
   TLog::GetLogger(QStringLiteral("cmdline")).Info(QStringLiteral("SourceOptions.PrepareConvert"));
   FSourceOptions->PrepareConvert();

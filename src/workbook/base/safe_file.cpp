@@ -26,7 +26,25 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+const char kTemporaryMark[] = ".~tarvelo-";
+const char kTemporaryEnd[] = ".tmp";
+constexpr size_t kTemporaryLetters = 6;
+
 }  // namespace
+
+bool IsTemporaryFileOf(const std::string& entry, const std::string& name) {
+  const std::string prefix = "." + name + kTemporaryMark;
+  const std::string suffix = kTemporaryEnd;
+  if (entry.size() != prefix.size() + kTemporaryLetters + suffix.size() ||
+      entry.compare(0, prefix.size(), prefix) != 0 ||
+      entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  for (size_t i = prefix.size(); i < prefix.size() + kTemporaryLetters; ++i) {
+    const char c = entry[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
 
 std::string ResolveLinks(const std::string& path) {
   std::string current = path;
@@ -62,8 +80,9 @@ SafeFile::SafeFile(std::string path) : FPath(std::move(path)) {
   CheckReplaceable(FPath);
   const std::string folder = FolderOf(FDestination);
   const std::string name = FDestination.substr(folder.size());
-  FTemporary = folder + "." + name + ".XXXXXX";
-  FFd = ::mkstemp(FTemporary.data());
+  FTemporary =
+      folder + "." + name + kTemporaryMark + std::string(kTemporaryLetters, 'X') + kTemporaryEnd;
+  FFd = ::mkstemps(FTemporary.data(), int(sizeof kTemporaryEnd - 1));
   if (FFd < 0) {
     const int error = errno;
     throw WorkbookError("Can not create file \"" + FPath + "\": " + std::strerror(error));

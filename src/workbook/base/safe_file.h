@@ -1,7 +1,10 @@
 #pragma once
 // Output file that never leaves a half-written file in place of a good one:
 // everything goes to a temporary file in the target's folder, which Commit
-// renames over the target. Destroying an uncommitted SafeFile removes the
+// renames over the target. The temporary file is named "." + name +
+// ".~tarvelo-" + six letters or digits + ".tmp", a form no user's file takes,
+// so that a clean-up of what a killed writer left (TargetLock) can never
+// match anything else. Destroying an uncommitted SafeFile removes the
 // temporary file and leaves the target as it was. Writes are unbuffered;
 // callers write in large pieces. Errors raise WorkbookError with the path and
 // the system's message.
@@ -24,6 +27,10 @@ std::string ResolveLinks(const std::string& path);
 // Raises "Can not replace file "path": it is read-only" when the file the
 // path leads to exists and may not be replaced.
 void CheckReplaceable(const std::string& path);
+// Whether a folder entry is a temporary file of SafeFile for the file named
+// `name` in that folder: exactly "." + name + ".~tarvelo-" + six ASCII
+// letters or digits + ".tmp".
+bool IsTemporaryFileOf(const std::string& entry, const std::string& name);
 
 class SafeFile {
  public:

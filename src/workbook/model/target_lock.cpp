@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 
@@ -17,6 +17,8 @@
 
 namespace workbook {
 namespace {
+
+const char kLockEnd[] = ".~tarvelo.lock";
 
 struct THeldLock {
   int Fd = -1;
@@ -81,24 +83,20 @@ int LockFile(const std::string& lockPath, const std::string& target,
   }
 }
 
-bool IsLeftover(const std::string& entry, const std::string& prefix) {
-  if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
-    return false;
-  for (size_t i = prefix.size(); i < entry.size(); ++i)
-    if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
-  return true;
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-int RemoveLeftovers(const std::string& folder, const std::string& name) {
-  const std::string prefix = "." + name + ".";
+int RemoveLeftovers(const std::string& folder, const std::string& name, const timespec& taken) {
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return 0;
   int removed = 0;
   while (const dirent* e = ::readdir(dir)) {
-    if (!IsLeftover(e->d_name, prefix)) continue;
+    if (!IsTemporaryFileOf(e->d_name, name)) continue;
     const std::string path = folder + e->d_name;
     struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0)
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && Before(st.st_mtim, taken) &&
+        ::unlink(path.c_str()) == 0)
       ++removed;
   }
   ::closedir(dir);
@@ -111,14 +109,14 @@ std::string LockPathOf(const std::string& path) {
   std::string folder;
   std::string name;
   SplitPath(ResolveLinks(path), folder, name);
-  return folder + "." + name + ".lock";
+  return folder + "." + name + kLockEnd;
 }
 
 TargetLock::TargetLock(const std::string& path, const std::function<void()>& onWait) {
   std::string folder;
   std::string name;
   SplitPath(ResolveLinks(path), folder, name);
-  FLockPath = folder + "." + name + ".lock";
+  FLockPath = folder + "." + name + kLockEnd;
   {
     std::lock_guard<std::mutex> guard(HeldMutex());
     auto found = Held().find(FLockPath);
@@ -128,11 +126,13 @@ TargetLock::TargetLock(const std::string& path, const std::function<void()>& onW
     }
   }
   const int fd = LockFile(FLockPath, folder + name, onWait);
+  timespec taken{};
+  ::clock_gettime(CLOCK_REALTIME, &taken);
   {
     std::lock_guard<std::mutex> guard(HeldMutex());
     Held()[FLockPath] = {fd, 1};
   }
-  FRemoved = RemoveLeftovers(folder, name);
+  FRemoved = RemoveLeftovers(folder, name, taken);
 }
 
 TargetLock::~TargetLock() {

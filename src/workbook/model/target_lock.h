@@ -5,14 +5,15 @@
 // works on the first one's result instead of losing it.
 //
 // The lock is flock(2) on a lock file beside the file the path leads to
-// (links followed): "." + name + ".lock" in the same folder. The holder
+// (links followed): "." + name + ".~tarvelo.lock" in the same folder. The holder
 // removes the lock file when it lets go; a waiter that then finds its lock on
 // a removed file starts over. Locks of one process on one file are counted
 // and shared: the process never waits for itself.
 //
 // When the lock is newly taken, temporary files that writers of the file left
-// behind when they were killed ("." + name + "." + six letters or digits, see
-// SafeFile) are removed: nobody else can be writing them.
+// behind when they were killed are removed: only regular files of exactly
+// SafeFile's form (IsTemporaryFileOf) last changed before the lock was taken,
+// which nobody else can be writing. Nothing else of the folder is touched.
 #include <functional>
 #include <string>
 
@@ -37,7 +38,7 @@ class TargetLock {
   int FRemoved = 0;
 };
 
-// "." + name + ".lock" beside the file the path leads to.
+// "." + name + ".~tarvelo.lock" beside the file the path leads to.
 std::string LockPathOf(const std::string& path);
 
 }  // namespace workbook

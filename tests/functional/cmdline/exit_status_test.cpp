@@ -98,15 +98,15 @@ TEST_F(ExitStatus, FailedItemGivesOneAndAQuietSuccessGivesZero) {
 }
 
 TEST_F(ExitStatus, WorkspaceRunsItsListAndWinsOverSession) {
-  // An empty line is reported with an empty path and the list goes on; the
-  // session argument then only serves the logon and is not run itself.
-  WriteText(Path("work.txt"),
-            Path("sessions/big_orders.ulq") + "\n\n" + Path("sessions/orders_by_year.uls") + "\n");
+  // Blank lines are no entries and blanks around a path are not part of it;
+  // the session argument then only serves the logon and is not run itself.
+  WriteText(Path("work.txt"), Path("sessions/big_orders.ulq") + "\n\n   \n\t\n  " +
+                                  Path("sessions/orders_by_year.uls") + " \t\r\n");
   const TRunResult run = RunTarvelo(
       Connection() + QStringList{"session=" + Path("sessions/customers.uld"),
                                  "workspace=" + Path("work.txt"), "logfile=" + Path("run.log")});
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_TRUE(Log().contains("[error]\tsession file:  not exists.")) << Log().toStdString();
+  EXPECT_EQ(run.ExitCode, 0) << run.StdErr.toStdString();
+  EXPECT_FALSE(Log().contains("not exists.")) << Log().toStdString();
   EXPECT_TRUE(QFile::exists(Path("workbooks/big_orders.xls")));
   EXPECT_TRUE(QFile::exists(Path("workbooks/orders_by_year.xlsx")));
   EXPECT_FALSE(QFile::exists(Path("workbooks/customers.xlsx")));
@@ -262,6 +262,17 @@ TEST_F(ExitStatus, SessionValuesThatCannotBeMetFailTheItem) {
   const Case cases[] = {
       {"big_orders.ulq", {{"Sql", ""}}, "Please input query."},
       {"big_orders.ulq", {{"Sql", "  ;"}}, "Please input query."},
+      {"big_orders.ulq", {{"Sql", "-- only a comment"}}, "Please input query."},
+      {"big_orders.ulq",
+       {{"Sql", "/* a comment */{<br>}-- and another;{<br>};"}},
+       "Please input query."},
+      {"customers.uld",
+       {{"LoadRowsType", "Prat"}, {"LoadRows", "10"}},
+       "Invalid LoadRowsType value: Prat (All or Part expected)"},
+      {"customers.uld",
+       {{"RecordLimit", "1"}},
+       "Invalid RecordLimit value: 1 (at least 2, the header row and a row, or 0 for all the "
+       "format holds)"},
       {"customers.uld",
        {{"LoadRowsType", "Part"}, {"LoadRows", "10"}, {"SkipRows", "ten"}},
        "Invalid SkipRows value: ten (a whole number from 0 to 2147483647 expected)"},
@@ -288,20 +299,21 @@ TEST_F(ExitStatus, SessionValuesThatCannotBeMetFailTheItem) {
   EXPECT_FALSE(QFile::exists(Path("workbooks/big_orders.xls")));
 }
 
-TEST_F(ExitStatus, AQueryThatWritesRunsOnce) {
-  // Neither a sample, nor a count, nor the column description runs it again.
+TEST_F(ExitStatus, AQueryThatWouldWriteFailsTheItem) {
+  // Neither a sample, nor a count, nor the column description runs it; the
+  // run itself fails with SQLite's message.
   Sqlite(FDatabase, "create table t1(x integer)");
   const QString session = SessionWith("big_orders.ulq", "insert.ulq",
                                       {{"Sql", "insert into t1 values(99) returning x"},
                                        {"DestFile", Path("workbooks/inserted.xlsx")}});
   const TRunResult run =
       RunTarvelo(Connection() + QStringList{"session=" + session, "logfile=" + Path("run.log")});
-  EXPECT_EQ(run.ExitCode, 0) << run.StdErr.toStdString();
-  EXPECT_EQ(Sqlite(FDatabase, "select count(*) from t1"), "1");
-  EXPECT_TRUE(Log().contains("] 1 records    Elapsed: ")) << Log().toStdString();
-  const QList<QStringList> rows =
-      SheetCells(ReadSheets(Path("workbooks/inserted.xlsx")), "Big orders");
-  EXPECT_EQ(rows, (QList<QStringList>{{"x"}, {"#99"}}));
+  EXPECT_EQ(run.ExitCode, 1) << run.StdErr.toStdString();
+  EXPECT_TRUE(run.StdErr.contains("attempt to write a readonly database"))
+      << run.StdErr.toStdString();
+  EXPECT_EQ(Sqlite(FDatabase, "select count(*) from t1"), "0");
+  EXPECT_TRUE(Log().contains("Convert Failed")) << Log().toStdString();
+  EXPECT_FALSE(QFile::exists(Path("workbooks/inserted.xlsx")));
 }
 
 TEST(InfoSwitches, HelpAndVersionPrintAndDoNothingElse) {

@@ -47,7 +47,7 @@ class WorkbookOutcomes : public ::testing::Test {
 
   // A query exported to one sheet; the workbook is kept when it exists.
   QString QuerySession(const QString& name, const QString& sql, const QString& destFile,
-                       const QString& sheet = QStringLiteral("Data")) const {
+                       const QString& sheet = QStringLiteral("Data"), bool replace = false) const {
     const QString session = Path("sessions/" + name + ".ulq");
     WriteText(
         session,
@@ -55,7 +55,8 @@ class WorkbookOutcomes : public ::testing::Test {
             QStringList{"ConvertType=QueryToExcel", "SourceType=Query", "DestType=Excel",
                         "SourceStoreType=", "Columns=", "SelectedColumnNames=", "MapColumns=0",
                         "Sql=" + sql, "DestFile=" + destFile, "Encoding=", "SheetName=" + sheet,
-                        "SaveType=Replace", "RecordLimit=0", "ReplaceExistFile=0", "Fields="} +
+                        "SaveType=Replace", "RecordLimit=0",
+                        QString("ReplaceExistFile=") + (replace ? "-1" : "0"), "Fields="} +
             RunTail()));
     return session;
   }
@@ -189,13 +190,67 @@ TEST_F(WorkbookOutcomes, AReadOnlyTargetFailsAndALinkedOneIsWrittenThrough) {
   EXPECT_EQ(SheetNames(ReadSheets(book)), (QStringList{"First", "Third"}));
 }
 
+TEST_F(WorkbookOutcomes, TheUsersFilesBesideATargetStayAndAMissingBackupStopsTheRun) {
+  const QString book = Path("workbooks/k.xlsx");
+  ASSERT_EQ(Run(QuerySession("first", "select 1 as one", book, "First")).ExitCode, 0);
+  // Files of the user whose names come close to the program's own.
+  const QStringList mine = {".k.xlsx.backup",
+                            ".k.xlsx.v2024a",
+                            ".k.xlsx.a1B2c3",
+                            ".k.xlsx.lock",
+                            ".k.xlsx.~tarvelo-mine.tmp",
+                            "k.xlsx.tmp"};
+  for (const QString& name : mine) WriteText(Path("workbooks/" + name), "mine");
+  ASSERT_EQ(Run(QuerySession("second", "select 2 as two", book, "Second")).ExitCode, 0);
+  for (const QString& name : mine)
+    EXPECT_EQ(ReadText(Path("workbooks/" + name)), "mine") << name.toStdString();
+  EXPECT_EQ(SheetNames(ReadSheets(book)), (QStringList{"First", "Second"}));
+
+  // The old workbook is kept as k.xlsx.bak before a new one replaces it; when
+  // that cannot be (a folder of that name), nothing is replaced.
+  ASSERT_TRUE(QFile::remove(book + ".bak"));
+  ASSERT_TRUE(QDir().mkpath(book + ".bak"));
+  const QByteArray former = ReadText(book).toLatin1();
+  const TRunResult refused =
+      Run(QuerySession("third", "select 3 as three", book, "Third", /*replace=*/true));
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_TRUE(refused.StdErr.contains(book + ".bak")) << refused.StdErr.toStdString();
+  EXPECT_EQ(ReadText(book).toLatin1(), former);
+  EXPECT_TRUE(QFileInfo(book + ".bak").isDir());
+  QStringList left = QDir(Path("workbooks")).entryList(QDir::Files | QDir::Hidden);
+  left.sort();
+  QStringList expected = mine + QStringList{"k.xlsx"};
+  expected.sort();
+  EXPECT_EQ(left, expected);
+
+  // With the backup possible the old workbook goes to k.xlsx.bak.
+  ASSERT_TRUE(QDir(book + ".bak").removeRecursively());
+  ASSERT_EQ(Run(QuerySession("third", "select 3 as three", book, "Third", true)).ExitCode, 0);
+  EXPECT_EQ(ReadText(book + ".bak").toLatin1(), former);
+  EXPECT_EQ(SheetNames(ReadSheets(book)), QStringList{"Third"});
+}
+
+TEST_F(WorkbookOutcomes, ATargetInAFolderThatMayNotBeWrittenSaysPermissionDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold back root";
+  ASSERT_TRUE(QDir().mkpath(Path("locked")));
+  ASSERT_EQ(::chmod(QFile::encodeName(Path("locked")).constData(), 0555), 0);
+  const TRunResult run = Run(QuerySession("locked", "select 1 as one", Path("locked/k.xlsx")));
+  ::chmod(QFile::encodeName(Path("locked")).constData(), 0755);
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.StdErr.contains(Path("locked/k.xlsx") + "\": Permission denied"))
+      << run.StdErr.toStdString();
+  EXPECT_TRUE(QDir(Path("locked"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .isEmpty());
+}
+
 TEST_F(WorkbookOutcomes, TwoRunsWritingOneWorkbookTakeTurns) {
   const QString book = Path("workbooks/shared.xlsx");
   ASSERT_TRUE(QDir().mkpath(Path("workbooks")));
   // The test holds the workbook's lock, so both runs are sure to meet it.
   auto held = std::make_unique<workbook::TargetLock>(QFile::encodeName(book).toStdString());
   // A temporary file of a run killed while it wrote this workbook.
-  const QString leftover = Path("workbooks/.shared.xlsx.Ab12Cd");
+  const QString leftover = Path("workbooks/.shared.xlsx.~tarvelo-Ab12Cd.tmp");
   WriteText(leftover, QStringLiteral("half a workbook"));
   QProcess runs[2];
   const QString logs[2] = {Path("one.log"), Path("two.log")};

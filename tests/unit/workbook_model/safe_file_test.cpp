@@ -41,6 +41,13 @@ TEST(SafeFile, ReplacesTheTargetOnlyOnCommit) {
     file.WriteAt(0, "NEW", 3);
     EXPECT_EQ(file.Position(), 11u);
     EXPECT_EQ(ReadAll(target), "old content");  // untouched while writing
+    // Beside the target, in the one form that a clean-up may remove.
+    const fs::path temporary(file.TemporaryPath());
+    EXPECT_EQ(temporary.parent_path(), folder);
+    EXPECT_TRUE(fs::exists(temporary));
+    EXPECT_TRUE(IsTemporaryFileOf(temporary.filename().string(), "book.xlsx"))
+        << temporary.filename();
+    EXPECT_FALSE(IsTemporaryFileOf(temporary.filename().string(), "book.xls"));
     file.Commit();
   }
   EXPECT_EQ(ReadAll(target), "NEW content");

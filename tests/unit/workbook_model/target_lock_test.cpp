@@ -74,27 +74,47 @@ TEST(TargetLock, AnotherProcessWaitsUntilTheHolderLetsGo) {
 TEST(TargetLock, OneProcessSharesItsLockAndLeftoversOfKilledWritersGo) {
   const fs::path folder = Folder("lock-leftovers");
   const fs::path target = folder / "book.xlsx";
-  // Temporary files of killed writers of this target, and files that are not.
-  for (const char* name : {".book.xlsx.a1B2c3", ".book.xlsx.ZZZZZZ", ".book.xlsx.12345",
-                           ".book.xlsx.bak", ".other.xlsx.a1B2c3", "book.xlsx.a1B2c3"})
-    std::ofstream(folder / name) << "x";
+  // Temporary files of killed writers of this target: exactly SafeFile's form.
+  const char* const leftovers[] = {".book.xlsx.~tarvelo-a1B2c3.tmp",
+                                   ".book.xlsx.~tarvelo-ZZZZZZ.tmp"};
+  // The user's own files, some in the form temporary files had before, and
+  // near misses of the form.
+  const char* const kept[] = {".book.xlsx.a1B2c3",
+                              ".book.xlsx.backup",
+                              ".book.xlsx.v2024a",
+                              ".book.xlsx.bak",
+                              ".book.xlsx.lock",
+                              ".other.xlsx.~tarvelo-a1B2c3.tmp",
+                              "book.xlsx.~tarvelo-a1B2c3.tmp",
+                              ".book.xlsx.~tarvelo-a1B2c.tmp",
+                              ".book.xlsx.~tarvelo-a1B2c3",
+                              ".book.xlsx.~tarvelo-a1-2c3.tmp",
+                              ".book.xlsx.~tarvelo-a1B2c3.tmp.x"};
+  for (const char* name : leftovers) std::ofstream(folder / name) << "x";
+  for (const char* name : kept) std::ofstream(folder / name) << "x";
+  // Of the right form but not a leftover: changed after the lock is taken
+  // (a writer that does not wait for the lock), and a folder.
+  const fs::path newer = folder / ".book.xlsx.~tarvelo-N3w3r0.tmp";
+  std::ofstream(newer) << "x";
+  fs::last_write_time(newer, fs::file_time_type::clock::now() + std::chrono::hours(1));
+  fs::create_directory(folder / ".book.xlsx.~tarvelo-Folder.tmp");
   {
     TargetLock first(target.string());
     EXPECT_EQ(first.RemovedLeftovers(), 2);
-    EXPECT_EQ(first.LockPath(), (folder / ".book.xlsx.lock").string());
+    EXPECT_EQ(first.LockPath(), (folder / ".book.xlsx.~tarvelo.lock").string());
     int waits = 0;
     TargetLock again(target.string(), [&waits] { ++waits; });  // never waits for itself
     EXPECT_EQ(waits, 0);
     EXPECT_EQ(again.RemovedLeftovers(), 0);
   }
-  EXPECT_FALSE(fs::exists(folder / ".book.xlsx.lock"));
-  EXPECT_FALSE(fs::exists(folder / ".book.xlsx.a1B2c3"));
-  EXPECT_FALSE(fs::exists(folder / ".book.xlsx.ZZZZZZ"));
-  for (const char* name :
-       {".book.xlsx.12345", ".book.xlsx.bak", ".other.xlsx.a1B2c3", "book.xlsx.a1B2c3"})
-    EXPECT_TRUE(fs::exists(folder / name)) << name;
+  EXPECT_FALSE(fs::exists(folder / ".book.xlsx.~tarvelo.lock"));
+  for (const char* name : leftovers) EXPECT_FALSE(fs::exists(folder / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+  EXPECT_TRUE(fs::exists(newer));
+  EXPECT_TRUE(fs::is_directory(folder / ".book.xlsx.~tarvelo-Folder.tmp"));
 
   // A link and the file it leads to share one lock.
   fs::create_symlink("book.xlsx", folder / "link.xlsx");
-  EXPECT_EQ(LockPathOf((folder / "link.xlsx").string()), (folder / ".book.xlsx.lock").string());
+  EXPECT_EQ(LockPathOf((folder / "link.xlsx").string()),
+            (folder / ".book.xlsx.~tarvelo.lock").string());
 }
