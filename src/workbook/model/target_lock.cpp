@@ -57,8 +57,12 @@ int LockFile(const std::string& lockPath, const std::string& target,
   bool waited = false;
   for (;;) {
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    // Another user's lock file: flock needs no write permission.
-    if (fd < 0 && errno == EACCES) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Another user's lock file: flock needs no write permission. When there
+    // is none, the folder may not be written: that is the reason to give.
+    if (fd < 0 && errno == EACCES) {
+      fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) errno = EACCES;
+    }
     if (fd < 0) Fail("Can not create file", target);
     int result = ::flock(fd, LOCK_EX | LOCK_NB);
     if (result != 0 && errno == EWOULDBLOCK) {

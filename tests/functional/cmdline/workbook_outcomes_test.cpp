@@ -4,13 +4,17 @@
 // two runs writing one file at once. Checked with openpyxl and xlrd.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <memory>
 
@@ -231,17 +235,48 @@ TEST_F(WorkbookOutcomes, TheUsersFilesBesideATargetStayAndAMissingBackupStopsThe
 }
 
 TEST_F(WorkbookOutcomes, ATargetInAFolderThatMayNotBeWrittenSaysPermissionDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not hold back root";
-  ASSERT_TRUE(QDir().mkpath(Path("locked")));
-  ASSERT_EQ(::chmod(QFile::encodeName(Path("locked")).constData(), 0555), 0);
-  const TRunResult run = Run(QuerySession("locked", "select 1 as one", Path("locked/k.xlsx")));
-  ::chmod(QFile::encodeName(Path("locked")).constData(), 0755);
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_TRUE(run.StdErr.contains(Path("locked/k.xlsx") + "\": Permission denied"))
-      << run.StdErr.toStdString();
-  EXPECT_TRUE(QDir(Path("locked"))
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-                  .isEmpty());
+  // Root passes every permission check: the run goes as the account "nobody"
+  // then, in a folder every account may reach.
+  const passwd* nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+  if (::geteuid() == 0 && !nobody) GTEST_SKIP() << "no account \"nobody\" to run as";
+  QByteArray pattern("/tmp/tarvelo-permission-XXXXXX");
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const QString folder = QString::fromLocal8Bit(pattern);
+  ::chmod(pattern.constData(), 0755);
+  const QString database = folder + "/source.db";
+  ASSERT_TRUE(QFile::copy(FDatabase, database));
+  ::chmod(QFile::encodeName(database).constData(), 0644);
+  ASSERT_TRUE(QDir().mkpath(folder + "/home") && QDir().mkpath(folder + "/locked"));
+  if (nobody)
+    ::chown(QFile::encodeName(folder + "/home").constData(), nobody->pw_uid, nobody->pw_gid);
+  ASSERT_EQ(::chmod(QFile::encodeName(folder + "/locked").constData(), 0555), 0);
+
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", folder + "/home");
+  environment.insert("XDG_DATA_HOME", folder + "/home/data");
+  environment.insert("XDG_CONFIG_HOME", folder + "/home/config");
+  process.setProcessEnvironment(environment);
+  if (nobody) {
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    process.setChildProcessModifier([uid, gid] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(127);
+    });
+  }
+  const QString target = folder + "/locked/k.xlsx";
+  process.start(QStringLiteral(TARVELO_BINARY_DIR "/src/tarvelo"),
+                {"dbtype=sqlite", "database=" + database, "table=customers", "file=" + target});
+  ASSERT_TRUE(process.waitForFinished(120000));
+  const QString stdErr = QString::fromLocal8Bit(process.readAllStandardError());
+  const QStringList left =
+      QDir(folder + "/locked").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ::chmod(QFile::encodeName(folder + "/locked").constData(), 0755);
+  QDir(folder).removeRecursively();
+  EXPECT_EQ(process.exitCode(), 1) << stdErr.toStdString();
+  EXPECT_TRUE(stdErr.contains("Can not create file \"" + target + "\": Permission denied"))
+      << stdErr.toStdString();
+  EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
 }
 
 TEST_F(WorkbookOutcomes, TwoRunsWritingOneWorkbookTakeTurns) {
