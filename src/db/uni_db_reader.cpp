@@ -127,6 +127,8 @@ void TUniDBReader::Open() {
 
 void TUniDBReader::OpenFirst(int rowLimit) {
   if (FSourceKind == QLatin1String("Query")) {
+    const QString problem = StatementCountProblem();
+    if (!problem.isEmpty()) throw EDBError(problem);
     if (!IsReadOnlySql()) {
       // Not run for a sample: the conversion runs it, once.
       TLog::GetLogger().Debug(

@@ -4,6 +4,7 @@
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
 #include "db/db_table_struct.h"
+#include "qt_test_support.h"
 
 namespace {
 
@@ -23,10 +24,16 @@ TEST(DBTableStruct, LearnsTheColumnsOfATable) {
   s.SetSelectedColumns({"price", "born", "photo"});
   EXPECT_EQ(s.GetFieldTypeNames(), QStringList({"price=ftBCD", "born=ftDateTime", "photo=ftBlob"}));
 
-  s.FillFromSql("create temp table x as select 1 as a; select a, 'b' as b from x");
+  s.FillFromSql("select 1 as a, 'b' as b");
   EXPECT_EQ(s.GetColumnNames(), QStringList({"a", "b"}));
   EXPECT_EQ(s.GetFieldType("a"), ftLargeint);
   EXPECT_EQ(s.GetFieldType("b"), ftWideString);
+  // Describing a text only reads: one that would write fails and changes nothing.
+  EXPECT_TRUE(testsupport::FailureOf([&] {
+                s.FillFromSql("create table x as select 1 as a");
+              }).contains("attempt to write a readonly database"));
+  s.SetTableName("x");
+  EXPECT_THROW(s.FillStruct(), Exception);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 
 #include "../db_fixture/sqlite_fixture.h"
 #include "base/app_folders.h"
@@ -17,6 +18,7 @@
 #include "logging/log.h"
 #include "logging/logger.h"
 #include "logging/memory_log_appender.h"
+#include "qt_test_support.h"
 
 namespace {
 
@@ -88,18 +90,27 @@ TEST_F(UniDBReader, ReadsATableRowByRowAsText) {
   EXPECT_EQ(reader_->GetSourceText(), "From Table: main.kinds");
 }
 
-TEST_F(UniDBReader, RunsAQueryScriptAndReadsItsRowReturningStatement) {
+TEST_F(UniDBReader, AQueryOfSeveralStatementsIsRefusedBeforeAnythingRuns) {
   ReadQuery(
       "create temp table picked as select id, name from kinds where id > 1;\n"
       "insert into picked values (9, 'x;y');\n"
       "with ordered as (select * from picked) select id, name from ordered order by id;");
-  reader_->OpenFirst(10);  // a text that writes is not run for a sample
-  EXPECT_EQ(reader_->GetColumnCount(), 0);
+  const QString refusal = "An export's query must be one statement; this one holds 3.";
+  EXPECT_EQ(dynamic_cast<TUniDBReader&>(*reader_).StatementCountProblem(), refusal);
+  EXPECT_EQ(testsupport::FailureOf([&] { reader_->Open(); }), refusal);
+  EXPECT_EQ(testsupport::FailureOf([&] { reader_->OpenFirst(10); }), refusal);
   EXPECT_FALSE(reader_->HasNext());
+  TDBQuery made(&factory_.GetConnection());
+  made.SetSql("select count(*) from sqlite_temp_master where name = 'picked'");
+  made.Execute();
+  EXPECT_EQ(made.FieldText(0), "0");
+
+  // One statement, whatever its strings, names and comments hold.
+  ReadQuery("select 'a;b' as \"c;d\" /* ; */ from kinds where id = 1 -- ;\n;\n-- done");
+  EXPECT_TRUE(dynamic_cast<TUniDBReader&>(*reader_).StatementCountProblem().isEmpty());
   reader_->Open();
-  EXPECT_EQ(reader_->GetRecordCount(), -1);  // nor counted
-  EXPECT_EQ(AllRows(), QStringList({"2|", "3|it's", "9|x;y"}));
-  EXPECT_EQ(reader_->GetSourceText(), "From Query: " + reader_->FSql);
+  EXPECT_EQ(reader_->GetColumnName(0), "c;d");
+  EXPECT_EQ(AllRows(), QStringList{"a;b"});
 }
 
 TEST_F(UniDBReader, CountsThatCannotBeHadGiveMinusOneOrTheRowsReadSoFar) {
@@ -135,6 +146,9 @@ TEST_F(UniDBReader, OnlyTextsThatReadAreCountedOrSampled) {
       {"select 1; delete from kinds", false, true},
       {"update kinds set name = 'x'", false, false},
       {"select nope from", false, true},  // does not prepare
+      // Change no table, but must not run twice.
+      {"attach 'other.db' as other", false, false},
+      {"begin", false, false},
       {"", false, false},
   };
   TSQLServerUniProvider sqlServer;
@@ -146,28 +160,54 @@ TEST_F(UniDBReader, OnlyTextsThatReadAreCountedOrSampled) {
   }
 }
 
-TEST_F(UniDBReader, ATextThatWritesRunsOnceForItsRowsAndIsNotCounted) {
-  TDBQuery create(&factory_.GetConnection());
-  create.SetSql("create table runs(x integer)");
-  create.Execute();
-  ReadQuery("insert into runs values (7) returning x");
-  reader_->OpenFirst(10);  // no sample of it
-  EXPECT_EQ(reader_->GetColumnCount(), 0);
+TEST_F(UniDBReader, ReadsOnlyWhileOpenAndLeavesTheConnectionAsItWas) {
+  TDBConnection& connection = factory_.GetConnection();
+  const auto run = [&connection](const QString& sql) {
+    TDBQuery query(&connection);
+    query.SetSql(sql);
+    query.Execute();
+    return query.IsActive() ? query.FieldText(0) : QString();
+  };
+  run("create table runs(x integer)");
+  for (const char* sql : {"insert into runs values (7) returning x", "delete from kinds",
+                          "pragma user_version = 7", "begin immediate"}) {
+    SCOPED_TRACE(sql);
+    ReadQuery(sql);
+    EXPECT_TRUE(testsupport::FailureOf([&] {
+                  reader_->Open();
+                }).contains("attempt to write a readonly database"));
+    reader_->Close();
+    EXPECT_FALSE(connection.IsReadOnly());
+  }
+  EXPECT_EQ(run("select count(*) from runs"), "0");
+  EXPECT_EQ(run("select count(*) from kinds"), "3");
+  // Read-only while a result is open, writing again after Close (the SQL
+  // window shares the connection); a transaction the export began is ended.
+  ReadQuery("begin");
   reader_->Open();
-  EXPECT_EQ(reader_->GetRecordCount(), -1);
-  EXPECT_EQ(AllRows(), QStringList{"7"});
+  EXPECT_TRUE(connection.IsReadOnly());
+  EXPECT_EQ(testsupport::FailureOf([&] { run("insert into runs values (1)"); }).left(36),
+            "attempt to write a readonly database");
   reader_->Close();
-  TDBQuery count(&factory_.GetConnection());
-  count.SetSql("select count(*) from runs");
-  count.Execute();
-  EXPECT_EQ(count.FieldText(0), "1");
+  EXPECT_EQ(run("pragma query_only"), "0");
+  EXPECT_TRUE(testsupport::FailureOf([&] { run("commit"); }).contains("no transaction is active"));
+  run("insert into runs values (1)");
+  EXPECT_EQ(run("select count(*) from runs"), "1");
+  // A connection already set read-only stays so.
+  run("pragma query_only = 1");
+  ReadQuery("select 1");
+  reader_->Open();
+  reader_->Close();
+  EXPECT_EQ(run("pragma query_only"), "1");
 }
 
 TEST_F(UniDBReader, AResultOpenedAheadIsReadByTheNextOpen) {
   TDBQuery create(&factory_.GetConnection());
   create.SetSql("create table runs(x integer)");
   create.Execute();
-  ReadQuery("insert into runs values (7) returning x");
+  create.SetSql("insert into runs values (7)");
+  create.Execute();
+  ReadQuery("select x from runs");
   auto& reader = dynamic_cast<TUniDBReader&>(*reader_);
   reader.OpenAhead();
   EXPECT_TRUE(reader.IsOpenedAhead());
@@ -176,10 +216,15 @@ TEST_F(UniDBReader, AResultOpenedAheadIsReadByTheNextOpen) {
   reader.Open();  // rows were read: runs again
   EXPECT_EQ(AllRows(), QStringList{"7"});
   reader.Close();
-  TDBQuery count(&factory_.GetConnection());
-  count.SetSql("select count(*) from runs");
-  count.Execute();
-  EXPECT_EQ(count.FieldText(0), "2");
+
+  // A text without a result ran all the same: ATTACH would fail a second time.
+  QTemporaryDir folder;
+  ReadQuery("attach '" + folder.filePath("other.db") + "' as other");
+  reader.OpenAhead();
+  EXPECT_TRUE(reader.IsOpenedAhead());
+  EXPECT_NO_THROW(reader.Open());
+  EXPECT_EQ(reader.GetColumnCount(), 0);
+  reader.Close();
 }
 
 TEST_F(UniDBReader, AFailingStatementLogsItAndFailsTheOpen) {
@@ -187,7 +232,7 @@ TEST_F(UniDBReader, AFailingStatementLogsItAndFailsTheOpen) {
   TMemoryLogAppender cmdline;
   TLog::GetLogger().AddAppender(&global);
   TLog::GetLogger("cmdline").AddAppender(&cmdline);
-  ReadQuery("select 1; select nope from kinds");
+  ReadQuery("select nope from kinds");
   EXPECT_THROW(reader_->Open(), EDBError);
   TLog::GetLogger().RemoveAppender(&global);
   TLog::GetLogger("cmdline").RemoveAppender(&cmdline);
