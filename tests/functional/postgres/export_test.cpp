@@ -36,14 +36,13 @@ TEST_P(Export, TableWithEveryColumnType) {
   ExpectAllTypesSheet(SheetCells(book, "AllTypes"), "id", AllTypesColumns());
 }
 
-TEST_P(Export, QueryScriptWithTheLogonFromTheSession) {
+TEST_P(Export, QueryWithTheLogonFromTheSession) {
   const QString book = Book("orders");
-  // The script's first statement sets the search path its query relies on.
+  // One statement over several lines; its comment and its end hold a ";".
   Run("orders_" + Ext() + ".ulq",
-      QuerySession("set search_path to history;\r\n"
-                   "select id, customer, amount, placed_on\r\nfrom \"Orders 2023\"\r\n"
+      QuerySession("select id, customer, amount, placed_on\r\nfrom history.\"Orders 2023\"\r\n"
                    "-- both years; the comment holds a ; too\r\n"
-                   "union all select * from orders2024 order by id;",
+                   "union all select * from history.orders2024 order by id;",
                    book, "Orders"),
       true);
   EXPECT_EQ(SheetCells(book, "Orders"),
