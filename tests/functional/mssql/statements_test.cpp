@@ -53,6 +53,11 @@ TEST_F(Statements, AQueryExportRunsItsTextOnceForTheRowsAndOnceToCount) {
       // A batch that is not a plain query (it declares) is never counted.
       {"declare",
        "declare @n int\r\nset @n = 3\r\nselect N from dbo.Numbers where N <= @n order by N", 0},
+      // A batch returns its rows as the server gives them.
+      {"nocount", "set nocount on; select N from dbo.Numbers where N <= 3 order by N", 0},
+      // A statement without rows ran when the columns were learnt: the export
+      // does not run it again.
+      {"insert", "insert into dbo.Numbers (N, Label) values (9001, 'once')", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,6 +74,8 @@ TEST_F(Statements, AQueryExportRunsItsTextOnceForTheRowsAndOnceToCount) {
       if (statement != c.sql && statement.contains(c.sql)) ++counts;
     EXPECT_EQ(counts, c.counts) << all;
   }
+  EXPECT_EQ(SheetCells(Path("once_nocount.xlsx"), "Sheet"),
+            (QList<QStringList>{{"N"}, {"#1"}, {"#2"}, {"#3"}}));
 }
 
 class RowCount : public ::testing::Test {
