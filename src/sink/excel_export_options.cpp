@@ -46,6 +46,7 @@ void TExcelExportOptions::ConfigureWriter() {
   TExcelWriter* writer = ExcelWriter();
   if (!writer) throw Exception(QStringLiteral("TExcelExportOptions.ConfigureWriter: no writer"));
   writer->SetSheetName(FSheetName);
+  if (!FAskedSheetName.isEmpty()) writer->SetAskedSheetName(FAskedSheetName);
   writer->SetRecordLimit(FRecordLimit);
   writer->SetSaveType(FSaveType);
   writer->SetPresentation(GetPresentation());

@@ -85,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, Presentation, ::testing::Values("xlsx", "x
 
 TEST_P(Presentation, AllOnTypesCellsAndPresentsEverySheetOfTheRun) {
   const QString file = File("all_on");
-  testsupport::TLogCapture log(QStringLiteral("cmdline"));
-  RunSink(Kinds(file, "Data", kAllOn));
+  const QString notes = RunSink(Kinds(file, "Data", kAllOn));
   const QJsonObject book = InspectPresentation(file);
 
   const QJsonObject data = SheetOf(book, "Data");
@@ -127,7 +126,7 @@ TEST_P(Presentation, AllOnTypesCellsAndPresentsEverySheetOfTheRun) {
                                                   Cell("text", "-0001234567890123456", "General"),
                                               }));
   EXPECT_EQ(Json(book["filter_names"]), Json(QJsonObject{{"0", "A1:G3"}, {"1", "A1:G2"}}));
-  EXPECT_EQ(log.Info(), QStringList{"2 numbers of more than 15 digits written as text"});
+  EXPECT_EQ(notes, "Data notes: 2 numbers kept as text");
 }
 
 TEST_P(Presentation, AllOffWritesThePlainSheets) {
