@@ -293,6 +293,13 @@ TEST(TypedCellText, DateTimeTextsAndTheirSerialNumbers) {
     EXPECT_NEAR(value.Serial, c.Serial, 1e-9);
     EXPECT_EQ(value.FractionDigits, c.FractionDigits);
   }
+  // A fraction just short of the next second stays on its own day.
+  TDateTimeSerial last;
+  ASSERT_TRUE(ParseDateTimeText(u"9999-12-31 23:59:59.999999999", K::DateTime, false, last));
+  EXPECT_LT(last.Serial, 2958466.0);
+  EXPECT_GT(last.Serial, 2958465.99999);
+  ASSERT_TRUE(ParseDateTimeText(u"23:59:59.999999999", K::Time, false, last));
+  EXPECT_LT(last.Serial, 1.0);
 }
 
 TEST(TypedCellText, BooleansLongIntegersAndCharacters) {
