@@ -56,8 +56,7 @@ bool TConvertSessionCmdHandler::Execute(const QString& sessionFile, const QStrin
 bool TConvertSessionCmdHandler::Run(TConvertSession& session, const QString& logFile) {
   std::unique_ptr<TOutputer> outputer =
       FSessionObjectFactory.NewLogOutputer(session.GetFileName(), logFile);
-  if (FProgress)
-    outputer = std::make_unique<TProgressLineOutputer>(std::move(outputer), *FProgress);
+  outputer = std::make_unique<TProgressLineOutputer>(std::move(outputer), FProgress);
   std::unique_ptr<TSessionExecutor> executor =
       FSessionObjectFactory.NewExecutor(session.GetFileName());
   const TCurrentConvertType current(&session.ConvertTypeOptions());

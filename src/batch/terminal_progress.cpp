@@ -111,7 +111,7 @@ void TTerminalProgress::EndItem(const TConvertStatus& status) {
 }
 
 TProgressLineOutputer::TProgressLineOutputer(std::unique_ptr<TOutputer> inner,
-                                             TTerminalProgress& progress)
+                                             TTerminalProgress* progress)
     : FInner(std::move(inner)),
       FInnerConvert(dynamic_cast<TConvertOutputer*>(FInner.get())),
       FProgress(progress) {
@@ -143,12 +143,17 @@ void TProgressLineOutputer::OnMessage(TConvertStatus& status) {
 
 void TProgressLineOutputer::OnStart(TConvertStatus& status) {
   if (FInnerConvert) FInnerConvert->OnStart(status);
-  FProgress.StartItem(status);
+  if (FProgress) FProgress->StartItem(status);
 }
 
 void TProgressLineOutputer::OnEnd(TConvertStatus& status) {
   // The final line first: the log outputer may fail on an unwritable log file.
-  FProgress.EndItem(status);
+  if (FProgress) FProgress->EndItem(status);
+  if (!status.FDataNotes.isEmpty()) {
+    TTerminalProgress::ClearActiveLine();
+    std::fprintf(stderr, "warning: %s\n", status.FDataNotes.toLocal8Bit().constData());
+    std::fflush(stderr);
+  }
   if (FInnerConvert) FInnerConvert->OnEnd(status);
 }
 

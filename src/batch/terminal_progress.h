@@ -62,12 +62,14 @@ class TTerminalProgress {
   QString FItem;
 };
 
-// A log outputer that also drives the progress line: every line and event goes
-// to the outputer it wraps (the log file), the start and end of each item to
-// the progress line as well.
+// The outputer of a command-line run around the log outputer: every line and
+// event goes to the outputer it wraps (the log file); the start and end of each
+// item go to the progress line as well (when one is shown), and an item's data
+// notes to standard error as "warning: Data notes: ...".
 class TProgressLineOutputer : public TConvertOutputer {
  public:
-  TProgressLineOutputer(std::unique_ptr<TOutputer> inner, TTerminalProgress& progress);
+  // `progress` may be null: no progress line.
+  TProgressLineOutputer(std::unique_ptr<TOutputer> inner, TTerminalProgress* progress);
   ~TProgressLineOutputer() override;
 
   void Attach() override;
@@ -82,5 +84,5 @@ class TProgressLineOutputer : public TConvertOutputer {
  private:
   std::unique_ptr<TOutputer> FInner;
   TConvertOutputer* FInnerConvert = nullptr;  // FInner as a convert outputer, when it is one
-  TTerminalProgress& FProgress;
+  TTerminalProgress* FProgress;
 };

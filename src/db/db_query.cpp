@@ -220,7 +220,7 @@ bool TDBQuery::StartReadAhead() {
     current = false;
     for (int i = 0; i < columns; ++i) {
       cursor->AppendText(i, batch.Text());
-      batch.AddValue(cursor->IsNull(i));
+      batch.AddValue(cursor->ValueClass(i));
     }
     return true;
   };
@@ -289,6 +289,13 @@ bool TDBQuery::IsNull(int index) const {
   if (FNative) return FNative->IsNull(index);
   if (FExactValues && FExactValues->Covers(index)) return FExactValues->Value(index).isNull();
   return FQuery.isNull(index);
+}
+
+TValueClass TDBQuery::ValueClass(int index) const {
+  if (!FActive || FEof) return TValueClass::Null;
+  if (FReadAhead) return FReadAhead->Class(index);
+  if (FNative) return FNative->ValueClass(index);
+  return IsNull(index) ? TValueClass::Null : TValueClass::ByType;
 }
 
 void TDBQuery::GetFieldText(int index, QString& out) const {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/io/field_type.h"
+#include "engine/io/value_class.h"
 
 class TDBConnection;
 class TExactValueReader;
@@ -90,6 +91,9 @@ class TDBQuery {
   int FieldIndex(const QString& name) const;
   QVariant FieldValue(int index) const;
   bool IsNull(int index) const;
+  // What the value is beside its text: Null for a NULL; Number or Text where
+  // the provider's cursor tells a value's own type (SQLite); ByType otherwise.
+  TValueClass ValueClass(int index) const;
   // The value text of field `index` of the current row, written into `out`.
   void GetFieldText(int index, QString& out) const;
   QString FieldText(int index) const;

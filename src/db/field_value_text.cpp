@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QUuid>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -75,6 +76,10 @@ void AssignInteger(QString& out, Int value) {
 
 template <class Real>
 void AssignReal(QString& out, Real value) {
+  if (!std::isfinite(value)) {
+    out = NonFiniteText(double(value));
+    return;
+  }
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   AssignLatin1(out, buffer, result.ptr - buffer);
@@ -92,6 +97,11 @@ void AssignGuid(QString& out) {
 }
 
 }  // namespace
+
+QString NonFiniteText(double value) {
+  if (std::isnan(value)) return QStringLiteral("NaN");
+  return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+}
 
 QChar NumberDecimalSeparator() {
   static const QChar separator = [] {

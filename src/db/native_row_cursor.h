@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <string>
 
+#include "engine/io/value_class.h"
+
 class TNativeRowCursor {
  public:
   virtual ~TNativeRowCursor() = default;
@@ -19,6 +21,10 @@ class TNativeRowCursor {
   // that). Raises EDBError with the text the Qt driver's failure would give.
   virtual bool Step() = 0;
   virtual bool IsNull(int column) const = 0;
+  // What the value is beside its text (engine/io/value_class.h).
+  virtual TValueClass ValueClass(int column) const {
+    return IsNull(column) ? TValueClass::Null : TValueClass::ByType;
+  }
   // The value as the Qt driver gives it.
   virtual QVariant Value(int column) const = 0;
   // Appends the value text of `column` of the current row to `to`.

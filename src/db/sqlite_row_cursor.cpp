@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSqlError>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -91,13 +92,31 @@ void AppendSqliteUtf8(const unsigned char* text, size_t length, std::u16string& 
   to.resize(size_t(out - to.data()));
 }
 
+TSqliteAffinity SqliteAffinity(const char* declaredType) {
+  if (!declaredType || !*declaredType) return TSqliteAffinity::Blob;
+  QByteArray type(declaredType);
+  type = type.toUpper();
+  const auto has = [&type](const char* word) { return type.contains(word); };
+  if (has("INT")) return TSqliteAffinity::Integer;
+  if (has("CHAR") || has("CLOB") || has("TEXT")) return TSqliteAffinity::Text;
+  if (has("BLOB")) return TSqliteAffinity::Blob;
+  if (has("REAL") || has("FLOA") || has("DOUB")) return TSqliteAffinity::Real;
+  return TSqliteAffinity::Numeric;
+}
+
 TSQLiteRowCursor::TSQLiteRowCursor(sqlite3_stmt* statement, std::vector<TFieldType> types,
                                    const TDBProvider& provider)
     : FStatement(statement),
       FHandle(sqlite3_db_handle(statement)),
       FTypes(std::move(types)),
       FProvider(provider),
-      FDecimalSeparator(char16_t(NumberDecimalSeparator().unicode())) {}
+      FDecimalSeparator(char16_t(NumberDecimalSeparator().unicode())) {
+  FByStorageClass.resize(FTypes.size());
+  for (size_t i = 0; i < FTypes.size(); ++i) {
+    const TSqliteAffinity affinity = SqliteAffinity(sqlite3_column_decltype(FStatement, int(i)));
+    FByStorageClass[i] = affinity == TSqliteAffinity::Numeric || affinity == TSqliteAffinity::Blob;
+  }
+}
 
 bool TSQLiteRowCursor::Step() {
   if (FDone) return false;
@@ -126,6 +145,20 @@ bool TSQLiteRowCursor::Step() {
 
 bool TSQLiteRowCursor::IsNull(int column) const {
   return sqlite3_column_type(FStatement, column) == SQLITE_NULL;
+}
+
+TValueClass TSQLiteRowCursor::ValueClass(int column) const {
+  const int storage = sqlite3_column_type(FStatement, column);
+  if (storage == SQLITE_NULL) return TValueClass::Null;
+  if (!FByStorageClass[size_t(column)]) return TValueClass::ByType;
+  switch (storage) {
+    case SQLITE_INTEGER:
+      return FTypes[size_t(column)] == ftBoolean ? TValueClass::ByType : TValueClass::Number;
+    case SQLITE_FLOAT:
+      return TValueClass::Number;
+    default:
+      return TValueClass::Text;
+  }
 }
 
 QVariant TSQLiteRowCursor::Value(int column) const {
@@ -167,9 +200,13 @@ void TSQLiteRowCursor::AppendText(int column, std::u16string& to) const {
       return;
     }
     case SQLITE_FLOAT: {
+      const double value = sqlite3_column_double(FStatement, column);
+      if (!std::isfinite(value)) {
+        to += value < 0 ? u"-Infinity" : u"Infinity";  // SQLite keeps no NaN
+        return;
+      }
       const size_t at = to.size();
-      const auto result =
-          std::to_chars(buffer, buffer + sizeof buffer, sqlite3_column_double(FStatement, column));
+      const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
       AppendAscii(buffer, size_t(result.ptr - buffer), to);
       LocalizeFrom(at, FDecimalSeparator, to);
       return;

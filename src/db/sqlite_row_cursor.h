@@ -6,7 +6,14 @@
 // the user's decimal separator, bytes as upper-case hexadecimal, texts decoded
 // from UTF-8 exactly as SQLite itself turns them into UTF-16 (so stored texts
 // that are not valid UTF-8 come out as they do through the driver), with the
-// decimal separator localized in numeric columns.
+// decimal separator localized in numeric columns; an infinite real gives
+// "Infinity" or "-Infinity".
+//
+// Value classes: SQLite keeps every value with its own storage class. Where the
+// column's declared type does not settle it (NUMERIC affinity: "NUM",
+// "DECIMAL", "DATETIME", "BOOLEAN"...; BLOB affinity: no declared type, an
+// expression), an integer or real value is a Number (but for a boolean column's
+// 0 and 1), a text or blob value is a Text. Other columns give ByType.
 //
 // Off the connection's thread: the Qt driver opens its connections without
 // SQLite's own locking, so the worker steps while holding the connection's
@@ -14,6 +21,7 @@
 // take as well before they touch the same connection. It reads from the
 // connection the Qt driver opened, so temporary tables, attached databases and
 // an open transaction of the session are seen as the driver sees them.
+#include <cstdint>
 #include <vector>
 
 #include "db/native_row_cursor.h"
@@ -31,6 +39,7 @@ class TSQLiteRowCursor : public TNativeRowCursor {
 
   bool Step() override;
   bool IsNull(int column) const override;
+  TValueClass ValueClass(int column) const override;
   QVariant Value(int column) const override;
   void AppendText(int column, std::u16string& to) const override;
   bool CanReadOffThread() const override;
@@ -40,10 +49,18 @@ class TSQLiteRowCursor : public TNativeRowCursor {
   sqlite3_stmt* FStatement;
   sqlite3* FHandle;
   std::vector<TFieldType> FTypes;
+  std::vector<bool> FByStorageClass;  // columns typed value by value
   const TDBProvider& FProvider;
   char16_t FDecimalSeparator;
   bool FDone = false;
 };
+
+// SQLite's affinity of a declared column type, by SQLite's own rules: "INT"
+// gives Integer; else "CHAR", "CLOB" or "TEXT" Text; else "BLOB" or no type
+// Blob; else "REAL", "FLOA" or "DOUB" Real; anything else Numeric (letter case
+// ignored).
+enum class TSqliteAffinity : uint8_t { Integer, Text, Blob, Real, Numeric };
+TSqliteAffinity SqliteAffinity(const char* declaredType);
 
 // Appends UTF-8 `text` decoded as SQLite decodes it into UTF-16 (malformed
 // sequences give U+FFFD, stray continuation bytes pass as Latin-1).

@@ -69,6 +69,7 @@ class TUniDBReader : public TDBReader {
   QString GetColumnName(int column) const override { return FQuery->FieldName(column); }
   void GetValue(int column, QString& out) override { FQuery->GetFieldText(column, out); }
   void GetFilteredValue(int column, QString& out) override { FQuery->GetFieldText(column, out); }
+  TValueClass GetValueClass(int column) override { return FQuery->ValueClass(column); }
 
   // SQLite results read with the sqlite3 C API move to a thread of their own.
   bool StartReadAhead() override { return FQuery->StartReadAhead(); }

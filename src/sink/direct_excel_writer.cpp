@@ -7,7 +7,7 @@
 
 #include "base/exception.h"
 #include "engine/io/field_type.h"
-#include "logging/log_level.h"
+#include "sink/sheet_name_rules.h"
 #include "workbook/cell_styles.h"
 #include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xls_workbook.h"
@@ -87,7 +87,6 @@ void TDirectExcelWriter::OpenWorkbook() {
   if (!FIsNewFile) ReadWorkbookFile(*FWorkbook);
   FSheet = nullptr;
   FReplacedPosition = -1;
-  FCutTexts.clear();
   FHeaderFormat = -1;
   for (auto& formats : FDateTimeFormats)
     for (int& format : formats) format = -1;
@@ -95,7 +94,6 @@ void TDirectExcelWriter::OpenWorkbook() {
   FAppendedSheets.clear();
   FWidths.assign(size_t(FColumnNames.size()), 0);
   FMeasuredRows = 0;
-  FLongNumbers = 0;
   RefreshColumnKinds();
 }
 
@@ -104,16 +102,6 @@ void TDirectExcelWriter::CloseWorkbook() {
   // Released even when writing fails: the target keeps its former content.
   std::unique_ptr<workbook::TXLSWorkbook> book = std::move(FWorkbook);
   FSheet = nullptr;
-  for (const auto& [sheet, count] : FCutTexts)
-    LogSinkLine(
-        int(TLogLevel::Warn),
-        QStringLiteral("%1 texts cut to 32,767 characters in sheet %2").arg(count).arg(sheet));
-  FCutTexts.clear();
-  if (FLongNumbers > 0)
-    LogSinkLine(
-        int(TLogLevel::Info),
-        QStringLiteral("%1 numbers of more than 15 digits written as text").arg(FLongNumbers));
-  FLongNumbers = 0;
   PresentSheets(*book);
   WriteWorkbookFile(*book);
 }
@@ -250,27 +238,61 @@ void TDirectExcelWriter::Measure(int column, int characters) {
   if (characters > width) width = characters;
 }
 
-void TDirectExcelWriter::WriteCell(int column, const QString& text) {
-  const bool measure = FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows;
-  if (FHasFieldTypes && size_t(column) < FColumnKinds.size()) {
-    const TColumnKind kind = FColumnKinds[size_t(column)];
-    if (kind == TColumnKind::Number) {
-      if (!FPresentation.LongNumbersAsText || !IsLongIntegerText(text)) {
-        double value = 0;
-        if (FNumberParser.Parse(text, value)) {
-          FSheet->SetNumber(column, FRowIndex, value);
-          if (measure) Measure(column, CharacterCount(text));
-        }
-        return;
-      }
-      ++FLongNumbers;
-    } else if (kind != TColumnKind::Text && WriteTypedCell(column, text, kind)) {
-      return;
-    }
+void TDirectExcelWriter::WriteCell(int column, const QString& text, TValueClass valueClass) {
+  const TColumnKind kind = FHasFieldTypes && size_t(column) < FColumnKinds.size()
+                               ? FColumnKinds[size_t(column)]
+                               : TColumnKind::Text;
+  if (valueClass == TValueClass::Null) {
+    // Without typed cells a NULL stays what it always was: no number, an
+    // empty text.
+    if (FPresentation.TypedCells || kind == TColumnKind::Number) return;
+    WriteTextCell(column, text);
+    return;
   }
-  if (size_t(text.size()) > workbook::TXLSWorksheet::kMaxTextLength) CountCutText();
+  if (valueClass == TValueClass::Number ||
+      (kind == TColumnKind::Number && valueClass == TValueClass::ByType)) {
+    WriteNumberCell(column, text);
+    return;
+  }
+  if (kind == TColumnKind::Number) {
+    ++FNotes.TextsInNumberColumns;
+  } else if (kind != TColumnKind::Text && WriteTypedCell(column, text, kind)) {
+    return;
+  }
+  WriteTextCell(column, text);
+}
+
+void TDirectExcelWriter::WriteNumberCell(int column, const QString& text) {
+  // An empty text holds no number: the cell stays empty, as for a NULL.
+  if (text.isEmpty()) return;
+  double value = 0;
+  switch (NumberFateOf(text, FNumberParser, FPresentation.LongNumbersAsText, value)) {
+    case TNumberFate::Rounded:
+      ++FNotes.RoundedNumbers;
+      [[fallthrough]];
+    case TNumberFate::Number:
+      FSheet->SetNumber(column, FRowIndex, value);
+      if (FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows)
+        Measure(column, CharacterCount(text));
+      return;
+    case TNumberFate::KeptAsText:
+      ++FNotes.NumbersAsText;
+      break;
+    case TNumberFate::NonFinite:
+      ++FNotes.NonFinite;
+      break;
+    case TNumberFate::NotANumber:
+      ++FNotes.TextsInNumberColumns;
+      break;
+  }
+  WriteTextCell(column, text);
+}
+
+void TDirectExcelWriter::WriteTextCell(int column, const QString& text) {
+  if (size_t(text.size()) > workbook::TXLSWorksheet::kMaxTextLength) ++FNotes.CutTexts;
   FSheet->SetText(column, FRowIndex, View(text));
-  if (measure) Measure(column, CharacterCount(text));
+  if (FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows)
+    Measure(column, CharacterCount(text));
 }
 
 bool TDirectExcelWriter::WriteTypedCell(int column, const QString& text, TColumnKind kind) {
@@ -312,15 +334,25 @@ int TDirectExcelWriter::DateTimeFormat(TColumnKind kind, int fractionDigits) {
   return format;
 }
 
-void TDirectExcelWriter::CountCutText() {
-  if (!FCutTexts.isEmpty() && FCutTexts.last().first == FSheetName) {
-    ++FCutTexts.last().second;
-    return;
-  }
-  for (auto& [sheet, count] : FCutTexts)
-    if (sheet == FSheetName) {
-      ++count;
-      return;
-    }
-  FCutTexts.append({FSheetName, 1});
+QString TDirectExcelWriter::TakeDataNotes() {
+  QStringList parts;
+  const auto count = [&parts](qint64 n, const char* one, const char* many) {
+    if (n > 0)
+      parts.append(QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many));
+  };
+  count(FNotes.CutTexts, "text cut to 32,767 characters", "texts cut to 32,767 characters");
+  count(FNotes.NumbersAsText, "number kept as text", "numbers kept as text");
+  count(FNotes.RoundedNumbers, "number rounded to the nearest double",
+        "numbers rounded to the nearest double");
+  count(FNotes.TextsInNumberColumns, "text in a number column kept as text",
+        "texts in number columns kept as text");
+  count(FNotes.NonFinite, "infinity or NaN written as text", "infinities or NaNs written as text");
+  // A blank name is numbered by its position, as documented: no change to say.
+  if (!SheetBaseName(FAskedSheetName).isEmpty() && FSheetBaseName != FAskedSheetName)
+    parts.append(
+        QStringLiteral("sheet name \"%1\" written as \"%2\"").arg(FAskedSheetName, FSheetBaseName));
+  FNotes = {};
+  FAskedSheetName.clear();
+  if (parts.isEmpty()) return {};
+  return QStringLiteral("Data notes: ") + parts.join(QStringLiteral("; "));
 }

@@ -7,11 +7,26 @@
 // workbook from BeforeWork to AfterWork.
 //
 // Cells: with source field types known, a value of a numeric column is stored
-// as a number when its text converts under the user's regional format and is
-// left empty otherwise; every other value is stored as text, an empty text as
-// an empty text cell. The header row (the output column names) is text.
-// A text longer than a cell holds (32,767 characters) is cut; AfterWork logs
-// one warning line per sheet with how many were.
+// as a number when its text converts under the user's regional format, exactly
+// as the double it reads as (number_fidelity.h tells the fates of the others:
+// a number a double cannot carry, an infinity, a text that is no number are
+// kept as text cells; a whole number beyond a double's digits is rounded to
+// the nearest double or, with LongNumbersAsText, kept as text); every other
+// value is stored as text, an empty text as an empty text cell (but in a
+// number column, where it leaves the cell empty). A value the
+// source marks as a number (TValueClass::Number) is a number cell whatever its
+// column's type, one it marks as a text stays text (a date column still reads
+// it as a date with TypedCells). A NULL leaves a numeric column's cell empty
+// and gives an empty text cell elsewhere; with TypedCells it leaves every cell
+// empty. The header row (the output column names) is text.
+// A text longer than a cell holds (32,767 characters) is cut.
+//
+// Data notes (TakeDataNotes), per item: how many texts were cut, numbers kept
+// as text, numbers rounded to the nearest double, texts in number columns and
+// infinities or NaNs written as text, and the sheet name when the sheet name
+// rules changed it, as one line:
+//   Data notes: 3 texts cut to 32,767 characters; 2 numbers kept as text;
+//   sheet name "a/b" written as "a_b"
 //
 // When the row count is known up front, the shared-string table is sized for
 // the text cells to come so that it does not regrow on the way.
@@ -37,13 +52,14 @@
 //   and the first 1,000 rows of the run, at most 60; measured while the rows
 //   are stored, so no second pass. A typed cell counts its format's length.
 // - LongNumbersAsText: a value of a numeric column that is an integer of more
-//   than 15 digits is stored as text; AfterWork logs how many were.
+//   than 15 digits is stored as text (counted in the data notes).
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 #include "sink/excel_writer.h"
 #include "sink/locale_number_parser.h"
+#include "sink/number_fidelity.h"
 #include "sink/typed_cell_text.h"
 
 namespace workbook {
@@ -57,6 +73,7 @@ class TDirectExcelWriter : public TExcelWriter {
   ~TDirectExcelWriter() override;
 
   void InitBySourceTableStruct(const TTableStruct& tableStruct) override;
+  QString TakeDataNotes() override;
   // Sizes the shared-string table for the text cells of count rows.
   void ExpectRecords(int count) override;
 
@@ -71,7 +88,7 @@ class TDirectExcelWriter : public TExcelWriter {
   void AddSheet() override;
   void ClearSheets() override;
   void SelectSheet() override;
-  void WriteCell(int column, const QString& text) override;
+  void WriteCell(int column, const QString& text, TValueClass valueClass) override;
   void EndRow() override;
   void OpenWorkbook() override;
   void CloseWorkbook() override;
@@ -87,7 +104,9 @@ class TDirectExcelWriter : public TExcelWriter {
   int IndexOfSheetName(const QString& name) const;
   // Per source column what its values become.
   void RefreshColumnKinds();
-  void CountCutText();
+  // Stores a value of a number column (or one the source marks as a number).
+  void WriteNumberCell(int column, const QString& text);
+  void WriteTextCell(int column, const QString& text);
   bool WriteTypedCell(int column, const QString& text, TColumnKind kind);
   // The cell format of a date, time or date-time kind with so many fraction digits.
   int DateTimeFormat(TColumnKind kind, int fractionDigits);
@@ -112,9 +131,13 @@ class TDirectExcelWriter : public TExcelWriter {
   // Longest text per output column so far, and the data rows measured.
   std::vector<int> FWidths;
   int FMeasuredRows = 0;
-  qint64 FLongNumbers = 0;
-  // Texts cut to the longest a cell holds, per sheet name, in order of the
-  // first cut.
-  QList<std::pair<QString, int>> FCutTexts;
+  // What the data notes count, since they were last taken.
+  struct TNoteCounts {
+    qint64 CutTexts = 0;
+    qint64 NumbersAsText = 0;
+    qint64 RoundedNumbers = 0;
+    qint64 TextsInNumberColumns = 0;
+    qint64 NonFinite = 0;
+  } FNotes;
   TLocaleNumberParser FNumberParser;
 };

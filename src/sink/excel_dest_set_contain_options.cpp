@@ -75,6 +75,7 @@ void TExcelDestSetContainOptions::ApplyToItem(TDestOptions& destOptions,
   const QString destName = itemNames.value(0);
   const QString itemName = itemNames.value(1);
   exportOptions.SetSheetName(FStoreType == kOneTableOneFile ? itemName : UniqueSheetName(itemName));
+  exportOptions.SetAskedSheetName(itemName);
   if (FStoreType == kOneTableOneFile) {
     fileDest->DestFileOptions().SetDestFile(
         FDestFolder + QLatin1Char('/') + MakeFileName(destName) + QLatin1Char('.') + GetFileExt());

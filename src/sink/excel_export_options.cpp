@@ -49,6 +49,7 @@ void TExcelExportOptions::ConfigureWriter() {
   if (const QString problem = RecordLimitProblem(FRecordLimit); !problem.isEmpty())
     throw Exception(problem);
   writer->SetSheetName(FSheetName);
+  if (!FAskedSheetName.isEmpty()) writer->SetAskedSheetName(FAskedSheetName);
   writer->SetRecordLimit(FRecordLimit);
   writer->SetSaveType(FSaveType);
   writer->SetPresentation(GetPresentation());

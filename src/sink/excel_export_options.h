@@ -41,6 +41,10 @@ class TExcelExportOptions : public TFileExportOptions, public TPresentationSwitc
 
   const QString& GetSheetName() const { return FSheetName; }
   void SetSheetName(const QString& name) { FSheetName = name; }
+  // The name a set of tables asked for (the table's own name) when it gave the
+  // item another one to keep the sheets apart; the data notes name both. Not
+  // stored with the options.
+  void SetAskedSheetName(const QString& name) { FAskedSheetName = name; }
   const QString& GetSaveType() const { return FSaveType; }
   void SetSaveType(const QString& saveType) { FSaveType = saveType; }
   int GetRecordLimit() const { return FRecordLimit; }
@@ -50,6 +54,7 @@ class TExcelExportOptions : public TFileExportOptions, public TPresentationSwitc
 
  private:
   QString FSheetName;
+  QString FAskedSheetName;
   QString FSaveType;
   int FRecordLimit = kDefaultRecordLimit;
   bool FReplaceExistFile = false;

@@ -28,6 +28,7 @@ bool IsXlsxFileName(const QString& fileName) {
 }
 
 void TExcelWriter::SetSheetName(const QString& name) {
+  FAskedSheetName = name;
   FSheetBaseName = SheetBaseName(name);
   FSheetName = FSheetBaseName;
   FSheetCounter = 1;
@@ -136,11 +137,15 @@ void TExcelWriter::NameBlankSheet() {
 }
 
 void TExcelWriter::SetValue(int column, const QString& text) {
+  SetValueOfClass(column, text, TValueClass::ByType);
+}
+
+void TExcelWriter::SetValueOfClass(int column, const QString& text, TValueClass valueClass) {
   if (FNeedNewSheet) {
     StartContinuationSheet();
     FNeedNewSheet = false;
   }
-  WriteCell(column, text);
+  WriteCell(column, text, valueClass);
 }
 
 void TExcelWriter::Write() {

@@ -55,10 +55,14 @@ class TExcelWriter : public TFileWriter {
   void BeforeWork() override;
   void AfterWork() override;
   void SetValue(int column, const QString& text) override;
+  void SetValueOfClass(int column, const QString& text, TValueClass valueClass) override;
   void Write() override;
 
   // Configuration, in the order the destination options call it.
   void SetSheetName(const QString& name);
+  // The name the sheet was asked for before a set made it unique (see
+  // TExcelExportOptions::SetAskedSheetName); SetSheetName sets it to its name.
+  void SetAskedSheetName(const QString& name) { FAskedSheetName = name; }
   void SetRecordLimit(int recordLimit) { FRecordLimit = recordLimit; }
   void SetSaveType(const QString& saveType) { FSaveType = saveType; }
   void SetPresentation(const TWorkbookPresentation& presentation) { FPresentation = presentation; }
@@ -84,7 +88,7 @@ class TExcelWriter : public TFileWriter {
   virtual void AddSheet() = 0;
   virtual void ClearSheets() {}
   virtual void SelectSheet() = 0;
-  virtual void WriteCell(int column, const QString& text) = 0;
+  virtual void WriteCell(int column, const QString& text, TValueClass valueClass) = 0;
   virtual void EndRow() = 0;
   virtual void OpenWorkbook() = 0;
   virtual void CloseWorkbook() = 0;
@@ -104,6 +108,7 @@ class TExcelWriter : public TFileWriter {
   // number raised past the names the workbook already has.
   void NameBlankSheet();
 
+  QString FAskedSheetName;  // the name SetSheetName was given
   QString FSheetBaseName;
   int FSheetCounter = 0;
   QString FSheetName;

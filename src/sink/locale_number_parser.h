@@ -14,6 +14,8 @@ class TLocaleNumberParser {
 
   // True with the value when the whole text is a finite number.
   bool Parse(const QString& text, double& value) const;
+  // The locale's decimal point; 0 when it is not one UTF-16 unit.
+  char16_t DecimalPoint() const { return FDecimalPoint; }
 
  private:
   bool ParsePlain(const QString& text, double& value) const;

@@ -1,5 +1,7 @@
 #include "sink/typed_cell_text.h"
 
+#include <cmath>
+
 namespace {
 
 // Days from 1970-01-01 of a proleptic Gregorian date.
@@ -69,6 +71,8 @@ bool ReadTime(QStringView text, qsizetype& at, double& dayPart, int& fractionDig
   }
   if (h > 23 || mi > 59 || s > 59) return false;
   dayPart = ((h * 60.0 + mi) * 60.0 + s + fraction) / 86400.0;
+  // A fraction just short of a second must not round the time into the next day.
+  if (dayPart >= 1) dayPart = std::nextafter(1.0, 0.0);
   return true;
 }
 
@@ -107,7 +111,10 @@ bool ParseDateTimeText(QStringView text, TDateTimeKind kind, bool date1904,
   ++at;
   double dayPart = 0;
   if (!ReadTime(text, at, dayPart, value.FractionDigits) || at != text.size()) return false;
+  // Nor the date-time into the next day (the sum is rounded to the double).
+  const double day = value.Serial;
   value.Serial += dayPart;
+  if (value.Serial >= day + 1) value.Serial = std::nextafter(day + 1, 0.0);
   return true;
 }
 

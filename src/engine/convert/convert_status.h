@@ -32,6 +32,9 @@ class TConvertStatus {
   qint64 FStartTick = 0;
   qint64 FEndTick = 0;
   QString FMessage;  // why the loop stopped early
+  // What the sink changed on the way ("Data notes: ..."), set before OnEnd;
+  // empty when every value was written as it came.
+  QString FDataNotes;
   QString FLastError;
   QString FSourceText;
   QString FDestText;

@@ -95,6 +95,7 @@ void TGridDataConverter::EndConvert() {
     FDataWriter->AfterWork();
     FWriteTime = TClock::now() - start;
   }
+  FStatus.FDataNotes = FDataWriter->TakeDataNotes();
   ReportPhaseTimes();
   try {
     Debug("TGridDataConverter.EndConvert Done");
@@ -192,7 +193,7 @@ void TGridDataConverter::ConvertOneRecord() {
       return;
     }
     try {
-      FDataWriter->SetValue(i, FValue);
+      FDataWriter->SetValueOfClass(i, FValue, FDataReader->GetValueClass(i));
     } catch (const std::exception& error) {
       Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(%1)").arg(i));
       RejectRow(QStringLiteral("Set Value Error, at ") + FDataReader->GetPositionText() +

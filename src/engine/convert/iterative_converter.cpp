@@ -17,6 +17,7 @@ void TIterativeConverter::StartConvert() {
   FStatus.FConvertedRows = 0;
   FStatus.FErrorCount = 0;
   FStatus.FMessage.clear();
+  FStatus.FDataNotes.clear();
   FStatus.FLastError.clear();
   FStatus.FStartTick = FStatus.Now();
   FStatus.DoStart();

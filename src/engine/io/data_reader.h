@@ -11,6 +11,8 @@
 // of them end a row and which end the item.
 #include <QString>
 
+#include "engine/io/value_class.h"
+
 class TDataReader {
  public:
   virtual ~TDataReader() = default;
@@ -42,6 +44,9 @@ class TDataReader {
   virtual void GetValue(int column, QString& out) = 0;
   // The text the sink receives; the raw text unless a reader formats values.
   virtual void GetFilteredValue(int column, QString& out);
+  // What the current row's value is beside its text (value_class.h): Null for
+  // a NULL, ByType unless the source knows more.
+  virtual TValueClass GetValueClass(int column) { return TValueClass::ByType; }
   // Total rows; -1 when they could not be counted.
   virtual int GetRecordCount() const = 0;
   virtual int GetColumnCount() const = 0;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/io/value_class.h"
+
 class TTableStruct;
 
 class TDataWriter {
@@ -24,6 +26,11 @@ class TDataWriter {
   virtual void BeginRecord() {}
   // Zero-based column.
   virtual void SetValue(int column, const QString& text) {}
+  // SetValue with what the value is beside its text (value_class.h); the row
+  // loop calls this one. A sink that does not tell them apart takes the text.
+  virtual void SetValueOfClass(int column, const QString& text, TValueClass valueClass) {
+    SetValue(column, text);
+  }
   virtual void Write() {}
   // One line naming the destination.
   virtual QString GetDestText() const { return {}; }
@@ -33,6 +40,12 @@ class TDataWriter {
   virtual bool NeedSourceSample() const { return false; }
   // Receives up to 10 sample rows (sessions with several items only).
   virtual void ReadSourceSample(const QList<QStringList>& sampleRows) {}
+
+  // The data notes of the values written since the last call: one line
+  // ("Data notes: ...") saying what was changed on the way (texts cut, numbers
+  // kept as text, ...), empty when every value was written as it came. The
+  // row loop takes them at the end of every item; the counts start again.
+  virtual QString TakeDataNotes() { return {}; }
 
   // "DataWriter class " + class name + CRLF + " Desc: " + GetDestText.
   QString GetDescription() const;

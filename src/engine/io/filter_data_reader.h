@@ -24,6 +24,7 @@ class TFilterDataReader : public TDataReader {
   QString GetColumnName(int column) const override;
   void GetValue(int column, QString& out) override;
   void GetFilteredValue(int column, QString& out) override;
+  TValueClass GetValueClass(int column) override { return FInner->GetValueClass(column); }
   int GetRecordCount() const override;
   int GetColumnCount() const override;
   QString GetSourceText() const override;

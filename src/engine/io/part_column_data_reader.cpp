@@ -21,6 +21,11 @@ void TPartColumnDataReader::GetFilteredValue(int column, QString& out) {
     FInner->GetFilteredValue(inner, out);
 }
 
+TValueClass TPartColumnDataReader::GetValueClass(int column) {
+  const int inner = FColumnIndexes.at(column);
+  return inner < 0 ? TValueClass::Null : FInner->GetValueClass(inner);
+}
+
 int TPartColumnDataReader::GetColumnCount() const {
   return int(FColumnIndexes.size());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Exposes a chosen subset of the inner reader's columns in a chosen order:
 // column i is inner column ColumnIndexes[i]; an entry of -1 gives an empty name
-// and empty values. Everything else is forwarded.
+// and NULL values. Everything else is forwarded.
 #include <QList>
 
 #include "engine/io/filter_data_reader.h"
@@ -16,6 +16,8 @@ class TPartColumnDataReader : public TFilterDataReader {
   QString GetColumnName(int column) const override;
   void GetValue(int column, QString& out) override;
   void GetFilteredValue(int column, QString& out) override;
+  // A column the inner reader lacks holds NULLs.
+  TValueClass GetValueClass(int column) override;
   int GetColumnCount() const override;
 
  private:

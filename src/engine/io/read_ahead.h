@@ -3,7 +3,7 @@
 // handed to the row loop in batches through a bounded queue.
 //
 // TRowBatch holds the value texts of whole rows (UTF-16, one buffer per batch,
-// with a null mark per value); batches are recycled, so once they have grown a
+// with the class of every value); batches are recycled, so once they have grown a
 // read allocates nothing. TReadAhead runs a row-reading function on its worker
 // thread: the function appends one row (every column, through AddValue) and
 // returns true, or returns false after the last row, or raises. The row loop's
@@ -35,20 +35,22 @@
 #include <thread>
 #include <vector>
 
+#include "engine/io/value_class.h"
+
 class TRowBatch {
  public:
   void Clear() {
     FText.clear();
     FEnds.clear();
-    FNulls.clear();
+    FClasses.clear();
     FRows = 0;
   }
   // The buffer the next value's text is appended to.
   std::u16string& Text() { return FText; }
   // Ends the value appended to Text since the previous one.
-  void AddValue(bool isNull) {
+  void AddValue(TValueClass valueClass) {
     FEnds.push_back(uint32_t(FText.size()));
-    FNulls.push_back(isNull ? 1 : 0);
+    FClasses.push_back(valueClass);
   }
   void EndRow() { ++FRows; }
   int RowCount() const { return FRows; }
@@ -57,12 +59,13 @@ class TRowBatch {
     const uint32_t begin = index == 0 ? 0 : FEnds[index - 1];
     return {FText.data() + begin, FEnds[index] - begin};
   }
-  bool IsNull(size_t index) const { return FNulls[index] != 0; }
+  TValueClass Class(size_t index) const { return FClasses[index]; }
+  bool IsNull(size_t index) const { return FClasses[index] == TValueClass::Null; }
 
  private:
   std::u16string FText;
   std::vector<uint32_t> FEnds;
-  std::vector<unsigned char> FNulls;
+  std::vector<TValueClass> FClasses;
   int FRows = 0;
 };
 
@@ -88,6 +91,9 @@ class TReadAhead {
   }
   bool IsNull(int column) const {
     return FCurrent->IsNull(FRowInBatch * size_t(FColumns) + size_t(column));
+  }
+  TValueClass Class(int column) const {
+    return FCurrent->Class(FRowInBatch * size_t(FColumns) + size_t(column));
   }
   void Stop();
 

@@ -21,4 +21,5 @@ void TLogConvertOutputer::OnEnd(TConvertStatus& status) {
   if (status.FErrorCount > 0)
     text += QStringLiteral(".  %1 rows can not convert.").arg(status.FErrorCount);
   Output(text);
+  if (!status.FDataNotes.isEmpty()) Output(status.FDataNotes);
 }

@@ -46,6 +46,7 @@ void TProgressConvertOutputer::OnEnd(TConvertStatus& status) {
     text += QStringLiteral("%1 rows can not convert.").arg(status.FErrorCount);
   if (FMonitor) FMonitor->ShowText(text);
   Output(text);
+  if (!status.FDataNotes.isEmpty()) Output(status.FDataNotes);
   QString error;
   if (!status.FLastError.isEmpty()) error += QStringLiteral("Error, please see log.    ");
   if (!status.FMessage.isEmpty()) error += status.FMessage;

@@ -28,8 +28,8 @@ class TProgressConvertOutputer : public TConvertOutputer {
   // Start time, maximum and update step (1 below 100 rows, total / 100 rounded
   // up up to 10,000 rows, 100 above), position 0.
   void OnStart(TConvertStatus& status) override;
-  // Final position, the summary text (ShowText and Output) and, after errors or
-  // an early stop, the error text (ShowError).
+  // Final position, the summary text (ShowText and Output), the data notes
+  // (Output) and, after errors or an early stop, the error text (ShowError).
   void OnEnd(TConvertStatus& status) override;
   void OnProgress(TConvertStatus& status) override;
 

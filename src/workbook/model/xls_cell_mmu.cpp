@@ -36,18 +36,6 @@ TEncodedCell WithValue(uint8_t code, int format, T value) {
   return e;
 }
 
-// Rounds to 12 decimal places, halves away from zero. From about 9007 on a
-// double has no digit left at the 12th decimal, so the value is already as
-// rounded as it can be. (Truncating conversions instead of std::round keep
-// this off the libm calls; the range keeps them exact.)
-double RoundTo12(double v) {
-  if (!(v > -9007.0 && v < 9007.0)) return v;
-  const double scaled = v * 1e12;
-  const double rounded =
-      static_cast<double>(static_cast<int64_t>(scaled + (scaled >= 0 ? 0.5 : -0.5)));
-  return rounded / 1e12;
-}
-
 // v is whole and lies in the int64 range.
 bool IsWhole(double v) {
   return v > -9.2e18 && v < 9.2e18 && static_cast<double>(static_cast<int64_t>(v)) == v;
@@ -169,27 +157,27 @@ double TCell::Number() const {
 
 TEncodedCell EncodeNumber(double value, int format) {
   if (value > -1 && value < 0.00000001) return WithValue(xcDouble, format, value);
-  const double r = IsWhole(value) ? value : RoundTo12(value);
-  if (IsWhole(r)) {
-    if (r >= -128 && r <= 127) return WithValue(xcInt8, format, static_cast<int8_t>(r));
-    if (r >= -32768 && r <= 32767) return WithValue(xcInt16, format, static_cast<int16_t>(r));
-    if (r >= -2147483646.0 && r <= 2147483647.0)
-      return WithValue(xcInt32, format, static_cast<int32_t>(r));
-    return WithValue(xcDouble, format, r);
+  if (IsWhole(value)) {
+    if (value >= -128 && value <= 127) return WithValue(xcInt8, format, static_cast<int8_t>(value));
+    if (value >= -32768 && value <= 32767)
+      return WithValue(xcInt16, format, static_cast<int16_t>(value));
+    if (value >= -2147483646.0 && value <= 2147483647.0)
+      return WithValue(xcInt32, format, static_cast<int32_t>(value));
+    return WithValue(xcDouble, format, value);
   }
-  if (r >= -2147483646.0 && r <= 2147483647.0) {
-    const double scaled = r * 10000.0;
+  // A scaled form only when it decodes to the very same double: the division
+  // is correctly rounded, so a value with up to four decimals that is the
+  // double nearest to them comes back bit for bit.
+  if (value >= -2147483646.0 && value <= 2147483647.0) {
+    const double scaled = value * 10000.0;
     const int64_t whole = static_cast<int64_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
-    const double d = static_cast<double>(whole);
-    if (scaled - d < 0.00000001 && d - scaled < 0.00000001) {
-      if (whole % 10000 == 0)
-        return WithValue(xcInt32, format, static_cast<int32_t>(whole / 10000));
-      if (whole % 100 == 0 && FitsInt32(whole / 100))
-        return WithValue(xcInt32Div100, format, static_cast<int32_t>(whole / 100));
-      if (FitsInt32(whole)) return WithValue(xcInt32Div10000, format, static_cast<int32_t>(whole));
-    }
+    if (whole % 100 == 0 && FitsInt32(whole / 100) &&
+        static_cast<double>(whole / 100) / 100.0 == value)
+      return WithValue(xcInt32Div100, format, static_cast<int32_t>(whole / 100));
+    if (FitsInt32(whole) && static_cast<double>(whole) / 10000.0 == value)
+      return WithValue(xcInt32Div10000, format, static_cast<int32_t>(whole));
   }
-  return WithValue(xcDouble, format, r);
+  return WithValue(xcDouble, format, value);
 }
 
 TEncodedCell EncodeText(uint32_t sstIndex, int format) {

@@ -89,10 +89,10 @@ struct TEncodedCell {
   uint8_t Size = 0;
 };
 
-// Encodes a number: a value greater than -1 and below 0.00000001 stays an exact
-// double; anything else is rounded to 12 decimals and kept in the smallest of
-// the integer forms (8/16/32 bit, x100, x10000 in 32 bits) that holds it, else
-// as a double. format -1 stores no format index.
+// Encodes a number exactly: a value greater than -1 and below 0.00000001 stays
+// a double; anything else is kept in the smallest of the integer forms (8/16/32
+// bit, x100, x10000 in 32 bits) that decodes to the same double, else as a
+// double. format -1 stores no format index.
 TEncodedCell EncodeNumber(double value, int format = -1);
 TEncodedCell EncodeText(uint32_t sstIndex, int format = -1);
 TEncodedCell EncodeBoolean(bool value, int format = -1);

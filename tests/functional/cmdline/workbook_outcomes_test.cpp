@@ -161,7 +161,7 @@ TEST_F(WorkbookOutcomes, TablesWhoseSheetNamesMeetGetSheetsOfTheirOwn) {
   EXPECT_EQ(SheetCells(sheets, "customer_transactions_ar (2)").size(), 1 + 2);
 }
 
-TEST_F(WorkbookOutcomes, CutTextsAreLoggedOncePerSheet) {
+TEST_F(WorkbookOutcomes, CutTextsAreSaidInTheDataNotes) {
   Sqlite(FDatabase,
          "create table notes(id integer, body text);"
          "insert into notes select id, hex(zeroblob(20000)) from customers where id <= 3;");
@@ -169,8 +169,8 @@ TEST_F(WorkbookOutcomes, CutTextsAreLoggedOncePerSheet) {
   const TRunResult run = Run(QuerySession("notes", "select id, body from notes", book, "Notes"));
   ASSERT_EQ(run.ExitCode, 0) << run.StdErr.toStdString();
   const QStringList lines = testsupport::ReadLogFileLines(Path("run.log"));
-  EXPECT_EQ(lines.filter("texts cut"),
-            QStringList{"[warn]\t3 texts cut to 32,767 characters in sheet Notes"});
+  EXPECT_EQ(lines.filter("texts cut"), QStringList{"Data notes: 3 texts cut to 32,767 characters"});
+  EXPECT_EQ(run.StdErr.trimmed(), "warning: Data notes: 3 texts cut to 32,767 characters");
   EXPECT_EQ(SheetCells(ReadSheets(book), "Notes")[1][1].size(), 32767);
 }
 

@@ -38,6 +38,31 @@ TEST_P(Export, TableWithEveryColumnType) {
   ExpectAllTypesSheet(SheetCells(book, "AllTypes"), "Id", AllTypesColumns());
 }
 
+TEST_P(Export, TypedCellsLeaveNullsEmptyAndTheRunSaysWhatChanged) {
+  const QString book = Book("typed_types");
+  const QString session = Path("typed_types_" + Ext() + ".ulq");
+  WriteSession(session, QuerySession("select Id, ColBigint, ColWideDecimal, ColMoney, ColVarchar, "
+                                     "ColDate from dbo.AllTypes order by Id",
+                                     book, "AllTypes"));
+  const TRunResult run =
+      RunTarvelo(LogonArguments(Server()) + QStringList{"session=" + session, "typed_cells=1"});
+  ASSERT_EQ(run.ExitCode, 0) << run.StdErr;
+  const QList<QStringList> rows = SheetCells(book, "AllTypes");
+  ASSERT_EQ(rows.size(), 4);
+  // The widest decimal and the money values have more digits than a double:
+  // kept as text; the largest bigint is rounded to its nearest double.
+  EXPECT_EQ(rows[1].mid(1, 3),
+            (QStringList{"#9.2233720368547758e+18", "1234567890123456789012345678.0123456789",
+                         "922337203685477.5807"}));
+  EXPECT_EQ(rows[2].mid(1, 4),
+            (QStringList{"#-9.2233720368547758e+18", "#-1e-10", "-922337203685477.5808", ""}));
+  // The row of NULLs has no cell at all, the text column's included.
+  EXPECT_EQ(rows[3], (QStringList{"#3", "~", "~", "~", "~", "~"}));
+  EXPECT_TRUE(run.StdErr.contains(
+      "warning: Data notes: 3 numbers kept as text; 1 number rounded to the nearest double\n"))
+      << run.StdErr;
+}
+
 TEST_P(Export, QueryWithTheLogonFromTheSession) {
   const QString book = Book("orders");
   // NULL: Total (decimal) gives an empty cell, Note (text) an empty text.

@@ -110,6 +110,18 @@ QString NumberCell(const QString& text) {
 QString ExpectedCell(const QString& text, TFieldType type) {
   if (!IsNumericFieldType(type)) return text;
   if (text.isEmpty()) return QStringLiteral("~");
+  // A fraction of more than 15 significant digits is more than a double holds
+  // (the fixtures' floating values all have fewer): it stays text.
+  const qsizetype point = text.indexOf(QLatin1Char('.'));
+  if (point >= 0 && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+    QString digits = text.left(point) + text.mid(point + 1);
+    digits.remove(QLatin1Char('-'));
+    while (digits.startsWith(QLatin1Char('0'))) digits.remove(0, 1);
+    QString fraction = text.mid(point + 1);
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    const qsizetype trailing = text.size() - point - 1 - fraction.size();
+    if (!fraction.isEmpty() && digits.size() - trailing > 15) return text;
+  }
   return NumberCell(text);
 }
 

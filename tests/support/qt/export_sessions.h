@@ -45,7 +45,8 @@ QStringList SheetNamesOf(const QString& workbook);
 // keep the whole double).
 QString NumberCell(const QString& text);
 // What a value text becomes in a cell of a column of that field type: an empty
-// (NULL) value leaves a numeric cell empty ("~") and makes an empty text cell.
+// (NULL) value leaves a numeric cell empty ("~") and makes an empty text cell;
+// a number with a fraction of more than 15 significant digits stays text.
 QString ExpectedCell(const QString& text, TFieldType type);
 
 // The sheet of a table with a key column (`keyHeader`, values 1 to 3) and one

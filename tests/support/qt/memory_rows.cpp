@@ -65,7 +65,7 @@ bool TMemReader::StartReadAhead() {
     for (qsizetype i = 0; i < columns; ++i) {
       const QString value = values.value(i);
       batch.Text().append(reinterpret_cast<const char16_t*>(value.utf16()), size_t(value.size()));
-      batch.AddValue(false);
+      batch.AddValue(TValueClass::ByType);
     }
     ++row;
     return true;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/io/data_reader.h"
 #include "engine/io/data_writer.h"
@@ -89,6 +90,8 @@ class TMemWriter : public TDataWriter {
   void InitBySourceTableStruct(const TTableStruct& tableStruct) override;
   bool NeedSourceSample() const override { return NeedSample; }
   void ReadSourceSample(const QList<QStringList>& sampleRows) override;
+  // Hands out Notes and empties them.
+  QString TakeDataNotes() override { return std::exchange(Notes, {}); }
 
   void SetColumns(const QStringList& columns) { FColumns = columns; }
 
@@ -101,6 +104,7 @@ class TMemWriter : public TDataWriter {
   std::function<void()> AfterWorkHook;
 
   QString DestText = QStringLiteral("To Memory");
+  QString Notes;  // the data notes of the next TakeDataNotes
   bool NeedStruct = true;
   bool NeedSample = false;
   QList<QStringList> Rows;  // rows that were written

@@ -247,3 +247,67 @@ TEST_F(SqliteNativeRows, ReadsWhatTheSessionSeesAndStopsMidway) {
 }
 
 }  // namespace
+
+TEST(SqliteAffinity, FollowsSqlitesRules) {
+  using A = TSqliteAffinity;
+  const std::pair<const char*, A> cases[] = {
+      {"INTEGER", A::Integer},
+      {"bigint", A::Integer},
+      {"floating point", A::Integer},
+      {"varchar(20)", A::Text},
+      {"nchar", A::Text},
+      {"CLOB", A::Text},
+      {"", A::Blob},
+      {nullptr, A::Blob},
+      {"blob", A::Blob},
+      {"double precision", A::Real},
+      {"float", A::Real},
+      {"real", A::Real},
+      {"NUM", A::Numeric},
+      {"decimal(10,2)", A::Numeric},
+      {"DATETIME", A::Numeric},
+      {"boolean", A::Numeric},
+      {"string", A::Numeric},
+      {"money", A::Numeric},
+  };
+  for (const auto& [declared, affinity] : cases)
+    EXPECT_EQ(SqliteAffinity(declared), affinity) << (declared ? declared : "(none)");
+}
+
+TEST(SqliteValueClasses, StorageClassDecidesWhereTheDeclaredTypeDoesNot) {
+  dbtest::TestDatabase db{
+      "create table v (i integer, x text, r real, n num, d decimal(10,2), b boolean, u, "
+      "dt datetime);"
+      "insert into v values (1, 1, 1, 1, 1, 1, 1, 1);"
+      "insert into v values (1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5);"
+      "insert into v values ('a', 'a', 'a', 'a', 'a', 'a', 'a', '2024-02-29');"
+      "insert into v values (x'01', x'01', x'01', x'01', x'01', x'01', x'01', x'01');"
+      "insert into v values (null, null, null, null, null, null, null, null);"};
+  const std::unique_ptr<TDBConnection> connection = db.Connect();
+  using C = TValueClass;
+  const C T = C::ByType;
+  const QList<QList<C>> expected = {
+      // Integer, text and real affinity settle the type; a boolean's 0 and 1
+      // are read by its type.
+      {T, T, T, C::Number, C::Number, T, C::Number, C::Number},
+      {T, T, T, C::Number, C::Number, C::Number, C::Number, C::Number},
+      {T, T, T, C::Text, C::Text, C::Text, C::Text, C::Text},
+      {T, T, T, C::Text, C::Text, C::Text, C::Text, C::Text},
+      QList<C>(8, C::Null)};
+  for (const bool readAhead : {false, true}) {
+    SCOPED_TRACE(readAhead ? "read ahead" : "on the query's thread");
+    TDBQuery query(connection.get());
+    query.SetSql("select * from v order by rowid");
+    query.Execute();
+    if (readAhead) {
+      EXPECT_TRUE(query.StartReadAhead());
+    }
+    for (const QList<C>& row : expected) {
+      ASSERT_FALSE(query.Eof());
+      for (int i = 0; i < query.FieldCount(); ++i)
+        EXPECT_EQ(query.ValueClass(i), row[i]) << "row " << query.RecNo() << ", column " << i;
+      query.Next();
+    }
+    EXPECT_TRUE(query.Eof());
+  }
+}

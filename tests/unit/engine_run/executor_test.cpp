@@ -106,6 +106,38 @@ TEST_F(ExecutorTest, SingleItemPrintsNoTotalsBlock) {
                                      "End Convert"}));
 }
 
+TEST_F(ExecutorTest, AnItemsDataNotesFollowItsSummary) {
+  auto session = NewSession("TableSetToExcelSet", {"t1", "t2"});
+  // The first item's sink changed values on the way, the second's did not.
+  testsupport::WriterSetup() = [](TMemWriter& writer) {
+    if (testsupport::CreatedWriters().isEmpty())
+      writer.Notes = "Data notes: 2 numbers kept as text";
+  };
+  TProgressConvertOutputer progress;
+  QStringList box;
+  progress.SetLineHook([&](const QString& line) { box << line; });
+  progress.SetLogFile(logFile);
+  executor.SetSession(session.get());
+  executor.SetOutputer(&progress);
+  executor.SetDumpRecentSession(false);
+  executor.Converter().Status().SetClock([] { return qint64(0); });
+  EXPECT_TRUE(executor.Execute());
+  const qsizetype notes = box.indexOf("Data notes: 2 numbers kept as text");
+  ASSERT_GT(notes, 0);
+  EXPECT_TRUE(box.at(notes - 1).startsWith("3 records,")) << box.join('\n').toStdString();
+  EXPECT_EQ(box.filter("Data notes").size(), 1);
+
+  // The log outputer of command-line runs writes the same line.
+  QFile::remove(logFile);
+  testsupport::CreatedWriters().clear();
+  EXPECT_TRUE(Run(*session));
+  const QStringList lines = LogLines();
+  const qsizetype logged = lines.indexOf("Data notes: 2 numbers kept as text");
+  ASSERT_GT(logged, 0);
+  EXPECT_EQ(lines.at(logged - 1), "3 records    Elapsed: 00:00:00");
+  EXPECT_EQ(lines.filter("Data notes").size(), 1);
+}
+
 TEST_F(ExecutorTest, FailingItemIsReportedAndTheOthersRun) {
   auto session = NewSession("TableSetToExcelSet", {"t1", "missing", "t3"});
   testsupport::TLogCapture log;

@@ -64,13 +64,13 @@ TEST_P(CellKinds, NumericFieldTypesGiveNumbersAndEverythingElseText) {
            .Rows = {{"1", "2.5", "1234567890123", QString::fromUtf8("Äpfel 🍎"), "7", "2024-03-05"},
                     {"", "", "-3e2", "", "", ""},
                     {"n/a", "12abc", "0", "0042", "8", "x"}}});
-  // A NULL (empty text) or a text that is no number leaves a numeric cell
-  // empty; an empty text stays an empty text cell.
+  // An empty text leaves a numeric cell empty and stays an empty text cell
+  // elsewhere; a text that is no number is kept as text.
   EXPECT_EQ(SheetCells(ReadSheets(file), "Data"),
             (Rows{{"id", "price", "big", "name", "small", "born"},
                   {"#1", "#2.5", "#1234567890123", QString::fromUtf8("Äpfel 🍎"), "7", "2024-03-05"},
                   {"~", "~", "#-300", "", "", ""},
-                  {"~", "~", "#0", "0042", "8", "x"}}));
+                  {"n/a", "12abc", "#0", "0042", "8", "x"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, CellKinds, ::testing::Values("xlsx", "xls"));
@@ -237,25 +237,64 @@ TEST(DirectExcelWriter, ABlankSheetNameBecomesSheetAndItsPosition) {
   }
 }
 
-TEST(DirectExcelWriter, CutTextsAreCountedInOneWarningPerSheet) {
+TEST(DirectExcelWriter, CutTextsAreCountedInTheDataNotes) {
   testsupport::TempFolder folder;
   const QString file = folder.file("long.xlsx");
   const QString longText(40000, QLatin1Char('x'));
   const QString limit(32767, QLatin1Char('x'));
-  testsupport::TLogCapture log(QStringLiteral("cmdline"));
-  RunSink({.File = file,
-           .RecordLimit = 3,  // the header and two rows per sheet
-           .Columns = {"A", "B"},
-           .Rows = {{longText, longText}, {"short", limit}, {"x", longText}}});
-  EXPECT_EQ(log.LinesTagged("[warn]\t"),
-            (QStringList{"2 texts cut to 32,767 characters in sheet Data",
-                         "1 texts cut to 32,767 characters in sheet Data_2"}));
+  EXPECT_EQ(RunSink({.File = file,
+                     .Sheet = "a/b",
+                     .RecordLimit = 3,  // the header and two rows per sheet
+                     .Columns = {"A", "B"},
+                     .Rows = {{longText, longText}, {"short", limit}, {"x", longText}}}),
+            "Data notes: 3 texts cut to 32,767 characters; sheet name \"a/b\" written as \"a_b\"");
   const QJsonArray sheets = ReadSheets(file);
-  EXPECT_EQ(SheetCells(sheets, "Data")[1][0].size(), 32767);
+  EXPECT_EQ(SheetCells(sheets, "a_b")[1][0].size(), 32767);
+  EXPECT_EQ(RunSink({.File = file, .Columns = {"A"}, .Rows = {{limit}}}), "");
+}
 
-  log.Lines.clear();
-  RunSink({.File = file, .Columns = {"A"}, .Rows = {{limit}}});
-  EXPECT_TRUE(log.LinesTagged("[warn]\t").isEmpty());
+TEST_P(CellKinds, ValueClassesAndNumberFatesWithTheirNotes) {
+  testsupport::TempFolder folder;
+  const QString file = folder.file(QStringLiteral("classes.") + QLatin1String(GetParam()));
+  using C = TValueClass;
+  const TSinkRun run{.File = file,
+                     .Columns = {"n", "t", "d"},
+                     .Types = {ftFloat, ftWideString, ftDate},
+                     .Rows = {{"3.141592653589793", "12.5", "2024-03-05"},
+                              {"", "", ""},
+                              {"Infinity", "abc", "45351"},
+                              {"12345678901234567890.5", "-0.1e-3", "x"},
+                              {"9007199254740993", "NaN", ""}},
+                     .Classes = {{},
+                                 {C::Null, C::Null, C::Null},
+                                 {C::ByType, C::Text, C::Number},
+                                 {C::ByType, C::Number, C::Text},
+                                 {C::Text, C::ByType, C::ByType}}};
+  const QString notes = RunSink(run);
+  // Without typed cells a NULL stays what it was: no number, an empty text.
+  EXPECT_EQ(SheetCells(ReadSheets(file), "Data"),
+            (Rows{{"n", "t", "d"},
+                  {"#3.1415926535897931", "12.5", "2024-03-05"},
+                  {"~", "", ""},
+                  {"Infinity", "abc", "#45351"},
+                  {"12345678901234567890.5", "#-0.0001", "x"},
+                  {"9007199254740993", "NaN", ""}}));
+  EXPECT_EQ(notes,
+            "Data notes: 1 number kept as text; 1 text in a number column kept as text; 1 "
+            "infinity or NaN written as text");
+
+  TSinkRun typed = run;
+  typed.Presentation.TypedCells = true;
+  typed.Presentation.LongNumbersAsText = false;
+  typed.Rows[4][0] = "9007199254740993";
+  typed.Classes[4][0] = C::ByType;
+  EXPECT_EQ(RunSink(typed),
+            "Data notes: 1 number kept as text; 1 number rounded to the nearest double; 1 "
+            "infinity or NaN written as text");
+  const Rows cells = SheetCells(ReadSheets(file), "Data");
+  // With typed cells a NULL leaves every cell empty; the date is a date.
+  EXPECT_EQ(cells[2], (QStringList{"~", "~", "~"}));
+  EXPECT_EQ(cells[5].value(0), "#9007199254740992");
 }
 
 TEST(DirectExcelWriter, AReadOnlyTargetIsRefusedBeforeAnyRow) {

@@ -85,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, Presentation, ::testing::Values("xlsx", "x
 
 TEST_P(Presentation, AllOnTypesCellsAndPresentsEverySheetOfTheRun) {
   const QString file = File("all_on");
-  testsupport::TLogCapture log(QStringLiteral("cmdline"));
-  RunSink(Kinds(file, "Data", kAllOn));
+  const QString notes = RunSink(Kinds(file, "Data", kAllOn));
   const QJsonObject book = InspectPresentation(file);
 
   const QJsonObject data = SheetOf(book, "Data");
@@ -127,7 +126,7 @@ TEST_P(Presentation, AllOnTypesCellsAndPresentsEverySheetOfTheRun) {
                                                   Cell("text", "-0001234567890123456", "General"),
                                               }));
   EXPECT_EQ(Json(book["filter_names"]), Json(QJsonObject{{"0", "A1:G3"}, {"1", "A1:G2"}}));
-  EXPECT_EQ(log.Info(), QStringList{"2 numbers of more than 15 digits written as text"});
+  EXPECT_EQ(notes, "Data notes: 2 numbers kept as text");
 }
 
 TEST_P(Presentation, AllOffWritesThePlainSheets) {
@@ -294,6 +293,13 @@ TEST(TypedCellText, DateTimeTextsAndTheirSerialNumbers) {
     EXPECT_NEAR(value.Serial, c.Serial, 1e-9);
     EXPECT_EQ(value.FractionDigits, c.FractionDigits);
   }
+  // A fraction just short of the next second stays on its own day.
+  TDateTimeSerial last;
+  ASSERT_TRUE(ParseDateTimeText(u"9999-12-31 23:59:59.999999999", K::DateTime, false, last));
+  EXPECT_LT(last.Serial, 2958466.0);
+  EXPECT_GT(last.Serial, 2958465.99999);
+  ASSERT_TRUE(ParseDateTimeText(u"23:59:59.999999999", K::Time, false, last));
+  EXPECT_LT(last.Serial, 1.0);
 }
 
 TEST(TypedCellText, BooleansLongIntegersAndCharacters) {

@@ -12,7 +12,7 @@
 
 namespace sinktest {
 
-void RunSink(const TSinkRun& run) {
+QString RunSink(const TSinkRun& run) {
   TDirectExcelWriter writer;
   writer.SetFileName(run.File);
   writer.SetSheetName(run.Sheet);
@@ -30,12 +30,16 @@ void RunSink(const TSinkRun& run) {
   writer.InitBySourceTableStruct(source);
   writer.BeforeWork();
   writer.ExpectRecords(int(run.Rows.size()));
-  for (const QStringList& row : run.Rows) {
+  for (qsizetype r = 0; r < run.Rows.size(); ++r) {
+    const QStringList& row = run.Rows.at(r);
+    const QList<TValueClass> classes = run.Classes.value(r);
     writer.BeginRecord();
-    for (qsizetype c = 0; c < row.size(); ++c) writer.SetValue(int(c), row.at(c));
+    for (qsizetype c = 0; c < row.size(); ++c)
+      writer.SetValueOfClass(int(c), row.at(c), classes.value(c, TValueClass::ByType));
     writer.Write();
   }
   writer.AfterWork();
+  return writer.TakeDataNotes();
 }
 
 std::unique_ptr<TFileDestOptions> NewExcelDest(TConvertSessionObjectFactory& factory) {

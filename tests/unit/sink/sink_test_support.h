@@ -12,6 +12,7 @@
 #include "workbook_json.h"
 
 #include "engine/io/field_type.h"
+#include "engine/io/value_class.h"
 #include "sink/workbook_presentation.h"
 
 class TFileDestOptions;
@@ -33,11 +34,13 @@ struct TSinkRun {
   QList<TFieldType> Types = {};  // empty: the source gives no field types
   QList<QStringList> Rows = {};
   TWorkbookPresentation Presentation = {};
+  // Per row, what each value is beside its text; a missing entry is ByType.
+  QList<QList<TValueClass>> Classes = {};
 };
 
-// BeforeWork, ExpectRecords with the row count, SetValue/Write per row,
-// AfterWork on a new TDirectExcelWriter.
-void RunSink(const TSinkRun& run);
+// BeforeWork, ExpectRecords with the row count, SetValueOfClass/Write per row,
+// AfterWork on a new TDirectExcelWriter; returns the sink's data notes.
+QString RunSink(const TSinkRun& run);
 
 // A workbook destination made by the factory for the kind "Excel".
 std::unique_ptr<TFileDestOptions> NewExcelDest(TConvertSessionObjectFactory& factory);

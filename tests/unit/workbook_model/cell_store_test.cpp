@@ -39,11 +39,16 @@ TEST(CellStore, NumbersTakeTheSmallestEncodingAndDecodeBack) {
       {1234.5, xcInt32Div100, 1234.5},
       {0.25, xcInt32Div100, 0.25},
       {-19.99, xcInt32Div100, -19.99},
-      {0.1 + 0.2, xcInt32Div100, 0.3},  // rounded to 12 decimals first
+      {0.1, xcInt32Div100, 0.1},
       {3.1416, xcInt32Div10000, 3.1416},
-      {-0.0001 - 1, xcInt32Div10000, -1.0001},
-      {3.14159265358979, xcDouble, 3.14159265359},
-      {2.00000000000001, xcInt8, 2},  // the 14th decimal goes in the rounding
+      // Every digit is kept: a scaled form only where it decodes to the same double.
+      {0.1 + 0.2, xcDouble, 0.1 + 0.2},
+      {-1.0001, xcInt32Div10000, -1.0001},
+      {3.14159265358979, xcDouble, 3.14159265358979},
+      {3.141592653589793, xcDouble, 3.141592653589793},
+      {2.00000000000001, xcDouble, 2.00000000000001},
+      {1.2345678901234e-7, xcDouble, 1.2345678901234e-7},
+      {9007.123456789012, xcDouble, 9007.123456789012},
       {21474836.47, xcInt32Div100, 21474836.47},
       {21474836.4701, xcDouble, 21474836.4701},  // x10000 does not fit 32 bits
       // (-1, 0.00000001) is kept exactly, zero included

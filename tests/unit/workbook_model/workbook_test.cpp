@@ -192,7 +192,7 @@ TEST(Worksheet, GetAsTextGivesEveryKindItsText) {
   EXPECT_EQ(sheet.GetAsText(1, 0), u"1234.5");
   EXPECT_EQ(sheet.GetAsText(1, 0, u','), u"1234,5");
   EXPECT_EQ(sheet.GetAsText(2, 0), u"0.25");
-  EXPECT_EQ(sheet.GetAsText(3, 0), u"3.14159265359");
+  EXPECT_EQ(sheet.GetAsText(3, 0), u"3.14159265358979");
   EXPECT_EQ(sheet.GetAsText(4, 0), u"TRUE");
   EXPECT_EQ(sheet.GetAsText(5, 0), u"#N/A");
   EXPECT_EQ(sheet.GetAsText(6, 0), u"#NUM!");

@@ -57,7 +57,7 @@ TEST(XlsRealReaders, XlrdReadsValuesTypesAndSheetsInOrder) {
       XlrdJson(wb->Filename()),
       R"({"sheets": [{"name": "Data", "rows": [["ID", "Name", "Amount", "Flag"], )"
       R"([1.0, "Ωmega", 1234.5, true], [2.0, "", -0.25, false], )"
-      R"([3.0, "semi;colon", 3.14159265359, "#ERR7"], [null, 2147483647.0, 1e-09, null]]}, )"
+      R"([3.0, "semi;colon", 3.14159265358979, "#ERR7"], [null, 2147483647.0, 1e-09, null]]}, )"
       R"({"name": "Отчет", "rows": [["a", null], [null, 42.0]]}, {"name": "A&B", "rows": []}]})");
 }
 
@@ -77,7 +77,7 @@ TEST(XlsRealReaders, LibreOfficeConvertsWhatWeWrote) {
             "\"ID\",\"Name\",\"Amount\",\"Flag\"\n"
             "1,\"Ωmega\",1234.5,1\n"
             "2,,-0.25,0\n"
-            "3,\"semi;colon\",3.14159265359,\"#DIV/0!\"\n"
+            "3,\"semi;colon\",3.14159265358979,\"#DIV/0!\"\n"
             ",2147483647,0.000000001,\n");
 }
 

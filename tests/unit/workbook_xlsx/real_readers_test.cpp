@@ -114,7 +114,7 @@ TEST(RealReaders, OpenpyxlReadsEveryKindOfValueAndTheSheetsInOrder) {
     ["=1+1", -0.5, null],
     ["0042", 1e20, null],
     ["\u00a0nbsp", 1.5e-6, null],
-    ["long )" + std::string(3000, 'y') + R"(", 3.14159265359, null],
+    ["long )" + std::string(3000, 'y') + R"(", 3.14159265358979, null],
     ["]]>", 1e-300, null],
     ["last", 123456789.12345679, null]]},
   {"name": "Empty", "rows": []},
