@@ -85,6 +85,9 @@ class TBIFF5 : public TBiffState {
   // Streams and storages of the compound file last read, less its "Workbook"
   // and "Book" streams; copied into every file written from this state.
   TCompoundEntry ExtraStorage = TCompoundEntry::MakeStorage(u"Root Entry");
+  // Read from an Excel 5.0/95 file or an older one: only sheets, names and
+  // values were taken over, so writing it back would lose the rest.
+  bool ReadFromOlderFormat = false;
 };
 
 // The BIFF state of a workbook, or nullptr when its version is xvExcel2007.

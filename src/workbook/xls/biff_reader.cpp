@@ -102,6 +102,7 @@ class TBiffReader {
       FState = BiffOf(FWorkbook);
       SetBuiltInXlsStyles(FWorkbook.StyleSheet());
       FState->ExtraStorage.Children.clear();
+      FState->ReadFromOlderFormat = true;
     } else {
       throw WorkbookError("The file is not an Excel workbook");
     }
