@@ -93,7 +93,10 @@ void WritePackageParts(ZipWriter& zip, const TXLSWorkbook& workbook, const TXlsx
 }
 
 void TXLSWriteXLSX::WritePackage(ZipWriter& zip) {
-  if (const TXlsxPackageSource* source = PackageSourceOf(FWorkbook))
+  // A package that can not be kept (CheckWorkbookWritable says why) is
+  // written anew from the model.
+  const TXlsxPackageSource* source = PackageSourceOf(FWorkbook);
+  if (source && source->Blocker.empty())
     WritePackageUpdate(zip, FWorkbook, *source);
   else
     WritePackageParts(zip, FWorkbook, PlanPackage(FWorkbook));

@@ -502,6 +502,29 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
       o.SheetId = s.SheetId;
     }
 
+  bool changed = false;
+  for (const TOutSheet& o : out) changed = changed || o.Mode != TSheetMode::Copy;
+  for (size_t k = 0; k < source.Sheets.size(); ++k)
+    changed = changed || (source.Sheets[k].Worksheet && !used[k]);
+  if (!changed) {
+    std::set<std::string> copied;
+    for (const TZipEntry& entry : old.Entries()) {
+      if (!copied.insert(PartKey(entry.Name)).second) continue;
+      std::string core;
+      if (opc.ContentType(entry.Name) == ooxml::kCtCoreProperties) {
+        core = old.Read(entry);
+        if (PatchCore(core, entry.Name, workbook.Properties().Modified)) {
+          zip.AddEntry(entry.Name, core);
+          continue;
+        }
+      }
+      const std::span<const uint8_t> raw = old.Raw(entry);
+      zip.CopyEntry(entry.Name, entry.Flags, entry.Method, entry.Crc, entry.UncompressedSize,
+                    raw.data(), raw.size());
+    }
+    return;
+  }
+
   // Workbook relationships: those of sheets gone and of the calculation chain
   // dropped, the new sheets' added.
   std::vector<TRawRelationship> relationships;

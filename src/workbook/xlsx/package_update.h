@@ -19,7 +19,8 @@
 //   number formats) that the written sheets added, appended after its own;
 // - pivot caches over a written sheet are marked to refresh on open;
 // - docProps/core.xml gets the new modification time.
-// The shared-string table stays as it was.
+// The shared-string table stays as it was. When the workbook's sheets are the
+// package's, unchanged, every part but docProps/core.xml is copied.
 #include "workbook/model/xls_workbook.h"
 
 namespace workbook {
