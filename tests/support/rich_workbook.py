@@ -11,6 +11,9 @@
       merged ranges, and for xlsx comments, hyperlinks, validations,
       conditional formats, panes, widths and the defined names.
   rich_workbook.py values FILE.xlsx prints the cached values of every sheet.
+  rich_workbook.py records FILE.xls  prints the records of every sheet's part
+      of the "Workbook" stream as JSON, by sheet name: record id and data in
+      hex, INDEX and DBCELL left out (their offsets follow the stream).
   rich_workbook.py variant KIND FILE.xlsx OUT.xlsx  copies the package as one
       the program must not write into: "strict" (Strict Open XML namespaces),
       "signed" (a digital signature part), "encrypted" (an entry flagged as
@@ -148,6 +151,29 @@ def variant(kind, path, out):
         open(out, "wb").write(bytes(raw))
 
 
+def records(path):
+    import xlrd
+    book = xlrd.open_workbook(path, on_demand=True)
+    stream, names, positions = book.mem, book.sheet_names(), book._sh_abs_posn
+    out = {}
+    for name, at in zip(names, positions):
+        items, depth = [], 0
+        while at + 4 <= len(stream):
+            rid, length = struct.unpack_from("<HH", stream, at)
+            data = stream[at + 4:at + 4 + length]
+            at += 4 + length
+            if rid == 0x0809:
+                depth += 1
+            if rid not in (0x020B, 0x00D7):
+                items.append("%04x %s" % (rid, data.hex()))
+            if rid == 0x000A:
+                depth -= 1
+                if depth == 0:
+                    break
+        out[name] = items
+    return out
+
+
 def main():
     command, path = sys.argv[1], sys.argv[2]
     if command == "variant":
@@ -158,6 +184,8 @@ def main():
     elif command == "dump":
         print(json.dumps(dump_xls(path) if path.lower().endswith(".xls") else dump_xlsx(path),
                          sort_keys=True, default=str))
+    elif command == "records":
+        print(json.dumps(records(path)))
     elif command == "values":
         print(json.dumps(values(path), sort_keys=True, default=str))
 

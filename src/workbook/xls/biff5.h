@@ -9,6 +9,7 @@
 // The reader fills these lists from a file; the built-in empty workbook
 // (empty_workbook.h) fills them for a new workbook. The writer (xls_writer.h)
 // walks them. A sheet without a TBIFF5Sheet gets the built-in sheet template.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -75,6 +76,10 @@ class TBIFF5Sheet : public TBiffSheetState {
   std::vector<TBiffItem> Records;
   // Formula cells by (row, column).
   std::map<std::pair<int, int>, TBiffFormula> Formulas;
+  // The ROW records as read, by row: written back as they were for the rows
+  // above the sheet's first changed row (their column bounds and flags are
+  // the file's, not derived from the model).
+  std::map<int, std::array<uint8_t, 16>> RowRecords;
 };
 
 class TBIFF5 : public TBiffState {

@@ -492,6 +492,11 @@ class TBiffReader {
           case rtRow:
             cellArea();
             if (FBiff8) RowSettings(r, sheet);
+            if (state && r.Data.size() == 16) {
+              std::array<uint8_t, 16> bytes;
+              std::copy(r.Data.begin(), r.Data.end(), bytes.begin());
+              state->RowRecords[le::U16(r.Data.data())] = bytes;
+            }
             return;
           case rtFormula:
           case rtFormula3:

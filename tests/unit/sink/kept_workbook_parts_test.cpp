@@ -38,10 +38,10 @@ QJsonObject Dump(const QString& file) {
                                       Path(file) + "'"));
 }
 
-// The values LibreOffice calculates: the file converted by it, read back.
+// The file converted by LibreOffice into folder, in the format of extension.
 // Its own profile has it recalculate every formula on load (it keeps the
-// stored results otherwise, whatever the file asks for).
-QJsonObject RecalculatedValues(const QString& file, const QString& folder) {
+// stored results of an xlsx file otherwise, whatever the file asks for).
+QString Converted(const QString& file, const QString& folder, const char* extension) {
   QDir().mkpath(folder + "/profile/user");
   QFile settings(folder + "/profile/user/registrymodifications.xcu");
   if (!settings.open(QIODevice::WriteOnly)) return {};
@@ -52,12 +52,17 @@ QJsonObject RecalculatedValues(const QString& file, const QString& folder) {
 )");
   settings.close();
   const std::string dir = Path(folder);
-  testsupport::RunCommand(
-      "cd '" + dir + "' && timeout 300 libreoffice -env:UserInstallation=file://" + dir +
-      "/profile --headless --convert-to xlsx --outdir '" + dir + "' '" + Path(file) + "' 2>&1");
-  const QString converted = folder + QLatin1Char('/') + QFileInfo(file).fileName();
+  testsupport::RunCommand("cd '" + dir +
+                          "' && timeout 300 libreoffice -env:UserInstallation=file://" + dir +
+                          "/profile --headless --convert-to " + extension + " --outdir '" + dir +
+                          "' '" + Path(file) + "' 2>&1");
+  return folder + QLatin1Char('/') + QFileInfo(file).completeBaseName() + "." + extension;
+}
+
+// The values LibreOffice calculates for the file's formulas.
+QJsonObject RecalculatedValues(const QString& file, const QString& folder) {
   return Json(testsupport::RunCommand("/usr/bin/python3 -W ignore '" + kScript + "' values '" +
-                                      Path(converted) + "'"));
+                                      Path(Converted(file, folder, "xlsx")) + "'"));
 }
 
 struct TPart {
@@ -267,4 +272,44 @@ TEST_F(KeptWorkbookParts, APackageThatCanNotBeKeptStopsTheRunUntouched) {
         << message;
     EXPECT_EQ(Bytes(file), former);
   }
+}
+
+// An xls workbook (LibreOffice's conversion of the same one) keeps the other
+// sheets' records as they were, its names and what the readers see, and the
+// formulas over the refreshed sheet follow its new rows.
+TEST_F(KeptWorkbookParts, AnXlsWorkbookKeepsTheOtherSheetsRecordForRecord) {
+  const QString file = Converted(MakeRich("rich.xlsx"), FFolder.file("xls"), "xls");
+  auto records = [&] {
+    return Json(
+        testsupport::RunCommand("/usr/bin/python3 '" + kScript + "' records '" + Path(file) + "'"));
+  };
+  const QJsonObject recordsBefore = records();
+  const QJsonObject dumpBefore = Dump(file);
+  ASSERT_EQ(SheetNamesOf(dumpBefore), (QStringList{"Data", "Report", "Notes"}));
+
+  RunSink({.File = file,
+           .Sheet = "Data",
+           .Columns = kColumns,
+           .Types = kTypes,
+           .Rows = {{"10", "ten"}, {"20", "twenty"}, {"30", "thirty"}, {"40", "forty"}}});
+  RunSink({.File = file, .Sheet = "Extra", .Columns = {"Code"}, .Rows = {{"x"}, {"y"}}});
+
+  const QJsonObject recordsAfter = records();
+  for (const char* kept : {"Report", "Notes"})
+    EXPECT_EQ(recordsAfter[kept], recordsBefore[kept]) << kept;
+  const QJsonObject dump = Dump(file);
+  EXPECT_EQ(SheetNamesOf(dump), (QStringList{"Data", "Report", "Notes", "Extra"}));
+  EXPECT_EQ(dump["names"], dumpBefore["names"]);
+  for (const char* kept : {"Report", "Notes"})
+    EXPECT_EQ(SheetOf(dump, kept), SheetOf(dumpBefore, kept)) << kept;
+  EXPECT_EQ(SheetOf(dump, "Data")["cells"].toObject(),
+            Json(R"({"A1":"ID","B1":"Name","A2":"10.0","B2":"ten","A3":"20.0","B3":"twenty",
+                     "A4":"30.0","B4":"thirty","A5":"40.0","B5":"forty"})"));
+
+  const QJsonObject report = RecalculatedValues(file, FFolder.file("lo"))["Report"].toObject();
+  EXPECT_EQ(report["A1"].toDouble(), 100);
+  EXPECT_EQ(report["A2"].toDouble(), 4);
+  EXPECT_EQ(report["A3"].toDouble(), 200);
+  EXPECT_EQ(report["A4"].toString(), "ten");
+  EXPECT_EQ(report["A5"].toDouble(), 100);
 }
