@@ -80,6 +80,9 @@ class TBiffReader {
       extra = ReadCompoundFile(bytes);
       TCompoundEntry* stream = extra.Find(u"Workbook");
       if (!stream) stream = extra.Find(u"Book");
+      // A password-protected xlsx package travels in a compound file.
+      if (!stream && extra.Find(u"EncryptedPackage"))
+        throw WorkbookError("The workbook is password protected");
       if (!stream || stream->IsStorage()) throw WorkbookError("The file is not an Excel workbook");
       streamData = std::move(stream->Data);
       extra.Remove(u"Workbook");
