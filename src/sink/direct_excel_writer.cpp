@@ -84,7 +84,12 @@ void TDirectExcelWriter::OpenWorkbook() {
   FWorkbook->SetFilename(QFile::encodeName(FFileName).toStdString());
   SetWorkbookVersion(*FWorkbook,
                      IsXlsxFileName(FFileName) ? workbook::xvExcel2007 : workbook::xvExcel97);
-  if (!FIsNewFile) ReadWorkbookFile(*FWorkbook);
+  if (!FIsNewFile) {
+    ReadWorkbookFile(*FWorkbook);
+    // Stop before anything is stored when writing the file back would lose
+    // part of it.
+    CheckWorkbookWritable(*FWorkbook);
+  }
   FSheet = nullptr;
   FReplacedPosition = -1;
   FHeaderFormat = -1;

@@ -14,7 +14,15 @@ namespace workbook {
 // Errors raise WorkbookError with the reader's message.
 void ReadWorkbookFile(TXLSWorkbook& book);
 
-// Writes book.Filename() in the format of book.Version(); an xlsx workbook gets
+// Before a workbook read from a file is changed and written back: raises
+// WorkbookError "Can not write into "<file>": <reason>" when writing it would
+// lose what the file holds — an encrypted or digitally signed package, a
+// package in Strict Open XML, a workbook of Excel 5.0/95 or older.
+void CheckWorkbookWritable(const TXLSWorkbook& book);
+
+// Writes book.Filename() in the format of book.Version(); an xlsx workbook read
+// from a package keeps every part it did not change (xlsx/package_update.h);
+// an xlsx workbook gets
 // the current time as its modification time, and as its creation time when that
 // was never set. The file is written under a temporary name in the same folder
 // and renamed over Filename when complete, so a failed write leaves any former

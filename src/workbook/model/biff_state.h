@@ -16,4 +16,19 @@ class TBiffSheetState {
   virtual ~TBiffSheetState() = default;
 };
 
+// The xlsx package a workbook was read from, kept so that writing the workbook
+// back copies every part it did not change. The workbook owns it; only the
+// xlsx reader and writer know the concrete type.
+class TPackageState {
+ public:
+  virtual ~TPackageState() = default;
+};
+
+// The same for one worksheet: which part of that package the sheet was read
+// from. The worksheet owns it; a sheet the program creates has none.
+class TPackageSheetState {
+ public:
+  virtual ~TPackageSheetState() = default;
+};
+
 }  // namespace workbook

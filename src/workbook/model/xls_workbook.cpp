@@ -26,12 +26,14 @@ void TXLSWorkbook::Clear() {
   FSettings = TXLSWorkbookSettings{};
   FProperties = TXLSDocumentProperties{};
   FBiff.reset();
+  FPackage.reset();
 }
 
 bool TXLSWorkbook::ResetForVersion(TExcelVersion version) {
   if (version == Version()) return false;
   if (version == xvExcel2007) {
     FBiff.reset();
+    FPackage.reset();
     FSST->SetEscapeOnAdd(true);
     return false;
   }

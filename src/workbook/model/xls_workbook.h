@@ -115,8 +115,14 @@ class TXLSWorkbook {
   TBiffState* BiffState() const { return FBiff.get(); }
   void SetBiffState(std::unique_ptr<TBiffState> state);
 
+  // The xlsx package the workbook was read from, null for a workbook built in
+  // memory. While it is attached, writing the workbook as xlsx rewrites only
+  // the parts that must change and copies the others.
+  TPackageState* PackageState() const { return FPackage.get(); }
+  void SetPackageState(std::unique_ptr<TPackageState> state) { FPackage = std::move(state); }
+
   // Empties the workbook for a reader: no sheets, empty string table, default
-  // styles and settings, BIFF state dropped, warnings kept.
+  // styles and settings, BIFF and package state dropped, warnings kept.
   void Clear();
   // Appends a sheet with the given name (cut to 31 characters, not checked for
   // uniqueness), as readers build the sheet list from a file.
@@ -140,6 +146,7 @@ class TXLSWorkbook {
   TXLSWorkbookSettings FSettings;
   TXLSDocumentProperties FProperties;
   std::unique_ptr<TBiffState> FBiff;
+  std::unique_ptr<TPackageState> FPackage;
 };
 
 }  // namespace workbook

@@ -28,6 +28,7 @@ void TXLSWorksheet::SetName(std::u16string_view name) {
 }
 
 void TXLSWorksheet::Store(int col, int row, const TEncodedCell& cell) {
+  NoteChange(row);
   TCell previous;
   if (FCells.Store(col, row, cell, &previous) && previous.Kind() == TCellKind::Text)
     FOwner.SST().Release(previous.SSTIndex());
@@ -45,6 +46,7 @@ void TXLSWorksheet::SetText(int col, int row, std::u16string_view text, int form
     FOwner.Errors().Add(xwTextCut, "Text in cell " + CellReference(col, row) + " of sheet \"" +
                                        ToUtf8(FName) + "\" was cut to 32767 characters");
   }
+  NoteChange(row);
   TXc12DataSST& sst = FOwner.SST();
   const uint32_t index = sst.Add(text);
   TCell previous;

@@ -97,16 +97,28 @@ class TXLSWorksheet {
   TXLSDimension AutoFilter;
   // xls records of a sheet read from a file; null for sheets the program creates.
   std::unique_ptr<TBiffSheetState> BiffSheet;
+  // The package part of a sheet read from an xlsx file; null otherwise.
+  std::unique_ptr<TPackageSheetState> PackageSheet;
+
+  // The first row a cell setter stored into since the sheet was read (or
+  // created), -1 when none: the writers keep the rows above it as the file
+  // had them. Readers call ForgetChanges once the sheet is filled.
+  int FirstChangedRow() const { return FFirstChangedRow; }
+  void ForgetChanges() { FFirstChangedRow = -1; }
 
  private:
   friend class TXLSWorkbook;
   void Store(int col, int row, const TEncodedCell& cell);
+  void NoteChange(int row) {
+    if (FFirstChangedRow < 0 || row < FFirstChangedRow) FFirstChangedRow = row;
+  }
 
   TXLSWorkbook& FOwner;
   std::u16string FName;
   int FIndex = 0;
   TXLSCellMMU FCells;
   TXLSDimension FDimension;
+  int FFirstChangedRow = -1;
 };
 
 }  // namespace workbook

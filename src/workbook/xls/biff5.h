@@ -9,6 +9,7 @@
 // The reader fills these lists from a file; the built-in empty workbook
 // (empty_workbook.h) fills them for a new workbook. The writer (xls_writer.h)
 // walks them. A sheet without a TBIFF5Sheet gets the built-in sheet template.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -75,6 +76,10 @@ class TBIFF5Sheet : public TBiffSheetState {
   std::vector<TBiffItem> Records;
   // Formula cells by (row, column).
   std::map<std::pair<int, int>, TBiffFormula> Formulas;
+  // The ROW records as read, by row: written back as they were for the rows
+  // above the sheet's first changed row (their column bounds and flags are
+  // the file's, not derived from the model).
+  std::map<int, std::array<uint8_t, 16>> RowRecords;
 };
 
 class TBIFF5 : public TBiffState {
@@ -85,6 +90,9 @@ class TBIFF5 : public TBiffState {
   // Streams and storages of the compound file last read, less its "Workbook"
   // and "Book" streams; copied into every file written from this state.
   TCompoundEntry ExtraStorage = TCompoundEntry::MakeStorage(u"Root Entry");
+  // Read from an Excel 5.0/95 file or an older one: only sheets, names and
+  // values were taken over, so writing it back would lose the rest.
+  bool ReadFromOlderFormat = false;
 };
 
 // The BIFF state of a workbook, or nullptr when its version is xvExcel2007.

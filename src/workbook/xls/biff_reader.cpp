@@ -80,6 +80,9 @@ class TBiffReader {
       extra = ReadCompoundFile(bytes);
       TCompoundEntry* stream = extra.Find(u"Workbook");
       if (!stream) stream = extra.Find(u"Book");
+      // A password-protected xlsx package travels in a compound file.
+      if (!stream && extra.Find(u"EncryptedPackage"))
+        throw WorkbookError("The workbook is password protected");
       if (!stream || stream->IsStorage()) throw WorkbookError("The file is not an Excel workbook");
       streamData = std::move(stream->Data);
       extra.Remove(u"Workbook");
@@ -102,6 +105,7 @@ class TBiffReader {
       FState = BiffOf(FWorkbook);
       SetBuiltInXlsStyles(FWorkbook.StyleSheet());
       FState->ExtraStorage.Children.clear();
+      FState->ReadFromOlderFormat = true;
     } else {
       throw WorkbookError("The file is not an Excel workbook");
     }
@@ -491,6 +495,11 @@ class TBiffReader {
           case rtRow:
             cellArea();
             if (FBiff8) RowSettings(r, sheet);
+            if (state && r.Data.size() == 16) {
+              std::array<uint8_t, 16> bytes;
+              std::copy(r.Data.begin(), r.Data.end(), bytes.begin());
+              state->RowRecords[le::U16(r.Data.data())] = bytes;
+            }
             return;
           case rtFormula:
           case rtFormula3:

@@ -212,8 +212,17 @@ void WriteCellGroup(TBiffRecordWriter& out, const TXLSWorksheet& sheet, const TB
   const TXLSDimension& dim = sheet.Dimension();
   const uint16_t colLimit = dim.IsEmpty() ? 0 : uint16_t(std::min(dim.LastCol + 1, kMaxXlsCols));
   const TXLSCellMMU& cells = sheet.Cells();
+  const int firstChanged = sheet.FirstChangedRow();
   cells.ForEachRow([&](const TRowView& row) {
-    if (row.Row < kMaxXlsRows) WriteRowRecord(out, row, colLimit);
+    if (row.Row >= kMaxXlsRows) return;
+    if (state && (firstChanged < 0 || row.Row < firstChanged)) {
+      const auto kept = state->RowRecords.find(row.Row);
+      if (kept != state->RowRecords.end()) {
+        out.Single(rtRow, kept->second.data(), kept->second.size());
+        return;
+      }
+    }
+    WriteRowRecord(out, row, colLimit);
   });
   TCellStreamer streamer(out, state);
   cells.ForEachRow([&](const TRowView& row) {

@@ -8,6 +8,8 @@
 #include "workbook/xlsx/content_types_part.h"
 #include "workbook/xlsx/core_properties_part.h"
 #include "workbook/xlsx/ooxml_names.h"
+#include "workbook/xlsx/package_source.h"
+#include "workbook/xlsx/package_update.h"
 #include "workbook/xlsx/relationships_part.h"
 #include "workbook/xlsx/shared_strings_part.h"
 #include "workbook/xlsx/sheet_writer.h"
@@ -91,7 +93,13 @@ void WritePackageParts(ZipWriter& zip, const TXLSWorkbook& workbook, const TXlsx
 }
 
 void TXLSWriteXLSX::WritePackage(ZipWriter& zip) {
-  WritePackageParts(zip, FWorkbook, PlanPackage(FWorkbook));
+  // A package that can not be kept (CheckWorkbookWritable says why) is
+  // written anew from the model.
+  const TXlsxPackageSource* source = PackageSourceOf(FWorkbook);
+  if (source && source->Blocker.empty())
+    WritePackageUpdate(zip, FWorkbook, *source);
+  else
+    WritePackageParts(zip, FWorkbook, PlanPackage(FWorkbook));
   zip.Finish();
 }
 

@@ -6,6 +6,7 @@
 
 #include "workbook/base/number_text.h"
 #include "workbook/model/cell_reference.h"
+#include "workbook/model/xc12_data_sst.h"
 #include "workbook/xlsx/ooxml_names.h"
 
 namespace workbook {
@@ -40,12 +41,16 @@ void WriteDimension(XmlWriter& xml, const TXLSDimension& d) {
   xml.CloseEmpty();
 }
 
+}  // namespace
+
 std::string RangeReference(const TXLSDimension& d) {
   std::string ref = CellReference(d.FirstCol, d.FirstRow);
   if (d.FirstCol != d.LastCol || d.FirstRow != d.LastRow)
     ref += ":" + CellReference(d.LastCol, d.LastRow);
   return ref;
 }
+
+namespace {
 
 // The one sheet view; with frozen rows the pane below them, where the
 // selection is.
@@ -184,19 +189,47 @@ char* PutCell(char* p, std::string_view reference, const TCell& cell) {
   return PutLiteral(p, "</v>\r</c>\r");
 }
 
-void WriteRows(XmlWriter& xml, const TXLSCellMMU& cells) {
-  bool any = false;
-  cells.ForEachRow([&any](const TRowView&) { any = true; });
-  xml.Start("sheetData");
-  if (!any) {
-    xml.CloseEmpty();
+bool IsEdgeSpace(char16_t c) {
+  return c == u' ' || c == u'\r' || c == u'\n';
+}
+
+// A text cell with its text in place: t="inlineStr" and an is element.
+void PutInlineCell(XmlWriter& xml, std::string_view reference, const TCell& cell,
+                   const TXc12DataSST& sst) {
+  char* p = xml.Reserve(kMaxCellXml);
+  p = PutLiteral(p, "<c r=\"");
+  std::memcpy(p, reference.data(), reference.size());
+  p += reference.size();
+  p = PutLiteral(p, "\" ");
+  if (cell.Format > 0) {
+    p = PutLiteral(p, "s=\"");
+    p = FormatInteger(cell.Format, p);
+    p = PutLiteral(p, "\" ");
+  }
+  p = PutLiteral(p, "t=\"inlineStr\" >\r<is>\r");
+  xml.Commit(p);
+  const TSSTText text = sst.Text(static_cast<uint32_t>(cell.Int));
+  if (text.Length == 0) {
+    xml.Put("<t/>\r</is>\r</c>\r");
     return;
   }
-  xml.CloseStart();
+  if (IsEdgeSpace(text.At(0)) || IsEdgeSpace(text.At(text.Length - 1)))
+    xml.Put("<t xml:space=\"preserve\" >");
+  else
+    xml.Put("<t>");
+  if (text.Wide)
+    xml.TextUtf16(text.Data, text.Length);
+  else
+    xml.TextLatin1(text.Data, text.Length);
+  xml.Put("</t>\r</is>\r</c>\r");
+}
 
+void WriteRowElements(XmlWriter& xml, const TXLSCellMMU& cells, int firstRow,
+                      const TSheetWriteOptions& options) {
   TColumnNames columns;
   char reference[24];
   cells.ForEachRow([&](const TRowView& row) {
+    if (row.Row < firstRow) return;
     char rowNumber[16];
     const size_t rowLength = static_cast<size_t>(FormatInteger(row.Row + 1, rowNumber) - rowNumber);
     StartRow(xml, std::string_view(rowNumber, rowLength), row.Attributes);
@@ -212,17 +245,41 @@ void WriteRows(XmlWriter& xml, const TXLSCellMMU& cells) {
       const std::string_view letters = columns(cell.Col);
       std::memcpy(reference, letters.data(), letters.size());
       std::memcpy(reference + letters.size(), rowNumber, rowLength);
-      xml.Commit(PutCell(xml.Reserve(kMaxCellXml),
-                         std::string_view(reference, letters.size() + rowLength), cell));
+      const std::string_view ref(reference, letters.size() + rowLength);
+      if (options.InlineStrings && (cell.Code == xcSST16 || cell.Code == xcSST32))
+        PutInlineCell(xml, ref, cell, *options.InlineStrings);
+      else
+        xml.Commit(PutCell(xml.Reserve(kMaxCellXml), ref, cell));
     }
     xml.End("row");
   });
+}
+
+void WriteRows(XmlWriter& xml, const TXLSCellMMU& cells, const TSheetWriteOptions& options) {
+  bool any = false;
+  cells.ForEachRow([&any](const TRowView&) { any = true; });
+  xml.Start("sheetData");
+  if (!any) {
+    xml.CloseEmpty();
+    return;
+  }
+  xml.CloseStart();
+  WriteRowElements(xml, cells, 0, options);
   xml.End("sheetData");
 }
 
 }  // namespace
 
+void WriteSheetRows(XmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
+                    const TSheetWriteOptions& options) {
+  WriteRowElements(xml, sheet.Cells(), firstRow, options);
+}
+
 void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet) {
+  WriteSheet(xml, sheet, TSheetWriteOptions{});
+}
+
+void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOptions& options) {
   xml.Declaration();
   xml.Start("worksheet");
   xml.Attribute("xmlns", ooxml::kNsMain);
@@ -239,7 +296,7 @@ void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet) {
   xml.CloseEmpty();
 
   WriteColumns(xml, sheet.Columns);
-  WriteRows(xml, sheet.Cells());
+  WriteRows(xml, sheet.Cells(), options);
 
   if (!sheet.AutoFilter.IsEmpty()) {
     xml.Start("autoFilter");

@@ -3,11 +3,29 @@
 // sheet view, sheet format, columns (when set), the cells row by row straight
 // from the cell store, and the page margins. The caller has recomputed the
 // sheet's dimension for writing.
+#include <string>
+
 #include "workbook/model/xls_worksheet.h"
 #include "workbook/xlsx/xml_writer.h"
 
 namespace workbook {
 
+class TXc12DataSST;
+
 void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet);
+
+// How a sheet of a workbook read from a package is written: its texts as
+// inline strings, so that the package's shared-string table stays as it was
+// (the cells of the other sheets point into it).
+struct TSheetWriteOptions {
+  const TXc12DataSST* InlineStrings = nullptr;
+};
+void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOptions& options);
+// Only the row elements from row firstRow (0-based) on, as they stand inside
+// sheetData.
+void WriteSheetRows(XmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
+                    const TSheetWriteOptions& options);
+// The used area as a reference: "A1" for one cell, "A1:C10" for a range.
+std::string RangeReference(const TXLSDimension& d);
 
 }  // namespace workbook

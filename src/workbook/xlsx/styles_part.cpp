@@ -35,6 +35,8 @@ void WriteValue(XmlWriter& xml, std::string_view name, std::string_view value) {
   xml.CloseEmpty();
 }
 
+}  // namespace
+
 void WriteFont(XmlWriter& xml, const TXc12Font& font) {
   xml.Start("font");
   xml.CloseStart();
@@ -99,7 +101,7 @@ void WriteFill(XmlWriter& xml, const TXc12Fill& fill) {
   xml.End("fill");
 }
 
-void WriteBorderSide(XmlWriter& xml, std::string_view name, const TXc12BorderSide& side) {
+static void WriteBorderSide(XmlWriter& xml, std::string_view name, const TXc12BorderSide& side) {
   if (side.Style.empty()) return;
   xml.Start(name);
   xml.Attribute("style", side.Style);
@@ -163,6 +165,8 @@ void WriteXF(XmlWriter& xml, const TXc12XF& xf, bool cellFormat) {
   }
   xml.End("xf");
 }
+
+namespace {
 
 template <class T, class F>
 void WriteList(XmlWriter& xml, std::string_view name, const std::vector<T>& items, F&& each) {

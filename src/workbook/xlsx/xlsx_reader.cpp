@@ -8,6 +8,7 @@
 #include "workbook/xlsx/core_properties_reader.h"
 #include "workbook/xlsx/ooxml_read_names.h"
 #include "workbook/xlsx/opc_reader.h"
+#include "workbook/xlsx/package_source.h"
 #include "workbook/xlsx/shared_strings_reader.h"
 #include "workbook/xlsx/styles_reader.h"
 #include "workbook/xlsx/workbook_part_reader.h"
@@ -42,7 +43,10 @@ void ReadDocumentProperties(const TOpcReader& opc, TXLSDocumentProperties& prope
     }
 }
 
-void ReadPackage(TXLSWorkbook& workbook, const ZipReader& zip) {
+// Fills workbook from the package and returns the workbook part's name; the
+// relationship ids of the worksheets read go to sheetIds, in sheet order.
+std::string ReadPackage(TXLSWorkbook& workbook, const ZipReader& zip,
+                        std::vector<std::string>& sheetIds) {
   workbook.Clear();
   const TOpcReader opc(zip);
   const std::string workbookPart = FindWorkbookPart(opc);
@@ -71,6 +75,7 @@ void ReadPackage(TXLSWorkbook& workbook, const ZipReader& zip) {
     TXLSWorksheet& target = workbook.AddSheet(sheet.Name);
     target.State = sheet.State;
     ReadWorksheet(zip, *entry, target, context);
+    sheetIds.push_back(sheet.RelationshipId);
   }
   if (workbook.SheetCount() == 0) workbook.AddSheet(u"Sheet1");
 
@@ -82,18 +87,24 @@ void ReadPackage(TXLSWorkbook& workbook, const ZipReader& zip) {
     workbook.Settings().Views = {view};
   }
   ReadDocumentProperties(opc, workbook.Properties());
+  return workbookPart;
 }
 
 }  // namespace
 
 void ReadXlsxFile(TXLSWorkbook& workbook, const std::string& path) {
-  const ZipReader zip = ZipReader::OpenFile(path);
-  ReadPackage(workbook, zip);
+  ZipReader zip = ZipReader::OpenFile(path);
+  std::vector<std::string> sheetIds;
+  const std::string workbookPart = ReadPackage(workbook, zip, sheetIds);
+  // A workbook with no worksheet got one of its own, which has no part.
+  if (sheetIds.empty()) return;
+  AttachPackageSource(workbook, std::move(zip), workbookPart, sheetIds);
 }
 
 void ReadXlsxBytes(TXLSWorkbook& workbook, std::span<const uint8_t> bytes) {
   const ZipReader zip(bytes);
-  ReadPackage(workbook, zip);
+  std::vector<std::string> sheetIds;
+  ReadPackage(workbook, zip, sheetIds);
 }
 
 }  // namespace workbook

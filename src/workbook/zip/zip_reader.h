@@ -43,6 +43,10 @@ class ZipReader {
   // As Find; a missing entry raises "Can not find file <name> in ZIP".
   const TZipEntry& Get(std::string_view name) const;
 
+  // The stored (compressed) bytes of an entry, as they stand in the archive.
+  std::span<const uint8_t> Raw(const TZipEntry& entry) const {
+    return FArchive.subspan(entry.DataOffset, entry.CompressedSize);
+  }
   // The inflated contents of an entry.
   std::string Read(const TZipEntry& entry) const;
   // Hands the inflated contents to sink in pieces; the CRC is checked after

@@ -250,6 +250,31 @@ void ZipWriter::AddEntry(const std::string& name, std::string_view data) {
   EndEntry();
 }
 
+void ZipWriter::CopyEntry(const std::string& name, uint16_t flags, uint16_t method, uint32_t crc,
+                          uint64_t uncompressedSize, const void* data, size_t size) {
+  // Only the UTF-8 name flag still holds: the copy has no data descriptor.
+  constexpr uint16_t kUtf8Name = 0x0800;
+  BeginEntry(name);
+  WaitIdle();
+  FInEntry = false;
+  TEntry& entry = FEntries.back();
+  entry.Flags = flags & kUtf8Name;
+  entry.Method = method;
+  entry.Crc = crc;
+  entry.Compressed = size;
+  entry.Uncompressed = uncompressedSize;
+  FFile.Write(data, size);
+  TLittleEndian fix;
+  fix.U16(entry.Flags);
+  fix.U16(entry.Method);
+  fix.U16(FDosTime);
+  fix.U16(FDosDate);
+  fix.U32(entry.Crc);
+  fix.U32(Checked32(entry.Compressed));
+  fix.U32(Checked32(entry.Uncompressed));
+  FFile.WriteAt(entry.Offset + 6, fix.Data().data(), fix.Data().size());
+}
+
 void ZipWriter::Finish() {
   if (FInEntry) throw WorkbookError("Zip entry not closed");
   WaitIdle();
@@ -259,7 +284,7 @@ void ZipWriter::Finish() {
     d.U32(0x02014B50);
     d.U16(20);  // version made by
     d.U16(20);  // version needed
-    d.U16(0);
+    d.U16(e.Flags);
     d.U16(e.Method);
     d.U16(FDosTime);
     d.U16(FDosDate);

@@ -45,11 +45,17 @@ class ZipWriter {
   void Write(std::string_view data) { Write(data.data(), data.size()); }
   void EndEntry();
   void AddEntry(const std::string& name, std::string_view data);
+  // Writes an entry of another archive as it is stored there: its compressed
+  // bytes, method, CRC and sizes unchanged, under its own name (the UTF-8 name
+  // flag kept), so the part is the same to the byte.
+  void CopyEntry(const std::string& name, uint16_t flags, uint16_t method, uint32_t crc,
+                 uint64_t uncompressedSize, const void* data, size_t size);
   void Finish();
 
  private:
   struct TEntry {
     std::string Name;
+    uint16_t Flags = 0;
     uint16_t Method = 8;
     uint32_t Crc = 0;
     uint64_t Compressed = 0;

@@ -1,7 +1,8 @@
 // What the command line writes into workbooks when the data or the target is
 // unusual: columns of one name, numbers of 16 and 17 digits, tables whose
 // sheet names meet, texts longer than a cell, a read-only or linked target,
-// two runs writing one file at once. Checked with openpyxl and xlrd.
+// two runs writing one file at once, a workbook that can not be written back
+// without loss. Checked with openpyxl and xlrd.
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -277,6 +278,24 @@ TEST_F(WorkbookOutcomes, ATargetInAFolderThatMayNotBeWrittenSaysPermissionDenied
   EXPECT_TRUE(stdErr.contains("Can not create file \"" + target + "\": Permission denied"))
       << stdErr.toStdString();
   EXPECT_TRUE(left.isEmpty()) << left.join(", ").toStdString();
+}
+
+// A workbook saved as Strict Open XML would lose its parts in a rewrite: the
+// run stops with status 1 and the reason, and the file stays as it was.
+TEST_F(WorkbookOutcomes, AWorkbookThatCanNotBeKeptStopsTheRunWithStatusOne) {
+  const QString rich = Path("rich.xlsx");
+  const QString book = Path("strict.xlsx");
+  const std::string script = TARVELO_TEST_SUPPORT_DIR "/rich_workbook.py";
+  testsupport::RunCommand("/usr/bin/python3 '" + script + "' make '" + rich.toStdString() +
+                          "' && /usr/bin/python3 '" + script + "' variant strict '" +
+                          rich.toStdString() + "' '" + book.toStdString() + "'");
+  const QByteArray former = ReadText(book).toLatin1();
+  const TRunResult run = Run(QuerySession("strict", "select 1 as one", book));
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.StdErr.contains("Can not write into \"" + book +
+                                  "\": the workbook is saved as Strict Open XML"))
+      << run.StdErr.toStdString();
+  EXPECT_EQ(ReadText(book).toLatin1(), former);
 }
 
 TEST_F(WorkbookOutcomes, TwoRunsWritingOneWorkbookTakeTurns) {

@@ -1,14 +1,18 @@
 // Workbooks made by real spreadsheet programs (the shared peer corpus): an
 // export adds its sheet in append mode and writes the file back; the real
 // readers must then find every original sheet with its name, in its place and
-// with the values the corpus lists for its first rows. A peer we cannot read
-// (encrypted, broken) fails with the reader's message and stays untouched.
+// with the values the corpus lists for its first rows, and an xlsx package
+// keeps every part it had. A peer we cannot read (encrypted, broken) fails
+// with the reader's message and stays untouched, and so does one we could
+// not write back without loss (Excel 5.0/95 and older, Strict Open XML).
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <map>
+#include <set>
 
 #include "engine/factory/convert_global_store.h"
 #include "engine/factory/quendry_session_object_factory.h"
@@ -21,6 +25,7 @@
 #include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/workbook_file.h"
+#include "workbook/zip/zip_reader.h"
 
 using namespace sinktest;
 
@@ -29,13 +34,13 @@ namespace {
 const QString kPeers = QStringLiteral(TARVELO_PEERS_DIR);
 const QString kAdded = QStringLiteral("Tarvelo export");
 
-// Peers whose rewrite keeps the values but not yet the cell formats: the
-// readers of the Excel 2.1 to 5.0 formats do not carry the XF records over, so
-// date cells come back as plain numbers. Their values are compared with the
-// original's as stored (dates as serial numbers).
-const QStringList kCellFormatsLost = {
-    QStringLiteral("edr_as3xls_BIFF2.xls"), QStringLiteral("edr_as3xls_BIFF3.xls"),
-    QStringLiteral("edr_as3xls_BIFF4.xls"), QStringLiteral("edr_as3xls_BIFF5.xls")};
+// Kinds of peers the program reads but does not write into: writing them
+// back would lose their formulas and formats.
+bool NotWritable(const QJsonObject& peer) {
+  const QString kind = peer.value("kind").toString();
+  return kind == QLatin1String("xls-biff5") || kind.endsWith(QLatin1String("-raw")) ||
+         kind == QLatin1String("xlsx-strict");
+}
 
 QJsonArray PeerEntries() {
   QFile file(kPeers + QStringLiteral("/EXPECTED.json"));
@@ -44,11 +49,12 @@ QJsonArray PeerEntries() {
 }
 
 // Sheet names and first rows as the corpus describes them (peer_rows.py).
-QJsonArray PeerRows(const QString& file, const QString& kind, bool serialDates = false) {
-  const std::string json =
-      testsupport::RunCommand("/usr/bin/python3 '" TARVELO_TEST_SUPPORT_DIR "/peer_rows.py' '" +
-                              QFile::encodeName(file).toStdString() + "' " + kind.toStdString() +
-                              (serialDates ? " serial" : ""));
+// The readers' warnings (a styles part without a default style, ...) are
+// not part of the answer.
+QJsonArray PeerRows(const QString& file, const QString& kind) {
+  const std::string json = testsupport::RunCommand(
+      "/usr/bin/python3 -W ignore '" TARVELO_TEST_SUPPORT_DIR "/peer_rows.py' '" +
+      QFile::encodeName(file).toStdString() + "' " + kind.toStdString());
   return QJsonDocument::fromJson(QByteArray::fromStdString(json))
       .object()
       .value("sheets")
@@ -83,21 +89,49 @@ std::string Json(const QJsonArray& rows, const QString& kind) {
   return QJsonDocument(values).toJson(QJsonDocument::Compact).toStdString();
 }
 
-// The names of a peer's sheets in order: for xlsx the worksheets of the
-// workbook part (openpyxl reads none of a Strict package, which we write back
-// as a transitional one; chart sheets have no place in our workbook and are
-// not written back); for xls the sheets xlrd lists (it leaves chart sheets out,
-// which we do keep).
+// The names of a peer's sheets in order: for xlsx the sheets of the workbook
+// part, chart sheets included; for xls the sheets xlrd lists (it leaves chart
+// sheets out, which we do keep).
 QStringList SheetNamesOf(const QJsonObject& peer, const QString& kind) {
   QStringList names;
   const bool xlsx = kind == QLatin1String("xlsx");
-  for (const QJsonValue& value :
-       peer.value(xlsx ? "structure_sheets" : "reader_sheets").toArray()) {
-    const QJsonObject sheet = value.toObject();
-    if (!xlsx || sheet.value("type").toString() == QLatin1String("worksheet"))
-      names.append(sheet.value("name").toString());
-  }
+  for (const QJsonValue& value : peer.value(xlsx ? "structure_sheets" : "reader_sheets").toArray())
+    names.append(value.toObject().value("name").toString());
   return names;
+}
+
+// Parts of an xlsx package by name: their contents, and the bytes they are
+// stored as.
+std::map<std::string, std::pair<std::string, std::string>> PackageParts(const QString& file) {
+  const workbook::ZipReader zip =
+      workbook::ZipReader::OpenFile(QFile::encodeName(file).toStdString());
+  std::map<std::string, std::pair<std::string, std::string>> parts;
+  for (const workbook::TZipEntry& entry : zip.Entries()) {
+    const auto raw = zip.Raw(entry);
+    parts[entry.Name] = {zip.Read(entry), std::string(raw.begin(), raw.end())};
+  }
+  return parts;
+}
+
+// Every part of the original is in the written package; those that list the
+// sheets or carry the new sheet's formats may differ, the calculation chain
+// may go, every other part is copied as it was stored.
+void ExpectEveryPartKept(const QString& original, const QString& written) {
+  static const std::set<std::string> listing = {"[Content_Types].xml", "xl/workbook.xml",
+                                                "xl/_rels/workbook.xml.rels", "xl/styles.xml",
+                                                "docProps/core.xml"};
+  const auto before = PackageParts(original);
+  const auto after = PackageParts(written);
+  for (const auto& [name, part] : before) {
+    if (name == "xl/calcChain.xml") continue;
+    const auto it = after.find(name);
+    if (it == after.end()) {
+      ADD_FAILURE() << name << " is gone";
+      continue;
+    }
+    if (listing.count(name)) continue;
+    EXPECT_TRUE(it->second == part) << name << " is not as it was stored";
+  }
 }
 
 QByteArray Bytes(const QString& file) {
@@ -170,9 +204,9 @@ TEST_P(PeerWorkbooks, AnAddedSheetKeepsEveryOriginalSheet) {
       QJsonDocument::fromJson(R"([["ID","Name"],["1","one"],["2","two"]])").array();
   int checked = 0;
   for (const QJsonObject& peer : Peers()) {
-    if (peer.value("reader_verdict").toString() != QLatin1String("ok")) continue;
+    if (peer.value("reader_verdict").toString() != QLatin1String("ok") || NotWritable(peer))
+      continue;
     const QString name = peer.value("file").toString();
-    const bool formatsLost = kCellFormatsLost.contains(name);
     SCOPED_TRACE(name.toStdString());
     const QString file = CopyOf(name);
     try {
@@ -184,29 +218,46 @@ TEST_P(PeerWorkbooks, AnAddedSheetKeepsEveryOriginalSheet) {
     ++checked;
 
     const QString kind = QLatin1String(GetParam());
-    QJsonArray expected = formatsLost ? PeerRows(kPeers + QLatin1Char('/') + name, kind, true)
-                                      : peer.value("reader_sheets").toArray();
+    QJsonArray expected = peer.value("reader_sheets").toArray();
     expected.append(QJsonObject{{"name", kAdded}, {"first_rows", addedRows}});
-    const QJsonArray got = PeerRows(file, kind, formatsLost);
+    const QJsonArray got = PeerRows(file, kind);
     const QStringList gotNames = Names(got);
-    // The single-sheet files of Excel 2.1 to 4.0 hold no sheet name: each
-    // reader gives its own.
-    const bool named = !peer.value("kind").toString().endsWith(QLatin1String("-raw"));
-    if (named) {
-      EXPECT_EQ(gotNames, SheetNamesOf(peer, kind) << kAdded);
-    } else {
-      EXPECT_EQ(gotNames.size(), expected.size());
-      EXPECT_EQ(gotNames.value(1), kAdded);
-    }
+    EXPECT_EQ(gotNames, SheetNamesOf(peer, kind) << kAdded);
     for (qsizetype i = 0; i < expected.size(); ++i) {
       const QJsonObject sheet = expected.at(i).toObject();
       const QString sheetName = sheet.value("name").toString();
-      const qsizetype at = named ? gotNames.indexOf(sheetName) : i;
+      const qsizetype at = gotNames.indexOf(sheetName);
       if (at < 0 || at >= got.size()) continue;  // reported by the names above
       EXPECT_EQ(Json(got.at(at).toObject().value("first_rows").toArray(), kind),
                 Json(sheet.value("first_rows").toArray(), kind))
           << "sheet " << sheetName.toStdString();
     }
+    if (kind == QLatin1String("xlsx")) ExpectEveryPartKept(kPeers + QLatin1Char('/') + name, file);
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST_P(PeerWorkbooks, APeerWeCanNotWriteBackWithoutLossStopsTheRunUntouched) {
+  int checked = 0;
+  for (const QJsonObject& peer : Peers()) {
+    if (!NotWritable(peer)) continue;
+    const QString name = peer.value("file").toString();
+    SCOPED_TRACE(name.toStdString());
+    const QString file = CopyOf(name);
+    const QByteArray before = Bytes(file);
+    std::string got;
+    try {
+      AddSheet(file);
+    } catch (const std::exception& error) {
+      got = error.what();
+    }
+    EXPECT_EQ(got.rfind("Can not write into \"" + QFile::encodeName(file).toStdString() +
+                            "\": the workbook is ",
+                        0),
+              0u)
+        << got;
+    EXPECT_EQ(Bytes(file), before);
+    ++checked;
   }
   EXPECT_GT(checked, 0);
 }

@@ -182,7 +182,10 @@ TEST(XlsxReader, CellShapesOfOtherWriters) {
   EXPECT_EQ(d, (TXLSDimension{0, 7, 0, 5}));
   EXPECT_EQ(wb.SST().FreedCount(), 1u);  // "old", replaced
 
-  // Another reader sees the same values in the rewritten file.
+  // Another reader sees the same values in the file written from them (as a
+  // new package: the one read lacks the content types another reader needs,
+  // and an update would keep it so).
+  wb.SetPackageState(nullptr);
   wb.SetFilename(TempPath("shapes_rewritten.xlsx").string());
   WriteWorkbookFile(wb);
   EXPECT_EQ(Python(R"(import sys, openpyxl

@@ -1,0 +1,721 @@
+#include "workbook/xlsx/package_update.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "workbook/base/text_util.h"
+#include "workbook/base/workbook_error.h"
+#include "workbook/xlsx/ooxml_names.h"
+#include "workbook/xlsx/ooxml_read_names.h"
+#include "workbook/xlsx/opc_reader.h"
+#include "workbook/xlsx/package_source.h"
+#include "workbook/xlsx/sheet_writer.h"
+#include "workbook/xlsx/styles_part.h"
+#include "workbook/xlsx/xml_spans.h"
+#include "workbook/xlsx/xml_writer.h"
+#include "workbook/zip/zip_writer.h"
+
+namespace workbook {
+namespace {
+
+constexpr std::string_view kCtPivotCache =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string PartKey(std::string_view name) {
+  while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+  return Lower(name);
+}
+
+// Collects what an XmlWriter produces into a text.
+template <class F>
+std::string XmlText(F&& write) {
+  std::string out;
+  XmlWriter xml([&out](const char* data, size_t size) { out.append(data, size); });
+  write(xml);
+  xml.Flush();
+  return out;
+}
+
+// Text made by our writers (elements of one namespace, no prefix) given the
+// prefix of the part it goes into. Our texts escape every "<" in content, so
+// each "<" starts a tag.
+std::string WithPrefix(std::string text, const std::string& prefix) {
+  if (prefix.empty()) return text;
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] != '<') continue;
+    if (i + 1 < text.size() && text[i + 1] == '/') {
+      out += '/';
+      ++i;
+    }
+    out += prefix;
+  }
+  return out;
+}
+
+// Where the end tag of an element begins (its End for "<a/>").
+size_t EndTagBegin(std::string_view text, const TXmlSpan& span) {
+  return span.End == span.StartEnd ? span.End : text.rfind('<', span.End - 1);
+}
+
+// ---- relationships and content types, kept entry for entry ----
+
+struct TRawRelationship {
+  std::string Id, Type, Target, TargetMode;
+};
+
+class TRawRelationshipsHandler : public TXmlHandler {
+ public:
+  explicit TRawRelationshipsHandler(std::vector<TRawRelationship>& out) : FOut(out) {}
+  void StartElement(std::string_view, std::string_view local, const TXmlAttributes& a) override {
+    if (local != "Relationship") return;
+    auto get = [&a](std::string_view name) {
+      const char* v = a.Find(name);
+      return std::string(v ? v : "");
+    };
+    FOut.push_back({get("Id"), get("Type"), get("Target"), get("TargetMode")});
+  }
+  void EndElement(std::string_view, std::string_view) override {}
+
+ private:
+  std::vector<TRawRelationship>& FOut;
+};
+
+std::string RelationshipsText(const std::vector<TRawRelationship>& list) {
+  return XmlText([&](XmlWriter& xml) {
+    xml.Declaration();
+    xml.Start("Relationships");
+    xml.Attribute("xmlns", ooxml::kNsPackageRelationships);
+    xml.CloseStart();
+    for (const TRawRelationship& r : list) {
+      xml.Start("Relationship");
+      xml.Attribute("Id", r.Id);
+      xml.Attribute("Type", r.Type);
+      xml.Attribute("Target", r.Target);
+      if (!r.TargetMode.empty()) xml.Attribute("TargetMode", r.TargetMode);
+      xml.CloseEmpty();
+    }
+    xml.End("Relationships");
+  });
+}
+
+struct TContentTypeEntry {
+  bool Default = false;
+  std::string Key;  // extension or part name as written
+  std::string Type;
+};
+
+class TContentTypesHandler : public TXmlHandler {
+ public:
+  explicit TContentTypesHandler(std::vector<TContentTypeEntry>& out) : FOut(out) {}
+  void StartElement(std::string_view, std::string_view local, const TXmlAttributes& a) override {
+    const char* type = a.Find("ContentType");
+    if (!type) return;
+    if (local == "Default") {
+      if (const char* e = a.Find("Extension")) FOut.push_back({true, e, type});
+    } else if (local == "Override") {
+      if (const char* p = a.Find("PartName")) FOut.push_back({false, p, type});
+    }
+  }
+  void EndElement(std::string_view, std::string_view) override {}
+
+ private:
+  std::vector<TContentTypeEntry>& FOut;
+};
+
+std::string ContentTypesText(const std::vector<TContentTypeEntry>& list) {
+  return XmlText([&](XmlWriter& xml) {
+    xml.Declaration();
+    xml.Start("Types");
+    xml.Attribute("xmlns", ooxml::kNsContentTypes);
+    xml.CloseStart();
+    for (const TContentTypeEntry& e : list) {
+      xml.Start(e.Default ? "Default" : "Override");
+      xml.Attribute(e.Default ? "Extension" : "PartName", e.Key);
+      xml.Attribute("ContentType", e.Type);
+      xml.CloseEmpty();
+    }
+    xml.End("Types");
+  });
+}
+
+// ---- the sheets to write ----
+
+enum class TSheetMode { Copy, Append, Whole };
+
+struct TOutSheet {
+  const TXLSWorksheet* Sheet = nullptr;
+  TSheetMode Mode = TSheetMode::Copy;
+  int Source = -1;  // index into the package's sheet list, -1 for a new one
+  std::string Part, RelationshipId, SheetId;
+  std::string Name;  // UTF-8
+};
+
+// A part name beside the others: the folder of the package's first
+// worksheet, "sheet" and the first free number.
+std::string NewSheetPart(const TXlsxPackageSource& source, const std::set<std::string>& taken) {
+  std::string folder = "xl/worksheets/";
+  for (const TPackageSheet& s : source.Sheets)
+    if (s.Worksheet && !s.PartName.empty()) {
+      folder = s.PartName.substr(0, s.PartName.rfind('/') + 1);
+      break;
+    }
+  for (int n = 1;; ++n) {
+    const std::string name = folder + "sheet" + std::to_string(n) + ".xml";
+    if (!source.Zip.Find(name) && !taken.count(PartKey(name))) return name;
+  }
+}
+
+// Target of a relationship from source to part, relative to source's folder.
+std::string RelativeTarget(const std::string& source, const std::string& part) {
+  const std::string folder = source.substr(0, source.rfind('/') + 1);
+  if (!folder.empty() && part.compare(0, folder.size(), folder) == 0)
+    return part.substr(folder.size());
+  return "/" + part;
+}
+
+// ---- parts changed in place ----
+
+// A sheet that received rows: the former text with the rows from firstRow on
+// replaced by the model's, and its dimension and autofilter following them.
+class TSheetScan : public TXmlSpanHandler {
+ public:
+  explicit TSheetScan(int firstRow) : FFirstRow(firstRow) {}
+  void ElementStart(const TXmlSpan& span, const TXmlAttributes& a) override {
+    if (span.Depth == 3 && FInData && span.Local == "row") {
+      int64_t r = FLastRow + 1;
+      if (const char* text = a.Find("r")) r = std::strtoll(text, nullptr, 10) - 1;
+      FLastRow = r;
+      if (r >= FFirstRow && FFirstReplaced == std::string::npos) FFirstReplaced = span.Begin;
+    }
+    if (span.Depth != 2) return;
+    if (span.Local == "sheetData") {
+      FInData = true;
+      Data = span;
+    } else if (span.Local == "dimension") {
+      Dimension = span;
+      HasDimension = true;
+    } else if (span.Local == "autoFilter") {
+      AutoFilter = span;
+      HasAutoFilter = true;
+    }
+  }
+  void ElementEnd(const TXmlSpan& span) override {
+    if (span.Depth == 2 && span.Local == "sheetData") {
+      FInData = false;
+      Data = span;
+      HasData = true;
+    }
+  }
+
+  TXmlSpan Data, Dimension, AutoFilter;
+  bool HasData = false, HasDimension = false, HasAutoFilter = false;
+  size_t FFirstReplaced = std::string::npos;
+
+ private:
+  int FFirstRow;
+  bool FInData = false;
+  int64_t FLastRow = -1;
+};
+
+std::string AppendedSheet(const std::string& text, const std::string& part,
+                          const TXLSWorksheet& sheet, const TXc12DataSST& sst) {
+  const int firstRow = sheet.FirstChangedRow();
+  TSheetScan scan(firstRow);
+  ScanXmlSpans(text, part, scan);
+  if (!scan.HasData) throw WorkbookError("Can not find the cells of worksheet " + part);
+  const std::string prefix = ElementPrefix(text, scan.Data);
+  TSheetWriteOptions options;
+  options.InlineStrings = &sst;
+  const std::string rows = WithPrefix(
+      XmlText([&](XmlWriter& xml) { WriteSheetRows(xml, sheet, firstRow, options); }), prefix);
+  TTextSplices splices;
+  if (scan.Data.End == scan.Data.StartEnd) {
+    splices.Replace(scan.Data.Begin, scan.Data.End,
+                    "<" + prefix + "sheetData>" + rows + "</" + prefix + "sheetData>");
+  } else {
+    const size_t end = EndTagBegin(text, scan.Data);
+    const size_t begin = std::min(scan.FFirstReplaced, end);
+    splices.Replace(begin, end, rows);
+  }
+  const TXLSDimension& d = sheet.Dimension();
+  if (scan.HasDimension && !d.IsEmpty())
+    splices.Replace(
+        scan.Dimension.Begin, scan.Dimension.StartEnd,
+        SetTagAttribute(std::string_view(text).substr(
+                            scan.Dimension.Begin, scan.Dimension.StartEnd - scan.Dimension.Begin),
+                        "ref", RangeReference(d)));
+  if (scan.HasAutoFilter && !sheet.AutoFilter.IsEmpty())
+    splices.Replace(scan.AutoFilter.Begin, scan.AutoFilter.StartEnd,
+                    SetTagAttribute(std::string_view(text).substr(
+                                        scan.AutoFilter.Begin,
+                                        scan.AutoFilter.StartEnd - scan.AutoFilter.Begin),
+                                    "ref", RangeReference(sheet.AutoFilter)));
+  return splices.Apply(text);
+}
+
+// The styles part with the model's entries beyond the part's own appended to
+// each list; the part unchanged (false) when the model added nothing.
+class TStylesScan : public TXmlSpanHandler {
+ public:
+  struct TList {
+    bool Present = false;
+    TXmlSpan Span;
+    size_t Children = 0;
+  };
+  void ElementStart(const TXmlSpan& span, const TXmlAttributes& a) override {
+    if (span.Depth == 1) Root = span;
+    if (span.Depth == 2) FCurrent = span.Local;
+    if (span.Depth == 3) {
+      auto it = Lists.find(FCurrent);
+      if (it != Lists.end()) ++it->second.Children;
+      if (FCurrent == "numFmts")
+        if (const char* id = a.Find("numFmtId")) NumFmtIds.insert(std::atoi(id));
+    }
+  }
+  void ElementEnd(const TXmlSpan& span) override {
+    if (span.Depth != 2) return;
+    auto it = Lists.find(std::string(span.Local));
+    if (it != Lists.end()) {
+      it->second.Present = true;
+      it->second.Span = span;
+    }
+    FCurrent.clear();
+  }
+
+  TXmlSpan Root;
+  std::map<std::string, TList> Lists{{"numFmts", {}}, {"fonts", {}},        {"fills", {}},
+                                     {"borders", {}}, {"cellStyleXfs", {}}, {"cellXfs", {}}};
+  std::set<int> NumFmtIds;
+
+ private:
+  std::string FCurrent;
+};
+
+bool PatchStyles(std::string& text, const std::string& part, const TXc12DataStyleSheet& styles) {
+  TStylesScan scan;
+  ScanXmlSpans(text, part, scan);
+  const std::string prefix = ElementPrefix(text, scan.Root);
+  TTextSplices splices;
+  size_t previousEnd = scan.Root.StartEnd;
+  const char* const order[] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs"};
+  for (const char* name : order) {
+    TStylesScan::TList& list = scan.Lists[name];
+    std::string entries;
+    size_t added = 0;
+    const std::string listName = name;
+    auto each = [&](auto&& write) {
+      entries += WithPrefix(XmlText(write), prefix);
+      ++added;
+    };
+    if (listName == "numFmts") {
+      for (const auto& [id, code] : styles.NumberFormats)
+        if (!scan.NumFmtIds.count(id))
+          each([&](XmlWriter& xml) {
+            xml.Start("numFmt");
+            xml.Attribute("numFmtId", id);
+            xml.Attribute("formatCode", code);
+            xml.CloseEmpty();
+          });
+    } else if (listName == "fonts") {
+      for (size_t i = list.Children; i < styles.Fonts.size(); ++i)
+        each([&](XmlWriter& xml) { WriteFont(xml, styles.Fonts[i]); });
+    } else if (listName == "fills") {
+      for (size_t i = list.Children; i < styles.Fills.size(); ++i)
+        each([&](XmlWriter& xml) { WriteFill(xml, styles.Fills[i]); });
+    } else if (listName == "borders") {
+      for (size_t i = list.Children; i < styles.Borders.size(); ++i)
+        each([&](XmlWriter& xml) { WriteBorder(xml, styles.Borders[i]); });
+    } else if (listName == "cellStyleXfs") {
+      for (size_t i = list.Children; i < styles.StyleXFs.size(); ++i)
+        each([&](XmlWriter& xml) { WriteXF(xml, styles.StyleXFs[i], false); });
+    } else {
+      for (size_t i = list.Children; i < styles.CellXFs.size(); ++i)
+        each([&](XmlWriter& xml) { WriteXF(xml, styles.CellXFs[i], true); });
+    }
+    if (list.Present) previousEnd = list.Span.End;
+    if (added == 0) continue;
+    const std::string count = std::to_string(list.Children + added);
+    if (!list.Present) {
+      splices.Replace(previousEnd, previousEnd,
+                      "<" + prefix + listName + " count=\"" + count + "\">" + entries + "</" +
+                          prefix + listName + ">");
+    } else if (list.Span.End == list.Span.StartEnd) {
+      const std::string tag = text.substr(list.Span.Begin, list.Span.StartEnd - list.Span.Begin);
+      std::string open = SetTagAttribute(tag, "count", count);
+      open.erase(open.rfind('/'), 1);
+      splices.Replace(list.Span.Begin, list.Span.End,
+                      open + entries + "</" + prefix + listName + ">");
+    } else {
+      const std::string tag = text.substr(list.Span.Begin, list.Span.StartEnd - list.Span.Begin);
+      splices.Replace(list.Span.Begin, list.Span.StartEnd, SetTagAttribute(tag, "count", count));
+      const size_t end = EndTagBegin(text, list.Span);
+      splices.Replace(end, end, entries);
+    }
+  }
+  if (splices.Empty()) return false;
+  text = splices.Apply(text);
+  return true;
+}
+
+// docProps/core.xml with dcterms:modified set to time.
+class TCoreScan : public TXmlSpanHandler {
+ public:
+  void ElementStart(const TXmlSpan&, const TXmlAttributes&) override {}
+  void ElementEnd(const TXmlSpan& span) override {
+    if (span.Depth == 2 && span.Local == "modified") {
+      Modified = span;
+      Found = true;
+    }
+  }
+  TXmlSpan Modified;
+  bool Found = false;
+};
+
+bool PatchCore(std::string& text, const std::string& part, std::time_t time) {
+  TCoreScan scan;
+  ScanXmlSpans(text, part, scan);
+  if (!scan.Found || time == 0) return false;
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char stamp[80];
+  std::snprintf(stamp, sizeof stamp, "%d-%.2d-%.2dT%.2d:%.2d:%.2dZ", utc.tm_year + 1900,
+                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  TTextSplices splices;
+  if (scan.Modified.End == scan.Modified.StartEnd) {
+    std::string open = text.substr(scan.Modified.Begin, scan.Modified.End - scan.Modified.Begin);
+    open.erase(open.rfind('/'), 1);
+    const std::string name = open.substr(1, open.find_first_of(" \t\r\n>") - 1);
+    splices.Replace(scan.Modified.Begin, scan.Modified.End, open + stamp + "</" + name + ">");
+  } else {
+    splices.Replace(scan.Modified.StartEnd, EndTagBegin(text, scan.Modified), stamp);
+  }
+  text = splices.Apply(text);
+  return true;
+}
+
+// A pivot cache over one of the written sheets refreshes when the workbook
+// is opened.
+class TPivotCacheScan : public TXmlSpanHandler {
+ public:
+  void ElementStart(const TXmlSpan& span, const TXmlAttributes& a) override {
+    if (span.Depth == 1) Root = span;
+    if (span.Local == "worksheetSource") {
+      HasSource = true;
+      if (const char* sheet = a.Find("sheet")) Sheet = sheet;
+    }
+  }
+  void ElementEnd(const TXmlSpan&) override {}
+  TXmlSpan Root;
+  bool HasSource = false;
+  std::string Sheet;
+};
+
+bool PatchPivotCache(std::string& text, const std::string& part,
+                     const std::set<std::string>& writtenSheets) {
+  TPivotCacheScan scan;
+  ScanXmlSpans(text, part, scan);
+  if (!scan.HasSource) return false;
+  // A source given by a name or a table may lie on any sheet.
+  if (!scan.Sheet.empty() && !writtenSheets.count(Lower(scan.Sheet))) return false;
+  TTextSplices splices;
+  splices.Replace(scan.Root.Begin, scan.Root.StartEnd,
+                  SetTagAttribute(std::string_view(text).substr(
+                                      scan.Root.Begin, scan.Root.StartEnd - scan.Root.Begin),
+                                  "refreshOnLoad", "1"));
+  text = splices.Apply(text);
+  return true;
+}
+
+// Every part reachable from the package's relationships; relsOf gives the
+// relationships of a part (resolved part names).
+std::set<std::string> Reachable(
+    const std::function<std::vector<std::string>(const std::string&)>& relsOf) {
+  std::set<std::string> seen;
+  std::vector<std::string> todo = relsOf("");
+  while (!todo.empty()) {
+    const std::string part = todo.back();
+    todo.pop_back();
+    if (!seen.insert(PartKey(part)).second) continue;
+    for (std::string& next : relsOf(part)) todo.push_back(std::move(next));
+  }
+  return seen;
+}
+
+}  // namespace
+
+void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
+                        const TXlsxPackageSource& source) {
+  const ZipReader& old = source.Zip;
+  const TOpcReader opc(old);
+  const std::string& workbookPart = source.WorkbookPart;
+  const std::string workbookRels = TOpcPackage::RelationshipsPartName(workbookPart);
+
+  // Which package sheet each worksheet of the model is.
+  std::vector<TOutSheet> out;
+  std::vector<bool> used(source.Sheets.size(), false);
+  for (int i = 0; i < workbook.SheetCount(); ++i) {
+    const TXLSWorksheet& sheet = workbook.Sheet(i);
+    TOutSheet o;
+    o.Sheet = &sheet;
+    o.Name = ToUtf8(sheet.Name());
+    const TXlsxSheetSource* from = PackageSheetOf(sheet);
+    if (from && from->Index >= 0 && size_t(from->Index) < source.Sheets.size() &&
+        !used[size_t(from->Index)]) {
+      o.Source = from->Index;
+      used[size_t(o.Source)] = true;
+      o.Mode = sheet.FirstChangedRow() < 0 ? TSheetMode::Copy : TSheetMode::Append;
+    } else {
+      o.Mode = TSheetMode::Whole;
+    }
+    out.push_back(o);
+  }
+  // A new sheet that has the name of a sheet no longer in the model takes its
+  // place in the package: its part, relationship and sheet id.
+  for (TOutSheet& o : out) {
+    if (o.Source >= 0) continue;
+    for (size_t k = 0; k < source.Sheets.size(); ++k)
+      if (!used[k] && source.Sheets[k].Worksheet && !source.Sheets[k].PartName.empty() &&
+          SameTextIgnoreCase(FromUtf8(source.Sheets[k].Name), o.Sheet->Name())) {
+        o.Source = int(k);
+        used[k] = true;
+        break;
+      }
+  }
+  for (TOutSheet& o : out)
+    if (o.Source >= 0) {
+      const TPackageSheet& s = source.Sheets[size_t(o.Source)];
+      o.Part = s.PartName;
+      o.RelationshipId = s.RelationshipId;
+      o.SheetId = s.SheetId;
+    }
+
+  bool changed = false;
+  for (const TOutSheet& o : out) changed = changed || o.Mode != TSheetMode::Copy;
+  for (size_t k = 0; k < source.Sheets.size(); ++k)
+    changed = changed || (source.Sheets[k].Worksheet && !used[k]);
+  if (!changed) {
+    std::set<std::string> copied;
+    for (const TZipEntry& entry : old.Entries()) {
+      if (!copied.insert(PartKey(entry.Name)).second) continue;
+      std::string core;
+      if (opc.ContentType(entry.Name) == ooxml::kCtCoreProperties) {
+        core = old.Read(entry);
+        if (PatchCore(core, entry.Name, workbook.Properties().Modified)) {
+          zip.AddEntry(entry.Name, core);
+          continue;
+        }
+      }
+      const std::span<const uint8_t> raw = old.Raw(entry);
+      zip.CopyEntry(entry.Name, entry.Flags, entry.Method, entry.Crc, entry.UncompressedSize,
+                    raw.data(), raw.size());
+    }
+    return;
+  }
+
+  // Workbook relationships: those of sheets gone and of the calculation chain
+  // dropped, the new sheets' added.
+  std::vector<TRawRelationship> relationships;
+  if (const TZipEntry* entry = opc.FindPart(workbookRels)) {
+    TRawRelationshipsHandler handler(relationships);
+    ParseXmlEntry(old, *entry, handler);
+  }
+  std::set<std::string> goneIds;
+  for (size_t k = 0; k < source.Sheets.size(); ++k)
+    if (!used[k] && source.Sheets[k].Worksheet) goneIds.insert(source.Sheets[k].RelationshipId);
+  std::erase_if(relationships, [&](const TRawRelationship& r) {
+    return goneIds.count(r.Id) || ooxml::IsRelationshipType(r.Type, "calcChain");
+  });
+  std::set<std::string> takenParts, takenIds;
+  for (const TRawRelationship& r : relationships) takenIds.insert(r.Id);
+  int maxSheetId = 0;
+  for (const TPackageSheet& s : source.Sheets)
+    maxSheetId = std::max(maxSheetId, std::atoi(s.SheetId.c_str()));
+  std::vector<const TOutSheet*> added;
+  for (TOutSheet& o : out) {
+    if (o.Source >= 0) continue;
+    o.Part = NewSheetPart(source, takenParts);
+    takenParts.insert(PartKey(o.Part));
+    for (int n = 1;; ++n)
+      if (!takenIds.count("rId" + std::to_string(n))) {
+        o.RelationshipId = "rId" + std::to_string(n);
+        break;
+      }
+    takenIds.insert(o.RelationshipId);
+    o.SheetId = std::to_string(++maxSheetId);
+    relationships.push_back({o.RelationshipId, std::string(ooxml::kRelWorksheet),
+                             RelativeTarget(workbookPart, o.Part), ""});
+    added.push_back(&o);
+  }
+
+  // The workbook part: the sheet list and the calculation settings.
+  const std::string& wb = source.WorkbookXml;
+  std::string sheetList;
+  for (size_t k = 0; k < source.Sheets.size(); ++k) {
+    const TPackageSheet& s = source.Sheets[k];
+    if (s.Worksheet && !used[k]) continue;
+    std::string element = wb.substr(s.Begin, s.End - s.Begin);
+    for (const TOutSheet& o : out)
+      if (o.Source == int(k) && o.Name != s.Name) {
+        const size_t tagEnd = element.find('>') + 1;
+        element =
+            SetTagAttribute(element.substr(0, tagEnd), "name", o.Name) + element.substr(tagEnd);
+      }
+    sheetList += element;
+  }
+  for (const TOutSheet* o : added) {
+    sheetList += "<" + source.SheetPrefix + "sheet name=\"" + EscapeXml(o->Name) + "\" sheetId=\"" +
+                 o->SheetId + "\" r:id=\"" + o->RelationshipId + "\"";
+    if (!source.RootDeclaresR)
+      sheetList += " xmlns:r=\"" + std::string(ooxml::kNsRelationships) + "\"";
+    sheetList += "/>";
+  }
+  TTextSplices wbSplices;
+  wbSplices.Replace(source.SheetsContentBegin, source.SheetsContentEnd, sheetList);
+  if (source.HasCalcPr)
+    wbSplices.Replace(
+        source.CalcPrBegin, source.CalcPrStartEnd,
+        SetTagAttribute(std::string_view(wb).substr(source.CalcPrBegin,
+                                                    source.CalcPrStartEnd - source.CalcPrBegin),
+                        "fullCalcOnLoad", "1"));
+  else
+    wbSplices.Replace(source.CalcPrInsert, source.CalcPrInsert,
+                      "<" + source.SheetPrefix + "calcPr fullCalcOnLoad=\"1\"/>");
+  const std::string workbookText = wbSplices.Apply(wb);
+
+  // Parts no longer reachable: those only sheets gone or replaced led to,
+  // and the calculation chain.
+  std::set<std::string> wholeParts;  // sheets written whole: their former relationships go
+  for (const TOutSheet& o : out)
+    if (o.Mode == TSheetMode::Whole) wholeParts.insert(PartKey(o.Part));
+  auto oldRels = [&](const std::string& part) {
+    std::vector<std::string> targets;
+    for (const TOpcRelationship& r : opc.Relationships(part)) targets.push_back(r.Target);
+    return targets;
+  };
+  auto newRels = [&](const std::string& part) {
+    std::vector<std::string> targets;
+    if (PartKey(part) == PartKey(workbookPart)) {
+      for (const TRawRelationship& r : relationships)
+        if (r.TargetMode != "External") targets.push_back(ResolvePartName(workbookPart, r.Target));
+    } else if (!wholeParts.count(PartKey(part))) {
+      targets = oldRels(part);
+    }
+    return targets;
+  };
+  const std::set<std::string> before = Reachable(oldRels);
+  const std::set<std::string> after = Reachable(newRels);
+  std::set<std::string> dropped;
+  for (const std::string& part : before)
+    if (!after.count(part)) {
+      dropped.insert(part);
+      dropped.insert(PartKey(TOpcPackage::RelationshipsPartName(part)));
+    }
+  for (const std::string& part : wholeParts)
+    dropped.insert(PartKey(TOpcPackage::RelationshipsPartName(part)));
+  for (const std::string& part : wholeParts) dropped.erase(part);
+
+  // Content types: overrides of dropped parts go, new sheets get theirs.
+  std::vector<TContentTypeEntry> types;
+  {
+    TContentTypesHandler handler(types);
+    ParseXmlEntry(old, old.Get("[Content_Types].xml"), handler);
+  }
+  std::erase_if(types, [&](const TContentTypeEntry& e) {
+    return !e.Default && dropped.count(PartKey(e.Key));
+  });
+  for (const TOutSheet& o : out) {
+    if (o.Mode != TSheetMode::Whole) continue;
+    bool has = false;
+    for (TContentTypeEntry& e : types)
+      if (!e.Default && PartKey(e.Key) == PartKey(o.Part)) {
+        e.Type = ooxml::kCtWorksheet;
+        has = true;
+      }
+    if (!has) types.push_back({false, "/" + o.Part, std::string(ooxml::kCtWorksheet)});
+  }
+
+  // Parts written anew, by part key.
+  std::map<std::string, std::function<void(ZipWriter&, const std::string&)>> rewritten;
+  auto text = [&](const std::string& part, std::string content) {
+    rewritten[PartKey(part)] = [content = std::move(content)](ZipWriter& z,
+                                                              const std::string& name) {
+      z.AddEntry(name, content);
+    };
+  };
+  text(workbookPart, workbookText);
+  text(workbookRels, RelationshipsText(relationships));
+  text("[Content_Types].xml", ContentTypesText(types));
+
+  std::set<std::string> writtenNames;
+  for (const TOutSheet& o : out)
+    if (o.Mode != TSheetMode::Copy) writtenNames.insert(Lower(o.Name));
+  const TXc12DataSST& sst = workbook.SST();
+  TSheetWriteOptions options;
+  options.InlineStrings = &sst;
+  for (const TOutSheet& o : out) {
+    if (o.Mode == TSheetMode::Copy) continue;
+    if (o.Mode == TSheetMode::Append) {
+      text(o.Part, AppendedSheet(old.Read(*opc.FindPart(o.Part)), o.Part, *o.Sheet, sst));
+      continue;
+    }
+    const TXLSWorksheet* sheet = o.Sheet;
+    rewritten[PartKey(o.Part)] = [sheet, options](ZipWriter& z, const std::string& name) {
+      z.BeginEntry(name);
+      XmlWriter xml([&z](const char* data, size_t size) { z.Write(data, size); });
+      WriteSheet(xml, *sheet, options);
+      xml.Flush();
+      z.EndEntry();
+    };
+  }
+
+  for (const TOpcRelationship& r : opc.Relationships(workbookPart)) {
+    if (!ooxml::IsRelationshipType(r.Type, "styles")) continue;
+    if (const TZipEntry* entry = opc.FindPart(r.Target)) {
+      std::string styles = old.Read(*entry);
+      if (PatchStyles(styles, r.Target, workbook.StyleSheet())) text(r.Target, std::move(styles));
+    }
+  }
+  for (const TOpcRelationship& r : opc.Relationships(""))
+    if (ooxml::IsCorePropertiesType(r.Type))
+      if (const TZipEntry* entry = opc.FindPart(r.Target)) {
+        std::string core = old.Read(*entry);
+        if (PatchCore(core, r.Target, workbook.Properties().Modified))
+          text(r.Target, std::move(core));
+      }
+  for (const TZipEntry& entry : old.Entries())
+    if (opc.ContentType(entry.Name) == kCtPivotCache && !dropped.count(PartKey(entry.Name))) {
+      std::string cache = old.Read(entry);
+      if (PatchPivotCache(cache, entry.Name, writtenNames)) text(entry.Name, std::move(cache));
+    }
+
+  // The archive: every former entry in its place, copied or rewritten, then
+  // the new sheets.
+  std::set<std::string> done;
+  for (const TZipEntry& entry : old.Entries()) {
+    const std::string key = PartKey(entry.Name);
+    if (dropped.count(key) || !done.insert(key).second) continue;
+    if (auto it = rewritten.find(key); it != rewritten.end()) {
+      it->second(zip, entry.Name);
+      continue;
+    }
+    const std::span<const uint8_t> raw = old.Raw(entry);
+    zip.CopyEntry(entry.Name, entry.Flags, entry.Method, entry.Crc, entry.UncompressedSize,
+                  raw.data(), raw.size());
+  }
+  for (const TOutSheet* o : added) rewritten[PartKey(o->Part)](zip, o->Part);
+}
+
+}  // namespace workbook
