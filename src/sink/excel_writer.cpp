@@ -38,7 +38,7 @@ void TExcelWriter::BackupExistingFile(bool replace) {
   if (QFile::exists(backup)) QFile::remove(backup);
   // Copied even when the file is to be replaced: the new workbook takes its
   // place only when it is complete, so a failed run leaves the file as it was.
-  QFile::copy(FFileName, backup);
+  FBackupFileName = QFile::copy(FFileName, backup) ? backup : QString();
   FReplaceFile = replace;
 }
 
