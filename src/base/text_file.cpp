@@ -1,9 +1,12 @@
 #include "base/text_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include "base/exception.h"
 
@@ -80,4 +83,13 @@ void WriteTextFileAtomically(const QString& fileName, const QByteArray& bytes) {
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     throw Exception(QStringLiteral("Cannot write \"") + fileName + QStringLiteral("\": ") +
                     file.errorString());
+}
+
+void CheckFileCanBeCreated(const QString& fileName) {
+  const QString folder = QFileInfo(fileName).absolutePath();
+  if (!QFileInfo(folder).isDir())
+    throw Exception(QStringLiteral("The folder \"") + QDir::toNativeSeparators(folder) +
+                    QStringLiteral("\" does not exist"));
+  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tarvelo-write-check-XXXXXX")));
+  if (!probe.open()) throw Exception(probe.errorString());
 }

@@ -26,3 +26,9 @@ bool ReadTextFile(const QString& fileName, TTextFileContent& content);
 // Writes the file through a temporary file in the same folder that replaces the
 // old file only when complete. Raises Exception with the system's text on failure.
 void WriteTextFileAtomically(const QString& fileName, const QByteArray& bytes);
+
+// Proves that a new file can be made in the folder of fileName without
+// making fileName: a temporary file of a name no user would choose
+// (".tarvelo-write-check-" + random letters) is created there and removed at
+// once. Raises Exception with the system's text when it cannot be created.
+void CheckFileCanBeCreated(const QString& fileName);

@@ -59,7 +59,7 @@ QString TBatchOptions::FileFilter() {
 
 bool TBatchOptions::Validate() {
   if (FSessionFile.isEmpty())
-    FErrorText = QStringLiteral("Please enter sessoin file name.");
+    FErrorText = QStringLiteral("Please enter session file name.");
   else if (FLogFile.isEmpty())
     FErrorText = QStringLiteral("Please enter log file name.");
   else if (FBatchFile.isEmpty())

@@ -25,7 +25,7 @@ class TBatchOptions : public TObject {
   QString FBatchFile;
   QString FErrorText;
 
-  // False with FErrorText set: "Please enter sessoin file name.", "Please
+  // False with FErrorText set: "Please enter session file name.", "Please
   // enter log file name." or "Please enter batch file name.".
   virtual bool Validate();
   // The session file, and beside it the log file and the batch file of the same

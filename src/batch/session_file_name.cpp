@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "base/text_file.h"
+
 QString SessionDocumentsFolder() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                          QStringLiteral("/Tarvelo");
@@ -14,7 +16,7 @@ QString SessionDocumentsFolder() {
 
 QString CompleteSessionFileName(const QString& typed, const QString& defaultExt) {
   QString name = typed.trimmed();
-  if (name.isEmpty()) throw ESessionFileName(QStringLiteral("Please choose/enter Sessoin file."));
+  if (name.isEmpty()) throw ESessionFileName(QStringLiteral("Please choose/enter session file."));
   const bool bare = !name.contains(QLatin1Char('/')) && !name.contains(QDir::separator());
   if (bare) {
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -23,13 +25,11 @@ QString CompleteSessionFileName(const QString& typed, const QString& defaultExt)
   if (QFileInfo(name).suffix().isEmpty() && !defaultExt.isEmpty())
     name += QLatin1Char('.') + defaultExt;
   if (!QFileInfo::exists(name)) {
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write("\n") != 1) {
-      const QString reason = file.errorString();
-      file.close();
-      QFile::remove(name);
+    try {
+      CheckFileCanBeCreated(name);
+    } catch (const std::exception& error) {
       throw ESessionFileName(QStringLiteral("Can not create Session file \"") + name +
-                             QStringLiteral("\": ") + reason +
+                             QStringLiteral("\": ") + ExceptionMessage(error) +
                              QStringLiteral(", please select another file."));
     }
   }

@@ -228,7 +228,7 @@ QString TTaskTrigger::CronGuard(const QDate& today) const {
 
 QStringList TriggerKindNames() {
   return {QStringLiteral("One time only"), QStringLiteral("Daily"), QStringLiteral("Weekly"),
-          QStringLiteral("Monthly"), QStringLiteral("Wen my computer starts")};
+          QStringLiteral("Monthly"), QStringLiteral("When my computer starts")};
 }
 
 int TriggerKindIndex(TTriggerKind kind) {

@@ -64,7 +64,7 @@ struct TTaskTrigger {
 
 // The trigger kinds of the wizard's list, in order, as shown (spelled as the
 // designed list spells them): "One time only", "Daily", "Weekly", "Monthly",
-// "Wen my computer starts". A monthly trigger is MonthlyDate or MonthlyDow by
+// "When my computer starts". A monthly trigger is MonthlyDate or MonthlyDow by
 // the wizard's "The" choice.
 QStringList TriggerKindNames();
 // The list index of a kind (MonthlyDow shares "Monthly").

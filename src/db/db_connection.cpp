@@ -61,12 +61,21 @@ void TDBConnection::Connect() {
   if (!database.isValid())
     throw EDBError(QStringLiteral("Driver not loaded: ") + provider.GetDriverName());
   provider.PrepareDatabase(database, *this);
+  QString text;
   if (!database.open()) {
-    const QString text = provider.ErrorText(database.lastError());
-    database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(FConnectionName);
-    throw EDBError(text);
+    text = provider.ErrorText(database.lastError());
+  } else {
+    try {
+      provider.CheckOpened(database);
+      return;
+    } catch (const std::exception& error) {
+      text = ExceptionMessage(error);
+      database.close();
+    }
   }
+  database = QSqlDatabase();
+  QSqlDatabase::removeDatabase(FConnectionName);
+  throw EDBError(text);
 }
 
 void TDBConnection::Disconnect() {

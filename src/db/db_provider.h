@@ -72,6 +72,15 @@ class TDBProvider : public TObject {
   // The text of a driver error as the program reports it (one line): by
   // default the driver's whole text, trimmed.
   virtual QString ErrorText(const QSqlError& error) const;
+  // Called by Connect right after the driver opened the database: raises
+  // EDBError when what was opened cannot be used (nothing by default).
+  virtual void CheckOpened(const QSqlDatabase& database) const {}
+  // The database's message for the first statement of the script that does
+  // not compile, up to the first statement that writes; empty when there is
+  // none or the provider cannot tell without running the script.
+  virtual QString CompileError(const QSqlDatabase& database, const QString& script) const {
+    return {};
+  }
   // Called before an open result whose rows were not all read is closed; a
   // provider whose driver would otherwise read the rest of a streamed result
   // asks the server to stop sending it. Nothing by default.

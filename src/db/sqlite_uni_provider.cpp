@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QUrl>
@@ -79,6 +81,39 @@ void TSQLiteUniProvider::PrepareDatabase(QSqlDatabase& database,
   database.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
                            QStringLiteral("?mode=rw"));
   database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+}
+
+void TSQLiteUniProvider::CheckOpened(const QSqlDatabase& database) const {
+  QSqlQuery query(database);
+  if (query.exec(QStringLiteral("select count(*) from sqlite_master"))) return;
+  const QSqlError error = query.lastError();
+  throw EDBError(error.databaseText().isEmpty() ? ErrorText(error)
+                                                : error.databaseText().trimmed());
+}
+
+QString TSQLiteUniProvider::CompileError(const QSqlDatabase& database,
+                                         const QString& script) const {
+  sqlite3* handle = HandleOf(database);
+  if (!handle) return {};
+  const QByteArray text = script.toUtf8();
+  const char* next = text.constData();
+  const char* end = next + text.size();
+  while (next < end) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(handle, next, int(end - next), &statement, &tail) != SQLITE_OK) {
+      const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+      sqlite3_finalize(statement);
+      return message;
+    }
+    if (!statement) break;
+    // Statements after one that writes may need what it makes.
+    const bool readOnly = sqlite3_stmt_readonly(statement) != 0;
+    sqlite3_finalize(statement);
+    if (!readOnly || !tail || tail <= next) break;
+    next = tail;
+  }
+  return {};
 }
 
 bool TSQLiteUniProvider::IsReadOnlyScript(const QSqlDatabase& database,

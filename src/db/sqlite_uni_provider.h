@@ -11,6 +11,10 @@ class TSQLiteUniProvider : public TDBProvider {
   QString GetProviderName() const override { return QStringLiteral("SQLite"); }
   QString GetDriverName() const override { return QStringLiteral("QSQLITE"); }
   void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const override;
+  // Reads the schema, so a file that is not a database is refused at logon
+  // with SQLite's own words ("file is not a database").
+  void CheckOpened(const QSqlDatabase& database) const override;
+  QString CompileError(const QSqlDatabase& database, const QString& script) const override;
   QStringList SplitScript(const QString& script) const override;
   // SQLite's change counter keeps the count of the last insert, update or
   // delete through other statements, so only those report changed rows.

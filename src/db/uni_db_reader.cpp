@@ -130,6 +130,14 @@ void TUniDBReader::OpenFirst(int rowLimit) {
     const QString problem = StatementCountProblem();
     if (!problem.isEmpty()) throw EDBError(problem);
     if (!IsReadOnlySql()) {
+      // A statement the database cannot compile is reported as it would be
+      // by running it.
+      if (FConnection) {
+        const std::lock_guard lock(FConnection->DriverMutex());
+        const QString error =
+            FConnection->GetProvider().CompileError(FConnection->GetSqlDatabase(), FSql);
+        if (!error.isEmpty()) throw EDBError(error);
+      }
       // Not run for a sample: the conversion runs it, once.
       TLog::GetLogger().Debug(
           QStringLiteral("TUniDBReader.OpenFirst: no sample of a statement that writes"));

@@ -64,7 +64,9 @@ void TExcelWriter::BackupExistingFile(bool replace) {
   // Copied even when the file is to be replaced: the new workbook takes its
   // place only when it is complete, so a failed run leaves the file as it was.
   // A backup that cannot be made stops the export before the file is touched.
-  CopyToBackup(FFileName, FFileName + QStringLiteral(".bak"));
+  const QString backup = FFileName + QStringLiteral(".bak");
+  CopyToBackup(FFileName, backup);
+  FBackupFileName = backup;
   FReplaceFile = replace;
 }
 

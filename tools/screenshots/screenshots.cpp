@@ -60,7 +60,7 @@ class TQuietDialogs : public IUserDialogs {
   }
   QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
   QString GetExistingFolder(const QString&, const QString&) override { return {}; }
-  void OpenDocument(const QString&) override {}
+  bool OpenDocument(const QString&) override { return true; }
   bool Failed = false;
 };
 

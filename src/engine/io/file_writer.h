@@ -31,6 +31,9 @@ class TFileWriter : public TDataWriter {
   bool ForceFileFolder() const;
 
   const QString& GetFileName() const { return FFileName; }
+  // The copy of the file as it was before this run ("name.bak"), when the
+  // sink made one; empty otherwise.
+  const QString& GetBackupFileName() const { return FBackupFileName; }
   const QString& GetFileNameTemplate() const { return FFileNameTemplate; }
   const QString& GetEncoding() const { return FEncoding; }
   const QString& GetSourceName() const { return FSourceName; }
@@ -47,6 +50,7 @@ class TFileWriter : public TDataWriter {
   QString FEncoding;
   QString FFileNameTemplate;
   QString FFileName;
+  QString FBackupFileName;
   QStringList FColumnNames;
   QStringList FSourceColumnNames;
   const TTableStruct* FTableStruct = nullptr;

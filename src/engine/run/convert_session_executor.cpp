@@ -6,6 +6,7 @@
 #include "base/exception.h"
 #include "base/process.h"
 #include "base/text_file.h"
+#include "engine/io/file_writer.h"
 #include "engine/models/convert_kinds.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/models/dest_options.h"
@@ -44,6 +45,7 @@ bool TConvertSessionExecutor::Execute() {
   const bool dump = FDumpRecent < 0 ? TProcess::IsGUIMode() : FDumpRecent == 1;
   if (dump) DumpRecentSession();
   bool result = true;
+  FReasons.clear();
   try {
     FItemCount = FSession->ItemCount();
     if (FBatchOutputer) {
@@ -66,9 +68,13 @@ bool TConvertSessionExecutor::Execute() {
       TLog::GetLogger().Debug(ExceptionMessage(outputError));
     }
     TLog::GetLogger().Error(QStringLiteral("In TConvertSessionExecutor.Execute, ") + message);
+    FReasons.append(message);
     result = false;
   }
-  TExceptionStat::ShowErrors(QStringLiteral("Convert Has Exception."));
+  // The error report of an interactive run says why, in the words the
+  // Output and the command line use.
+  TExceptionStat::ShowErrors(FReasons.isEmpty() ? QStringLiteral("Convert Has Exception.")
+                                                : FReasons.join(QLatin1Char('\n')));
   return result;
 }
 
@@ -96,6 +102,16 @@ void TConvertSessionExecutor::Announce(const QString& text) {
   TLog::GetLogger().Debug(text);
 }
 
+void TConvertSessionExecutor::AnnounceStopped() {
+  const auto* writer = dynamic_cast<const TFileWriter*>(FSession->ConvertItem().DataWriter());
+  const QString target = writer ? writer->GetFileName() : FSession->GetItemDestName();
+  QString text = QStringLiteral("Stopped after %1 rows: ").arg(FConverter.Status().FConvertedRows) +
+                 target + QStringLiteral(" holds only these rows");
+  if (writer && !writer->GetBackupFileName().isEmpty())
+    text += QStringLiteral("; the former workbook is kept as ") + writer->GetBackupFileName();
+  Announce(text);
+}
+
 void TConvertSessionExecutor::ReportItemFailure(const QString& place, const std::exception& error) {
   const QString message = ExceptionMessage(error);
   if (FOutputer) {
@@ -108,6 +124,7 @@ void TConvertSessionExecutor::ReportItemFailure(const QString& place, const std:
           QStringLiteral("Please close data file if it is opened in other application."));
   }
   ReportItemResult(kFailed);
+  FReasons.append(message);
   TLog::GetLogger().Error(QStringLiteral("In ") + place + QStringLiteral(", ") + message);
 }
 
@@ -142,6 +159,7 @@ void TConvertSessionExecutor::ConvertItems() {
     if (FSession->CanConvertItem()) {
       try {
         FConverter.Execute();
+        if (FConverter.IsStopped()) AnnounceStopped();
       } catch (const std::exception& error) {
         const QString step =
             FConverter.Step().isEmpty() ? ExceptionMessage(error) : FConverter.Step();
@@ -161,6 +179,7 @@ void TConvertSessionExecutor::ConvertItems() {
                               ExceptionMessage(error));
     }
     FTotalConverted += FConverter.Status().FConvertedRows;
+    if (!FConverter.Status().FLastError.isEmpty()) FReasons.append(FConverter.Status().FLastError);
     const bool partly = FConverter.IsStopped() || FConverter.Status().FErrorCount > 0;
     (partly ? failed : succeeded).append(entry);
     ReportItemResult(partly ? kPartly : kSuccess);

@@ -3,7 +3,9 @@
 // going when an item fails, counts the converted rows and reports everything
 // through the outputer: per item its result ("Success", "Partly" when stopped
 // or rows were rejected, "Failed"), at the end "Total Convert Records: n",
-// "End Convert" and, for several items, the totals block.
+// "End Convert" and, for several items, the totals block. An item ended by
+// Stop is said to hold only the rows written, with the name of the former
+// file's copy when there is one.
 //
 // Interactive runs first dump the session to "recent." + extension in the data
 // folder. An append run (several items into one output) whose last item did not
@@ -21,6 +23,8 @@ class TConvertSessionExecutor : public TSessionExecutor {
  public:
   // Also hands the session's convert item to the converter.
   void SetSession(TConvertSession* session) override;
+  // After the run, an interactive run's error report (when errors were
+  // logged) gives the failures' own messages, one a line.
   bool Execute() override;
   // Ends the run after the current row of the current item; outputs "Stopped".
   void Stop() override;
@@ -41,6 +45,9 @@ class TConvertSessionExecutor : public TSessionExecutor {
  private:
   void DumpRecentSession();
   void Announce(const QString& text);
+  // "Stopped after N rows: FILE holds only these rows", naming the copy of the
+  // former file when the sink kept one.
+  void AnnounceStopped();
   void ReportItemFailure(const QString& place, const std::exception& error);
   void ReportItemResult(const QString& word);
   void FinishOpenOutput();
@@ -49,7 +56,9 @@ class TConvertSessionExecutor : public TSessionExecutor {
   bool FStopped = false;
   int FItemCount = 0;
   int FTotalConverted = 0;
-  int FDumpRecent = -1;  // -1: as the application runs (interactive or not)
+  int FDumpRecent = -1;
+  QStringList FReasons;  // the messages of this run's failures, for the error report  // -1: as the
+                         // application runs (interactive or not)
   TConvertOutputer* FConvertOutputer = nullptr;
   TBatchOutputer* FBatchOutputer = nullptr;
 };

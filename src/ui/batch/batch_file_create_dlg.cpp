@@ -11,6 +11,7 @@
 
 #include "batch/batch_options.h"
 #include "db/db_logon_option.h"
+#include "ui/framework/user_dialogs.h"
 #include "ui/main/file_edit.h"
 #include "ui/main/user_dialogs.h"
 #include "ui/tasks/task_list_form.h"
@@ -83,19 +84,15 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(QWidget* parent) : QDialog(parent) {
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
   btnCancel->setObjectName(QStringLiteral("btnCancel"));
   btnCancel->setAutoDefault(false);
+  // A failed check keeps the dialog and what was typed, the focus on the
+  // field to mend.
   connect(btnOK, &QPushButton::clicked, this, [this] {
     FWritten = WriteFiles();
-    if (FWritten)
-      accept();
-    else
-      reject();
+    if (FWritten) accept();
   });
   connect(btnSchedule, &QPushButton::clicked, this, [this] {
     FWritten = WriteAndSchedule();
-    if (FWritten)
-      accept();
-    else
-      reject();
+    if (FWritten) accept();
   });
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
@@ -129,6 +126,12 @@ bool TBatchFileCreateDlg::WriteFiles(bool announce) {
       UiDialogs::WithDefaultExtension(edtBatchFile->Text().trimmed(), edtBatchFile->DefaultExt());
   if (!FOptions->Validate()) {
     UiDialogs::ShowMessage(this, FOptions->FErrorText);
+    if (FOptions->FSessionFile.isEmpty())
+      edtSessionFile->setFocus();
+    else if (FOptions->FLogFile.isEmpty())
+      edtLogFile->setFocus();
+    else if (FOptions->FBatchFile.isEmpty())
+      edtBatchFile->setFocus();
     return false;
   }
   if (FExecutablePath.isEmpty())
@@ -138,7 +141,7 @@ bool TBatchFileCreateDlg::WriteFiles(bool announce) {
   if (!announce) return true;
   UiDialogs::ShowMessage(
       this, QStringLiteral("File ") + FOptions->FBatchFile + QStringLiteral(" Created."));
-  UiDialogs::OpenUrl(QUrl::fromLocalFile(FOptions->FBatchFile));
+  OpenDocumentOrSay(FOptions->FBatchFile);
   return true;
 }
 

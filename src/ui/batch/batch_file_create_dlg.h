@@ -4,8 +4,9 @@
 // arguments with the password masked; below are the session, log and batch
 // file edits. OK checks the options (TLogonBatchOptions::Validate), stores the
 // connection in the session file, writes the batch file, says "File " + name +
-// " Created." and opens the batch file for reading; a failed check shows its
-// message and writes nothing. The dialog closes in either case.
+// " Created." and opens the batch file for reading, then closes; a failed
+// check shows its message, writes nothing and keeps the dialog open with what
+// was typed, the focus on the field to mend.
 // "Create && Schedule Task" runs the same checks and writes the same files
 // (without the message), then runs the new-task wizard with the batch file as
 // the program to start and shows the Task Scheduler window modally. The dialog

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -53,8 +54,8 @@ class TQtUserDialogs : public IUserDialogs {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
   }
 
-  void OpenDocument(const QString& path) override {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+  bool OpenDocument(const QString& path) override {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
   }
 
   void ShowMessageBox(QWidget* parent, TKind kind, const QString& title,
@@ -97,7 +98,7 @@ class TQtUserDialogs : public IUserDialogs {
     return dialog.selectedFiles().constFirst();
   }
 
-  void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+  bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
 std::shared_ptr<IUserDialogs>& Current() {
@@ -125,8 +126,23 @@ QString IUserDialogs::SaveFileName(QWidget*, const QString& title, const QString
   return GetSaveFileName(title, fileName, filter, defaultExt);
 }
 
-void IUserDialogs::OpenUrl(const QUrl& url) {
-  OpenDocument(url.isLocalFile() ? url.toLocalFile() : url.toString());
+bool IUserDialogs::OpenUrl(const QUrl& url) {
+  return OpenDocument(url.isLocalFile() ? url.toLocalFile() : url.toString());
+}
+
+bool OpenDocumentOrSay(const QString& path) {
+  IUserDialogs& dialogs = TUserDialogs::Get();
+  const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  QString problem;
+  if (!QFileInfo::exists(path))
+    problem = QStringLiteral("Can not find \"") + shown + QStringLiteral("\".");
+  else if (!dialogs.OpenUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+    problem = QStringLiteral("No program opened \"") + shown +
+              QStringLiteral("\". Please open it with a program of your choice.");
+  if (problem.isEmpty()) return true;
+  dialogs.ShowMessageBox(QApplication::activeWindow(), IUserDialogs::TKind::Warning, Title(),
+                         problem);
+  return false;
 }
 
 IUserDialogs& TUserDialogs::Get() {

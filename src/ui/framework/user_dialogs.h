@@ -28,8 +28,9 @@ class IUserDialogs {
   virtual QString GetOpenFileName(const QString& caption, const QString& fileName,
                                   const QString& filter) = 0;
   virtual QString GetExistingFolder(const QString& caption, const QString& folder) = 0;
-  // Opens a file or folder with the program the desktop associates with it.
-  virtual void OpenDocument(const QString& path) = 0;
+  // Opens a file or folder with the program the desktop associates with it;
+  // false when no program took it.
+  virtual bool OpenDocument(const QString& path) = 0;
 
   // The same with a parent window, a title and an icon (the main window, the
   // logon, session and batch dialogs, the SQL window). By default they come
@@ -44,8 +45,9 @@ class IUserDialogs {
                                const QString& filter, const QString& defaultExt);
   virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& fileName,
                                const QString& filter, const QString& defaultExt);
-  // A document or web address with the user's associated program.
-  virtual void OpenUrl(const QUrl& url);
+  // A document or web address with the user's associated program; false when
+  // no program took it.
+  virtual bool OpenUrl(const QUrl& url);
 };
 
 class TUserDialogs {
@@ -58,6 +60,10 @@ class TUserDialogs {
   static void ShowMessage(const QString& text) { Get().ShowMessage(text); }
   static bool AskYesNo(const QString& text) { return Get().AskYesNo(text); }
 };
+
+// Opens the file with its program; when it is missing or no program takes it,
+// says so in a message box that names the path. True when it was opened.
+bool OpenDocumentOrSay(const QString& path);
 
 // "Excel files (*.xls)|*.xls" → "Excel files (*.xls)"; pairs joined with ";;".
 QString QtFileFilter(const QString& filter);

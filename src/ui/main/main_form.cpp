@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,9 +33,12 @@
 #include "ui/main/export_kinds.h"
 #include "ui/main/export_launcher.h"
 #include "ui/main/form_manager.h"
+#include "ui/main/mdi_pager.h"
 #include "ui/main/user_dialogs.h"
 #include "ui/periphery/program_info.h"
 #include "ui/sql/db_info_dlg.h"
+#include "ui/sql/sql_form.h"
+#include "ui/wizard/wizard_dlg.h"
 
 namespace {
 
@@ -337,7 +341,30 @@ void TMainForm::Logon() {
   setWindowTitle(kTitle + QStringLiteral(" -- ") + FDBFacade->ConnectionDescription());
 }
 
+void TMainForm::closeEvent(QCloseEvent* event) {
+  TConvertDlg* running = TConvertDlg::Running();
+  if (!running) {
+    QMainWindow::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  if (UiDialogs::ConfirmYesNo(this,
+                              QStringLiteral("An export is running.\nStop it and close Tarvelo?")))
+    running->StopThenClose([this] { close(); });
+}
+
 void TMainForm::Logoff() {
+  // SQL windows whose text was never saved are closed only when the user agrees.
+  int unsaved = 0;
+  TMDIPager& pager = FFormManager->Pager();
+  for (int i = 0; i < pager.TabCount(); ++i)
+    if (auto* sql = qobject_cast<TSqlForm*>(pager.ChildOfTab(i)); sql && sql->HasUnsavedText())
+      ++unsaved;
+  if (unsaved > 0 && !UiDialogs::ConfirmYesNo(
+                         this, QStringLiteral("%1 SQL window(s) hold text that is not saved.\n"
+                                              "Log off and close them?")
+                                   .arg(unsaved)))
+    return;
   FDBFacade->Logoff();
   if (FDBFacade->IsConnected()) return;
   SetLoggedOn(false);

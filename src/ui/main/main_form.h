@@ -63,6 +63,9 @@ class TMainForm : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // While an export runs, asks whether to stop it; Yes stops it and closes
+  // the window once the run has ended.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QAction* NewAction(const QString& name, const QString& caption, const QString& hint = QString());

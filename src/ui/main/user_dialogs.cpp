@@ -44,8 +44,8 @@ QString SaveFileName(QWidget* parent, const QString& fileName, const QString& fi
                                           defaultExt);
 }
 
-void OpenUrl(const QUrl& url) {
-  TUserDialogs::Get().OpenUrl(url);
+bool OpenUrl(const QUrl& url) {
+  return TUserDialogs::Get().OpenUrl(url);
 }
 
 QString WithDefaultExtension(const QString& fileName, const QString& defaultExt) {

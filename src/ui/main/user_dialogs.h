@@ -24,7 +24,7 @@ QString OpenFileName(QWidget* parent, const QString& fileName, const QString& fi
 QString SaveFileName(QWidget* parent, const QString& fileName, const QString& filter,
                      const QString& defaultExt);
 
-void OpenUrl(const QUrl& url);
+bool OpenUrl(const QUrl& url);
 
 // The file name with "." + defaultExt appended when it has no extension.
 QString WithDefaultExtension(const QString& fileName, const QString& defaultExt);

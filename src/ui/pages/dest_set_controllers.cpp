@@ -148,7 +148,7 @@ void TExcelDestSetContainView::SetRecordsPerSheet(int records) {
 
 bool TExcelDestSetContainView::RefuseMissingFolder(QWidget* control, const QString& folder) {
   return Refuse(control,
-                QStringLiteral("Directory \"") + folder + QStringLiteral("\" not exists."));
+                QStringLiteral("Directory \"") + folder + QStringLiteral("\" does not exist."));
 }
 
 bool TExcelDestSetContainView::IsValid() {

@@ -159,9 +159,10 @@ bool TDestFileView::IsValid() {
   if (name.isEmpty())
     return Refuse(FPackage.edtDataFile, QStringLiteral("Please input data file name."));
   if (!QFileInfo::exists(name)) {
-    // Creating the file proves it can be written; the run keeps it as ".bak".
+    // The folder must take a new file; the target itself is first written by
+    // the run, so leaving the wizard leaves nothing behind.
     try {
-      WriteTextFileAtomically(name, QByteArray("\r\n"));
+      CheckFileCanBeCreated(name);
     } catch (const std::exception& error) {
       return Refuse(FPackage.edtDataFile, QStringLiteral("Can not create data file \"") + name +
                                               QStringLiteral("\" : ") + ExceptionMessage(error));
@@ -392,7 +393,7 @@ void TFileDestController::SourceChanged(TSourceOptions& source) {
 void TFileDestController::ViewOutput() {
   if (!FFileDestOptions) return;
   const QString file = FFileDestOptions->DestFileOptions().GetDestFile();
-  if (!file.isEmpty()) TUserDialogs::Get().OpenDocument(file);
+  if (!file.isEmpty()) OpenDocumentOrSay(file);
 }
 
 // --- column map --------------------------------------------------------------------------------

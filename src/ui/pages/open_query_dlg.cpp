@@ -80,7 +80,7 @@ TOpenQueryDlg::TOpenQueryDlg(QWidget* parent) : TWizardDlg(parent) {
   buttons->addStretch(1);
   work->addLayout(buttons);
 
-  auto* sampleLabel = new QLabel(QStringLiteral("Max show 10 records in this grid"), this);
+  auto* sampleLabel = new QLabel(QStringLiteral("Showing the first 10 records"), this);
   sampleLabel->setObjectName(QStringLiteral("lblMaxShow"));
   work->addWidget(sampleLabel);
   grdData = new QTableWidget(this);

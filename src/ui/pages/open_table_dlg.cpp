@@ -40,7 +40,7 @@ TOpenTableDlg::TOpenTableDlg(QWidget* parent) : TWizardDlg(parent) {
   grid->addWidget(btnShowSourceTableData, 1, 3);
 
   work->addSpacing(6);
-  auto* sampleLabel = new QLabel(QStringLiteral("Max show 10 records in this grid"), this);
+  auto* sampleLabel = new QLabel(QStringLiteral("Showing the first 10 records"), this);
   sampleLabel->setObjectName(QStringLiteral("lblMaxShow"));
   work->addWidget(sampleLabel);
   grdData = new QTableWidget(this);

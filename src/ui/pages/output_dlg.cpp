@@ -55,7 +55,6 @@ void TOutputDlg::AddOutputMemo() {
   memOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
   work->addWidget(memOutput, 1);
-  SetOutputMemo(memOutput);
 }
 
 TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TOutputDlg(parent, false) {

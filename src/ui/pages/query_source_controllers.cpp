@@ -31,6 +31,10 @@ void TSourceQueryView::SetSql(const QString& sql) {
   FPackage.edtSql->setText(sql);
 }
 
+bool TSourceQueryView::RefuseSql(const QString& message) {
+  return Refuse(FPackage.edtSql, message);
+}
+
 bool TSourceQueryView::IsValid() {
   if (GetSql().trimmed().isEmpty())
     return Refuse(FPackage.edtSql, QStringLiteral("Please input query."));
@@ -82,7 +86,34 @@ void TQuerySourceController::QueryChanged(QObject* sender) {
   // database refuses is reported and the previous sample stays.
   try {
     DoChange(sender);
+    if (FQuerySourceOptions) FCheckedSql = FQuerySourceOptions->GetSql();
   } catch (const std::exception& error) {
+    FCheckedSql.clear();
     TUserDialogs::ShowMessage(ExceptionMessage(error));
   }
+}
+
+bool TQuerySourceController::DoValidate() {
+  TSourceQueryView* view = FQueryController.QueryView();
+  if (!view || !FQuerySourceOptions) return true;
+  const QString sql = view->GetSql();
+  // An empty text is the editor's own check ("Please input query.").
+  if (sql.trimmed().isEmpty() || sql == FCheckedSql) return true;
+  if (FQuerySourceOptions->ColumnCount() == 0) {
+    // Nothing has shown data yet: Next does what "Show Data" does, so the
+    // Target page gets the columns; a failure has shown its message.
+    FQueryController.ViewChanged(nullptr);
+    return FCheckedSql == view->GetSql();
+  }
+  // A model of its own runs the text, so the page's sample and the Target
+  // page's columns stay those of the last "Show Data".
+  TQuerySourceOptions probe;
+  probe.SetSql(sql);
+  try {
+    probe.Refresh();
+  } catch (const std::exception& error) {
+    return view->RefuseSql(ExceptionMessage(error));
+  }
+  FCheckedSql = sql;
+  return true;
 }

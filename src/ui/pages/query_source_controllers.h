@@ -9,7 +9,11 @@
 // Typing tells nobody; "Show Data" saves the text, runs the query for its
 // columns and ten rows and passes the change on (the sample grid, the Target
 // page's column map). The text is saved anyway when the wizard saves every
-// controller before converting.
+// controller before converting. A statement the database refuses is reported
+// with the database's message, by "Show Data" and by Next, which then keeps
+// the page. Next runs a text only when it differs from the last one that ran:
+// before any data was shown as "Show Data" does, afterwards on a model of its
+// own, so the Target page keeps the columns of the last "Show Data".
 #include "ui/framework/part_controllers.h"
 
 class QPushButton;
@@ -37,6 +41,8 @@ class TSourceQueryView : public TDataConvertView {
   bool IsValid() override;
   QString GetSql() const;
   void SetSql(const QString& sql);
+  // Shows the message, focuses the editor, returns false.
+  bool RefuseSql(const QString& message);
 
  private:
   TSourceQueryUIPackage& FPackage;
@@ -60,10 +66,14 @@ class TQuerySourceController : public TSourceController {
   void SetOptions(TDataConvertModel* model) override;
   void InitUIForSubControllers() override;
   TSourceQueryController& QueryController() { return FQueryController; }
+  // The editor's text runs (for its columns and first rows) unless it ran
+  // already; a failure shows the database's message and focuses the editor.
+  bool DoValidate() override;
 
  private:
   void QueryChanged(QObject* sender);
 
   TQuerySourceOptions* FQuerySourceOptions = nullptr;
   TSourceQueryController FQueryController;
+  QString FCheckedSql;  // the last text that ran without an error
 };

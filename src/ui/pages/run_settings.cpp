@@ -113,9 +113,9 @@ void TConvertMiscController::LogFileChanged() {
   TFileNameEdit* edit = Package().edtLogFile;
   const QString name = edit->text();
   if (name.isEmpty() || QFileInfo::exists(name)) return;
-  // Creating the file proves it can be written.
+  // The folder must take a new file; the run creates the log itself.
   try {
-    WriteTextFileAtomically(name, QByteArray("\r\n"));
+    CheckFileCanBeCreated(name);
   } catch (const std::exception& error) {
     TUserDialogs::ShowMessage(QStringLiteral("Can not create log file \"") + name +
                               QStringLiteral("\": ") + ExceptionMessage(error) +

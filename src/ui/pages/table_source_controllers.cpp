@@ -132,7 +132,7 @@ void TSourceSchemaView::SelectSchema(const QString& name) {
   FPackage.cbbSourceSchema->setCurrentIndex(index);
   if (!name.isEmpty() && index < 0)
     TUserDialogs::ShowMessage(QStringLiteral("Source DB Schema: \"") + name +
-                              QStringLiteral("\" not exists."));
+                              QStringLiteral("\" does not exist."));
 }
 
 QString TSourceSchemaView::GetSchema() const {
@@ -227,7 +227,7 @@ void TSourceTableView::SelectTable(const QString& name) {
   FPackage.cbbSourceTable->setCurrentIndex(index);
   if (index < 0 && !name.isEmpty())
     TUserDialogs::ShowMessage(QStringLiteral("Source DB Table: \"") + name +
-                              QStringLiteral("\" not exists."));
+                              QStringLiteral("\" does not exist."));
 }
 
 QString TSourceTableView::GetTable() const {

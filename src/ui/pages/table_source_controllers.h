@@ -13,7 +13,7 @@
 //
 // Schema and table lists come from the dictionary of the source database
 // object factory (global store); missing saved names show "Source DB Schema: "
-// / "Source DB Table: " + the quoted name + " not exists.".
+// / "Source DB Table: " + the quoted name + " does not exist.".
 #include <QPointer>
 #include <QStringList>
 #include <QTableWidget>

@@ -15,6 +15,11 @@
 #include "logging/debug_helper.h"
 #include "ui/periphery/program_info.h"
 
+namespace {
+constexpr int kFoldedWidth = 520;
+constexpr int kUnfoldedHeight = 440;
+}  // namespace
+
 TExceptionReportDlg::TExceptionReportDlg(const QString& message, QWidget* parent)
     : QDialog(parent), FMessage(message) {
   setObjectName(QStringLiteral("ExceptionReportDlg"));
@@ -22,22 +27,17 @@ TExceptionReportDlg::TExceptionReportDlg(const QString& message, QWidget* parent
   auto* icon = new QLabel(this);
   icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(40, 40));
   icon->setAlignment(Qt::AlignTop);
-  auto* heading = new QLabel(QStringLiteral("An error occurred:"), this);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
   lblMessage = new QLabel(message, this);
   lblMessage->setObjectName(QStringLiteral("lblMessage"));
   lblMessage->setWordWrap(true);
+  lblMessage->setTextFormat(Qt::PlainText);
   lblMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* column = new QVBoxLayout;
-  column->addWidget(heading);
-  column->addWidget(lblMessage);
+  lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblMessage->setMinimumWidth(kFoldedWidth - 100);
   auto* top = new QHBoxLayout;
   top->addWidget(icon);
-  top->addSpacing(8);
-  top->addLayout(column, 1);
-  auto* logLabel = new QLabel(QStringLiteral("Debug log:"), this);
+  top->addSpacing(10);
+  top->addWidget(lblMessage, 1);
   memLog = new QPlainTextEdit(this);
   memLog->setObjectName(QStringLiteral("memLog"));
   memLog->setReadOnly(true);
@@ -48,21 +48,37 @@ TExceptionReportDlg::TExceptionReportDlg(const QString& message, QWidget* parent
   memLog->setPlainText(TDebugHelper::GetLog());
   memLog->verticalScrollBar()->setValue(memLog->verticalScrollBar()->maximum());
   auto* buttons = new QDialogButtonBox(this);
+  btnDetails = buttons->addButton(QStringLiteral("Details"), QDialogButtonBox::ActionRole);
+  btnDetails->setObjectName(QStringLiteral("btnDetails"));
+  btnDetails->setCheckable(true);
   btnCopy = buttons->addButton(QStringLiteral("Copy to clipboard"), QDialogButtonBox::ActionRole);
   btnCopy->setObjectName(QStringLiteral("btnCopy"));
   QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
   close->setObjectName(QStringLiteral("btnClose"));
   close->setDefault(true);
+  connect(btnDetails, &QPushButton::toggled, this, [this](bool show) { ShowDetails(show); });
   connect(btnCopy, &QPushButton::clicked, this,
           [this] { QApplication::clipboard()->setText(ReportText()); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  layout->addSpacing(6);
-  layout->addWidget(logLabel);
-  layout->addWidget(memLog, 1);
+  layout->addSpacing(8);
   layout->addWidget(buttons);
-  resize(620, 420);
+  layout->addWidget(memLog, 1);
+  ShowDetails(false);
+}
+
+void TExceptionReportDlg::ShowDetails(bool show) {
+  memLog->setVisible(show);
+  if (show) {
+    memLog->verticalScrollBar()->setValue(memLog->verticalScrollBar()->maximum());
+    resize(qMax(width(), 680), qMax(height(), kUnfoldedHeight));
+  } else {
+    // Folded: as small as the reason and the buttons allow.
+    setMinimumSize(0, 0);
+    resize(kFoldedWidth, 0);
+    adjustSize();
+  }
 }
 
 QString TExceptionReportDlg::ReportText() const {

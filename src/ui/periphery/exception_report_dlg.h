@@ -1,8 +1,9 @@
 #pragma once
-// TExceptionReportDlg: the report of an unhandled error — its message, the
-// program's debug log, "Copy to clipboard" (message, system information and
-// log as one text) and Close. Nothing is sent anywhere: the user passes the
-// copied text or the exception file on.
+// TExceptionReportDlg: the report of an error — the reason first, in the
+// words of the error (the text the command line prints), then the buttons
+// "Details" (unfolds the program's debug log), "Copy to clipboard" (message,
+// system information and log as one text) and Close. Nothing is sent
+// anywhere: the user passes the copied text or the exception file on.
 #include <QDialog>
 
 class QLabel;
@@ -17,9 +18,11 @@ class TExceptionReportDlg : public QDialog {
   QString ReportText() const;
 
   QLabel* lblMessage = nullptr;
-  QPlainTextEdit* memLog = nullptr;
+  QPlainTextEdit* memLog = nullptr;  // folded away until "Details" is pressed
+  QPushButton* btnDetails = nullptr;
   QPushButton* btnCopy = nullptr;
 
  private:
+  void ShowDetails(bool show);
   QString FMessage;
 };

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "base/exception.h"
+#include "ui/framework/user_dialogs.h"
 #include "ui/main/user_dialogs.h"
 
 namespace ProgramInfo {
@@ -30,15 +31,11 @@ QString HelpFolder() {
 void OpenHelpTopic(const QString& topic) {
   QString relative = topic;
   while (relative.startsWith(QLatin1Char('/'))) relative.remove(0, 1);
-  const QString path = HelpFolder() + relative;
-  if (!QFileInfo::exists(path)) throw Exception(QStringLiteral("Can not find help file ") + path);
-  UiDialogs::OpenUrl(QUrl::fromLocalFile(path));
+  OpenDocumentOrSay(HelpFolder() + relative);
 }
 
 void OpenLocalFile(const QString& fileName) {
-  if (!QFileInfo::exists(fileName))
-    throw Exception(QStringLiteral("Can not find file ") + fileName);
-  UiDialogs::OpenUrl(QUrl::fromLocalFile(fileName));
+  OpenDocumentOrSay(fileName);
 }
 
 }  // namespace ProgramInfo

@@ -11,11 +11,10 @@ QString BuildText();  // compiler date and time of this build
 // The help folder beside the executable, else the installed one under
 // ../share/tarvelo/help (with a trailing "/").
 QString HelpFolder();
-// Opens a topic such as "/logon/mssql_logon.html"; raises
-// "Can not find help file " + path when the file is missing.
+// Opens a topic such as "/logon/mssql_logon.html"; a missing file, or one no
+// program opens, is said in a message box that names its path.
 void OpenHelpTopic(const QString& topic);
-// Opens a local file with its associated program; raises "Can not find file " +
-// path when it is missing.
+// Opens a local file with its associated program, the same way.
 void OpenLocalFile(const QString& fileName);
 
 }  // namespace ProgramInfo

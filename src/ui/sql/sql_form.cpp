@@ -44,6 +44,7 @@
 namespace {
 
 const QString kSqlFilter = QStringLiteral("Sql file (*.sql)|*.sql");
+const QString kNothingToRun = QStringLiteral("Nothing to run: the editor holds no statement.");
 constexpr int kMaxColumnWidth = 200;
 
 // The editor shows the hourglass until the run ends, however it ends.
@@ -283,8 +284,15 @@ void TSqlForm::CreateLowerArea() {
   nav("nbRefresh", "Refresh data", QStyle::SP_BrowserReload, [this] {
     if (!qrySql.IsActive() && qrySql.GetSql().isEmpty()) return;
     FModel->Detach();
-    qrySql.Execute();
-    ShowResult();
+    try {
+      qrySql.Execute();
+      ShowResult();
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& error) {
+      FInfoLines.clear();
+      ShowFailure(error);
+    }
   });
   gridLayout->addWidget(dbnvgr1);
   gridLayout->addWidget(SqlGrid, 1);
@@ -340,14 +348,20 @@ void TSqlForm::LoadSqlFile(const QString& fileName) {
     throw Exception(QStringLiteral("Can not read file ") + fileName);
   FFileEncoding = content.Encoding;
   edtSql->setText(content.Text);
+  edtSql->setModified(false);
 }
 
 void TSqlForm::SetSqlText(const QString& text) {
   edtSql->setText(text);
+  edtSql->setModified(false);
 }
 
 QString TSqlForm::SqlText() const {
   return edtSql->text();
+}
+
+bool TSqlForm::HasUnsavedText() const {
+  return edtSql->isModified() && !edtSql->text().trimmed().isEmpty();
 }
 
 QString TSqlForm::StatusText() const {
@@ -371,12 +385,17 @@ void TSqlForm::tbSaveClick() {
   if (file.isEmpty()) return;
   const QString path = QFileInfo(file).absoluteFilePath();
   WriteTextFileAtomically(path, EncodeText(edtSql->text(), FFileEncoding));
+  edtSql->setModified(false);
   FSqlMruList->AddFile(path);
   UiDialogs::ShowMessage(this, QStringLiteral("Sql File \"") + path + QStringLiteral("\" Saved"));
 }
 
 QString TSqlForm::TextToRun() const {
-  return edtSql->hasSelectedText() ? edtSql->selectedText() : edtSql->text();
+  // The editor is asked for its selection each time: QScintilla's own flag
+  // (hasSelectedText) stays set after the user typed over a selection.
+  const long start = edtSql->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+  const long end = edtSql->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+  return end > start ? edtSql->text(int(start), int(end)) : edtSql->text();
 }
 
 QString TSqlForm::SecondsText(qint64 ms) const {
@@ -386,40 +405,69 @@ QString TSqlForm::SecondsText(qint64 ms) const {
 }
 
 void TSqlForm::RunSql() {
-  if (!FConnection) throw Exception(QStringLiteral("Connection is not defined"));
-  if (FOwnConnection && !FOwnConnection->IsConnected()) FOwnConnection->Connect();
   FElapsed = 0;
   FAffectedTotal = 0;
   QElapsedTimer timer;
   timer.start();
   SetStatus(QString());
-  FInfoLines = {QStringLiteral("Executing...")};
-  memInfo->setPlainText(FInfoLines.first());
   SetInfoRed(false);
   const QString text = TextToRun();
-  FQueryRecCount =
-      FDBObjectFactory
-          ? FDBObjectFactory->GetDictionary().GetDBHelper().CanUseRecordCount(*FConnection, text)
-          : true;
-  Execute(text);
+  if (text.trimmed().isEmpty()) {
+    // Nothing runs, and the window says so rather than "0 Affected".
+    CloseQuery();
+    FInfoLines = {kNothingToRun};
+    memInfo->setPlainText(FInfoLines.first());
+    ShowGrid(false);
+    return;
+  }
+  FInfoLines = {QStringLiteral("Executing...")};
+  memInfo->setPlainText(FInfoLines.first());
+  // Whatever the database or the connection answers is shown in red in the
+  // message panel; the window stays as usable as before.
+  try {
+    if (!FConnection) throw Exception(QStringLiteral("Connection is not defined"));
+    if (FOwnConnection && !FOwnConnection->IsConnected()) FOwnConnection->Connect();
+    FQueryRecCount =
+        FDBObjectFactory
+            ? FDBObjectFactory->GetDictionary().GetDBHelper().CanUseRecordCount(*FConnection, text)
+            : true;
+    Execute(text);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& error) {
+    ShowFailure(error);
+  }
   DeleteFirstInfoLine();
   if (qrySql.IsActive()) {
-    ShowResult();
-    QString status;
-    if (qrySql.GetQueryRecCount()) {
-      try {
-        status = QString::number(qrySql.RecordCount()) + QStringLiteral(" record(s)  ");
-      } catch (const std::exception&) {
-        // No count: the rows are shown all the same.
+    try {
+      ShowResult();
+      QString status;
+      if (qrySql.GetQueryRecCount()) {
+        try {
+          status = QString::number(qrySql.RecordCount()) + QStringLiteral(" record(s)  ");
+        } catch (const std::exception&) {
+          // No count: the rows are shown all the same.
+        }
       }
+      SetStatus(status + SecondsText(timer.elapsed()) + QStringLiteral(" second(s)"));
+      return;
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& error) {
+      ShowFailure(error);
     }
-    SetStatus(status + SecondsText(timer.elapsed()) + QStringLiteral(" second(s)"));
-  } else {
-    FElapsed = double(timer.elapsed());
-    ShowGrid(false);
-    AddInfoLine(QString::number(FAffectedTotal) + QStringLiteral(" Affected"));
-    AddInfoLine(SecondsText(timer.elapsed()) + QStringLiteral(" seconds. "));
   }
+  FElapsed = double(timer.elapsed());
+  ShowGrid(false);
+  AddInfoLine(QString::number(FAffectedTotal) + QStringLiteral(" Affected"));
+  AddInfoLine(SecondsText(timer.elapsed()) + QStringLiteral(" seconds. "));
+}
+
+void TSqlForm::ShowFailure(const std::exception& error) {
+  CloseQuery();
+  AddInfoLine(ExceptionMessage(error));
+  SetInfoRed(true);
+  ShowGrid(false);
 }
 
 void TSqlForm::Execute(const QString& text) {

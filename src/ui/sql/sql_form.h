@@ -7,8 +7,10 @@
 // "select" or "pragma" opens in the query and shows its rows in the grid
 // (SqlGrid, fetched on demand); anything else runs as a script, statement after
 // statement, and the message panel (memInfo) shows the rows affected in total
-// and the seconds it took; failures are shown there in red. After a run exactly
-// one of the grid panel (pnlGrid) and the message panel (pnlInfo) is visible.
+// and the seconds it took. Every failure of the database or the connection is
+// shown there in red and the window stays usable; a text (or selection) with
+// nothing but blanks runs nothing and says so. After a run exactly one of the
+// grid panel (pnlGrid) and the message panel (pnlInfo) is visible.
 //
 // Rows of "select * from" one table can be edited in the grid; the navigator's
 // Post writes them (cached updates). The grid's menu copies a column, a row, a
@@ -59,6 +61,8 @@ class TSqlForm : public QWidget {
   void LoadSqlFile(const QString& fileName);
   void SetSqlText(const QString& text);
   QString SqlText() const;
+  // Text typed (or changed) since the window was opened, loaded or saved.
+  bool HasUnsavedText() const;
   // The Run command.
   void RunSql();
 
@@ -109,6 +113,8 @@ class TSqlForm : public QWidget {
   void ShowResult();
   void ShowGrid(bool grid);
   void SetInfoRed(bool red);
+  // The message in red in the message panel, the query closed.
+  void ShowFailure(const std::exception& error);
   void AddInfoLine(const QString& line);
   void DeleteFirstInfoLine();
   void SetStatus(const QString& text);

@@ -5,8 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "ui/framework/user_dialogs.h"
 #include "ui/wizard/step_panel.h"
 
 namespace {
@@ -116,7 +120,22 @@ TConvertDlg::TConvertDlg(QWidget* parent) : TWizardDlg(parent) {
   });
 }
 
+namespace {
+QPointer<TConvertDlg> gRunning;
+}  // namespace
+
+TConvertDlg* TConvertDlg::Running() {
+  return gRunning.data();
+}
+
+void TConvertDlg::StopThenClose(std::function<void()> afterwards) {
+  FCloseAfterRun = true;
+  FAfterRun = std::move(afterwards);
+  StopClick();
+}
+
 void TConvertDlg::BeforeConvert() {
+  gRunning = this;
   FBusy = true;
   BackButton()->setEnabled(false);
   FClose->setEnabled(false);
@@ -126,6 +145,14 @@ void TConvertDlg::BeforeConvert() {
 }
 
 void TConvertDlg::AfterConvert() {
+  if (gRunning == this) gRunning = nullptr;
+  if (FCloseAfterRun) {
+    FCloseAfterRun = false;
+    QTimer::singleShot(0, this, [this, afterwards = std::exchange(FAfterRun, {})] {
+      close();
+      if (afterwards) afterwards();
+    });
+  }
   FBusy = false;
   BackButton()->setEnabled(true);
   FClose->setEnabled(true);
@@ -135,8 +162,8 @@ void TConvertDlg::AfterConvert() {
 }
 
 void TConvertDlg::StopClick() {
+  // The run says "Stopped" itself, in the Output and the log.
   if (OnStop) OnStop(this);
-  if (FOutputMemo) FOutputMemo->appendPlainText(QStringLiteral("Stopped"));
   FClose->setEnabled(true);
 }
 
@@ -147,9 +174,12 @@ void TConvertDlg::CloseClick() {
 }
 
 void TConvertDlg::closeEvent(QCloseEvent* event) {
-  // A run in progress keeps its page; Stop ends the run first.
+  // A run in progress keeps its page unless the user has it stopped first.
   if (FBusy) {
     event->ignore();
+    if (!FCloseAfterRun &&
+        TUserDialogs::AskYesNo(QStringLiteral("An export is running.\nStop it and close?")))
+      StopThenClose(nullptr);
     return;
   }
   TWizardDlg::closeEvent(event);

@@ -87,13 +87,16 @@ class TConvertDlg : public TWizardDlg {
   // Back, Close, Save Session and View on; Stop off.
   virtual void AfterConvert();
   bool IsBusy() const { return FBusy; }
+  // The page whose run is in progress, if any.
+  static TConvertDlg* Running();
+  // Stop, and once the run has ended close the page (so the wizard) and
+  // then call `afterwards`.
+  void StopThenClose(std::function<void()> afterwards);
 
   QPushButton* StopButton() const { return FStop; }
   QPushButton* CloseButton() const { return FClose; }
   QPushButton* SaveSessionButton() const { return FSaveSession; }
   QPushButton* ViewButton() const { return FView; }
-  // The output memo, which the Stop button writes to; set by the page.
-  void SetOutputMemo(class QPlainTextEdit* memo) { FOutputMemo = memo; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -106,6 +109,7 @@ class TConvertDlg : public TWizardDlg {
   QPushButton* FClose;
   QPushButton* FSaveSession;
   QPushButton* FView;
-  class QPlainTextEdit* FOutputMemo = nullptr;
   bool FBusy = false;
+  bool FCloseAfterRun = false;
+  std::function<void()> FAfterRun;
 };

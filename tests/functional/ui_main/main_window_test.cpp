@@ -2,7 +2,10 @@
 // logging on to the sample SQLite file and to the SQL Server stand-in, the
 // caption, the tree and the schema chooser, the window tabs, logoff, sessions
 // opened from the recent list, and the commands' enabling.
+#include <Qsci/qsciscintilla.h>
+
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +15,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
@@ -21,11 +26,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/app.h"
 #include "app/app_settings.h"
 #include "db/db_object_factory.h"
 #include "db/sqlite_db_logon_option.h"
 #include "engine/factory/session_class_constructors.h"
 #include "engine/session/recent_file_list.h"
+#include "log_capture.h"
 #include "tds_test_server.h"
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
@@ -36,6 +43,8 @@
 #include "ui/main/main_form.h"
 #include "ui/main/mdi_pager.h"
 #include "ui/main/tab_rename_dlg.h"
+#include "ui/periphery/exception_report_dlg.h"
+#include "ui/periphery/program_info.h"
 #include "ui/periphery/table_struct_dlg.h"
 #include "ui/session/start_task_dlg.h"
 #include "ui/sql/sql_form.h"
@@ -147,6 +156,35 @@ TEST_F(MainWindow, LogonToTheSampleFileShowsItsTablesAndViews) {
   EXPECT_EQ(remembered.GetRecentNames(), QStringList({SampleDatabase()}));
 }
 
+TEST_F(MainWindow, AFileThatIsNotADatabaseIsRefusedAtLogon) {
+  const QString notes = folder.file("notes.db");
+  QFile file(notes);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(4096, 'x'));
+  file.close();
+  testsupport::TLogCapture log;
+  ModalScript script;
+  script.Then([&](QWidget* modal) {
+    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    ASSERT_NE(form, nullptr);
+    form->edtDatabase->setText(notes);
+    Click(form->btnConnect);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form->lblConnect->text() == "Cannot Connect."; }, 10000));
+    EXPECT_TRUE(form->isVisible());
+    Click(form->findChild<QPushButton*>("btnCancel"));
+  });
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(script.Finish());
+  // The refusal reached the program's error handling in SQLite's words.
+  EXPECT_TRUE(log.Errors().contains("file is not a database"))
+      << log.Lines.join("\n").toStdString();
+  EXPECT_EQ(form.tvDB->topLevelItemCount(), 0);
+  EXPECT_FALSE(form.Action("actQuery")->isEnabled());
+  EXPECT_TRUE(TSqliteDBLogonOption().GetRecentNames().isEmpty());
+}
+
 TEST_F(MainWindow, TreeMenuItemsFollowTheSelection) {
   std::unique_ptr<TMainForm> form = LoggedOnToSample();
   TDBObjectView& view = form->DBObjectView();
@@ -240,7 +278,21 @@ TEST_F(MainWindow, LogoffClosesEveryChildAndEmptiesTheTree) {
   form->Action("actQuery")->trigger();
   ASSERT_EQ(form->FormManager().TabCount(), 3);
   EXPECT_EQ(form->pgcChild->tabText(2), " Query");
+  // The data windows' statements were not typed; text typed in the SQL
+  // window is closed only when the user agrees.
+  auto* query = qobject_cast<TSqlForm*>(form->FormManager().Pager().ChildOfTab(2));
+  ASSERT_NE(query, nullptr);
+  QTest::keyClicks(query->edtSql, "select 42");
+  dialogs->Answers = {false};
   form->Action("actLogoff")->trigger();
+  EXPECT_EQ(dialogs->Questions,
+            QStringList({"1 SQL window(s) hold text that is not saved.\nLog off and close them?"}));
+  EXPECT_EQ(form->FormManager().TabCount(), 3);
+  EXPECT_TRUE(form->Action("actLogoff")->isEnabled());
+  EXPECT_EQ(query->SqlText(), "select 42");
+  dialogs->Answers = {true};
+  form->Action("actLogoff")->trigger();
+  EXPECT_EQ(dialogs->Questions.size(), 2);
   EXPECT_EQ(form->FormManager().TabCount(), 0);
   EXPECT_TRUE(form->mdiArea->subWindowList().isEmpty());
   EXPECT_EQ(form->tvDB->topLevelItemCount(), 0);
@@ -248,6 +300,83 @@ TEST_F(MainWindow, LogoffClosesEveryChildAndEmptiesTheTree) {
   EXPECT_FALSE(form->Action("actTableToExcel")->isEnabled());
   EXPECT_TRUE(form->Action("actLogon")->isEnabled());
   EXPECT_FALSE(form->DBObjectView().actRefresh->isEnabled());
+}
+
+TEST_F(MainWindow, HelpAndFilesNoProgramOpensAreNamedInAMessage) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  const QString exceptionLog = TApp::GetInstance().ExceptionLogFileName();
+  QFile::remove(exceptionLog);
+  form->Action("actOpenExceptionFile")->trigger();
+  EXPECT_EQ(dialogs->Messages, QStringList({"Can not find \"" + exceptionLog + "\"."}));
+  QFile log(exceptionLog);
+  ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+  log.close();
+  dialogs->Messages.clear();
+  dialogs->OpenSucceeds = false;
+  form->Action("actOpenExceptionFile")->trigger();
+  EXPECT_EQ(dialogs->Messages, QStringList({"No program opened \"" + exceptionLog +
+                                            "\". Please open it with a program of your choice."}));
+  // The help: missing beside the test program, or not opened, its path is named.
+  dialogs->Messages.clear();
+  form->Action("actContent")->trigger();
+  ASSERT_EQ(dialogs->Messages.size(), 1);
+  EXPECT_TRUE(dialogs->Messages.at(0).contains(ProgramInfo::HelpFolder() + "contents.html"))
+      << dialogs->Messages.at(0).toStdString();
+}
+
+// A Convert page whose run is in progress: closing the main window, or the
+// page itself, asks whether to stop the run; Yes stops it and closes once the
+// run has ended.
+TEST_F(MainWindow, ClosingDuringAnExportAsksWhetherToStopIt) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  for (const bool closeMain : {true, false}) {
+    SCOPED_TRACE(closeMain ? "main window" : "convert page");
+    dialogs->Questions.clear();
+    TConvertDlg page;
+    int stops = 0;
+    page.OnStop = [&](TWizardDlg*) { ++stops; };
+    page.show();
+    page.BeforeConvert();
+    QWidget& closed = closeMain ? static_cast<QWidget&>(*form) : page;
+    const QString question = closeMain ? "An export is running.\nStop it and close Tarvelo?"
+                                       : "An export is running.\nStop it and close?";
+    dialogs->Answers = {false};
+    EXPECT_FALSE(closed.close());
+    EXPECT_EQ(dialogs->Questions, QStringList({question}));
+    EXPECT_EQ(stops, 0);
+    dialogs->Answers = {true};
+    EXPECT_FALSE(closed.close());
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(closed.isVisible());
+    page.AfterConvert();  // the run ends after the current row
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !closed.isVisible(); }, 5000));
+    EXPECT_FALSE(page.isVisible());
+  }
+  EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindow, TheErrorBoxSaysTheReasonFirstAndFoldsTheLog) {
+  const QString reason = "Can not replace file \"/data/orders.xlsx\": it is read-only";
+  TExceptionReportDlg dialog(reason);
+  dialog.show();
+  QStringList labels;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+  EXPECT_EQ(labels.filter(QRegularExpression("\\S")), QStringList({reason}));
+  EXPECT_FALSE(dialog.memLog->isVisible());
+  EXPECT_EQ(dialog.btnDetails->text(), "Details");
+  EXPECT_EQ(dialog.btnCopy->text(), "Copy to clipboard");
+  const int folded = dialog.height();
+  dialog.btnDetails->click();
+  EXPECT_TRUE(dialog.memLog->isVisible());
+  EXPECT_GT(dialog.height(), folded);
+  EXPECT_FALSE(dialog.memLog->toPlainText().isEmpty());
+  dialog.btnDetails->click();
+  EXPECT_FALSE(dialog.memLog->isVisible());
+  QGuiApplication::clipboard()->clear();
+  dialog.btnCopy->click();
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(copied.startsWith("Tarvelo ")) << copied.toStdString();
+  EXPECT_TRUE(copied.contains("\n\n" + reason + "\n\n")) << copied.toStdString();
 }
 
 TEST_F(MainWindow, FileMenuListsItsCommandsAndExitCloses) {

@@ -118,6 +118,14 @@ TEST_F(Screenshots, Windows) {
     Save(dialog, "TExceptionReportDlg.png");
   }
   {
+    // A failed export: the reason as the Output gives it; then the details.
+    TExceptionReportDlg dialog("Can not replace file \"" + SampleFolder() +
+                               "/workbooks/customers.xlsx\": it is read-only");
+    Save(dialog, "TExceptionReportDlg-export.png");
+    dialog.btnDetails->click();
+    Save(dialog, "TExceptionReportDlg-details.png");
+  }
+  {
     TLogViewerForm viewer;
     Save(viewer, "TLogViewerForm.png");
   }

@@ -94,6 +94,8 @@ TEST_F(Sessions, ChangedSessionIsSavedWhenTheWizardCloses) {
                         "/Tarvelo/my_customers.uld";
   EXPECT_EQ(session->GetFileName(), saved);
   EXPECT_TRUE(ReadAll(saved).contains("SheetName=Customers"));
+  // The file did not exist: nothing to keep a copy of.
+  EXPECT_FALSE(QFileInfo::exists(saved + ".bak"));
   EXPECT_EQ(TRecentFileList("TableSessions").Items().value(0), saved);
 }
 
@@ -116,7 +118,7 @@ TEST_F(Sessions, AnsweringYesThenCancellingStillCloses) {
   });
   EXPECT_TRUE(CloseQuery(*session));
   ASSERT_TRUE(script.Finish());
-  EXPECT_EQ(dialogs->Messages, QStringList({"Please choose/enter Sessoin file."}));
+  EXPECT_EQ(dialogs->Messages, QStringList({"Please choose/enter session file."}));
   EXPECT_EQ(session->GetFileName(), file);
   EXPECT_TRUE(ReadAll(file).contains("SheetName=Clients"));
 }
@@ -157,30 +159,27 @@ TEST_F(Sessions, BatchScriptCreatedFromTheMainWindowRuns) {
     QString Kind, Connection;
   } shown;
   ModalScript batchScript;
-  // First with the log file missing: nothing is written.
+  // First with the log file missing: nothing is written and the dialog stays,
+  // with what was typed, the focus on the log file; then it is mended.
   batchScript.Then([&](QWidget* modal) {
     auto* dialog = qobject_cast<TLogonBatchFileCreateDlg*>(modal);
     ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
     EXPECT_TRUE(dialog->edtSessionFile->Text().isEmpty());
     EXPECT_TRUE(dialog->btnSchedule->isVisible());
     dialog->edtSessionFile->SetText(session);
-    dialog->edtBatchFile->SetText(batch);
-    Click(dialog->btnOK);
-  });
-  form.Action("actCreateBatchFile")->trigger();
-  ASSERT_TRUE(batchScript.Finish());
-  EXPECT_EQ(dialogs->Messages, QStringList({"Please enter log file name."}));
-  EXPECT_FALSE(QFileInfo::exists(batch));
-  EXPECT_FALSE(ReadAll(session).contains("[SourceDB]"));
-
-  dialogs->Messages.clear();
-  batchScript.Then([&](QWidget* modal) {
-    auto* dialog = qobject_cast<TLogonBatchFileCreateDlg*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    shown = {dialog->lblSourceKind->text(), dialog->lblSourceConnection->text()};
-    dialog->edtSessionFile->SetText(session);
-    dialog->edtLogFile->SetText(log);
     dialog->edtBatchFile->SetText(folder.file("customers"));
+    Click(dialog->btnOK);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs->Messages.isEmpty(); }, 10000));
+    EXPECT_EQ(dialogs->Messages, QStringList({"Please enter log file name."}));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->edtSessionFile->Text(), session);
+    EXPECT_TRUE(dialog->edtLogFile->Edit()->hasFocus());
+    EXPECT_FALSE(QFileInfo::exists(batch));
+    EXPECT_FALSE(ReadAll(session).contains("[SourceDB]"));
+
+    dialogs->Messages.clear();
+    shown = {dialog->lblSourceKind->text(), dialog->lblSourceConnection->text()};
+    dialog->edtLogFile->SetText(log);
     Click(dialog->btnOK);
   });
   form.Action("actCreateBatchFile")->trigger();

@@ -58,6 +58,17 @@ TEST_F(Screenshots, SqlWindowAndViewers) {
     Save(form, "TSqlForm-messages.png");
   }
   {
+    TSqlForm form;
+    form.SetDBObjectFactory(factory);
+    form.resize(900, 560);
+    form.show();
+    form.SetSqlText(
+        "update orders set note = 'late'\n"
+        "where shipped_on > promised_on;");
+    form.RunSql();
+    Save(form, "TSqlForm-error.png");
+  }
+  {
     TViewDataForm viewer(&main);
     viewer.SetDBObjectFactory(factory);
     viewer.OpenSql("select * from products");

@@ -28,6 +28,7 @@
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
 #include "db/db_query.h"
+#include "pg_test_server.h"
 #include "tds_test_server.h"
 #include "ui/framework/user_dialogs.h"
 #include "ui/logon/sqlite_logon_form.h"
@@ -77,6 +78,16 @@ class SqlWindowBase : public InteractiveRun {
   void Run(const QString& text) {
     form->SetSqlText(text);
     form->RunSql();
+  }
+  // Replaces the editor's text as a user does: select all, type, then Run.
+  void TypeOverAndRun(const QString& text) {
+    form->edtSql->setFocus();
+    QTest::keyClick(form->edtSql, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+      QTest::keyClick(form->edtSql, Qt::Key_Delete);
+    else
+      QTest::keyClicks(form->edtSql, text);
+    form->actRunSql->trigger();
   }
   QString Scalar(const QString& sql) {
     TDBQuery query(&factory->GetConnection());
@@ -208,6 +219,33 @@ TEST_F(SqlWindow, FailuresAreShownInRed) {
   Run("select * from a");
   EXPECT_FALSE(form->InfoIsRed());
   EXPECT_TRUE(form->pnlGrid->isVisible());
+}
+
+TEST_F(SqlWindow, TypingOverASelectAllRunsWhatTheEditorShows) {
+  Run("select * from customers");
+  TypeOverAndRun("update orders set quantity = 4242 where id <= 3");
+  EXPECT_EQ(form->SqlText(), "update orders set quantity = 4242 where id <= 3");
+  EXPECT_FALSE(form->InfoIsRed()) << form->InfoText().toStdString();
+  ExpectAffected(form->InfoText(), "", 3);
+  EXPECT_EQ(Scalar("select count(*) from orders where quantity = 4242"), "3");
+
+  // An erased editor, or a selection of blanks, runs nothing and says so.
+  const QString nothing = "Nothing to run: the editor holds no statement.";
+  TypeOverAndRun("");
+  EXPECT_EQ(form->InfoText(), nothing);
+  EXPECT_TRUE(form->pnlInfo->isVisible());
+  form->SetSqlText("select 1;\n   \nselect 2");
+  form->edtSql->setSelection(1, 0, 1, 3);
+  form->actRunSql->trigger();
+  EXPECT_EQ(form->InfoText(), nothing);
+
+  // A window without a connection says so in red instead of failing.
+  TSqlForm alone;
+  alone.SetSqlText("select 1");
+  alone.RunSql();
+  EXPECT_TRUE(alone.InfoIsRed());
+  EXPECT_TRUE(alone.InfoText().startsWith("Connection is not defined\n"))
+      << alone.InfoText().toStdString();
 }
 
 TEST_F(SqlWindow, DefinedValuesAndPlaceholderQuestions) {
@@ -597,6 +635,7 @@ class SqlWindowOnSqlServer : public SqlWindowBase {
       GTEST_SKIP() << "TDS test server: " << error.what();
     }
     SqlWindowBase::SetUp();
+    started = true;
     factory = std::make_unique<TDBObjectFactory>("MsSql");
     ASSERT_TRUE(factory->GetLogon().LogonFromParams(
         {"mssql_server=127.0.0.1", "mssql_port=" + QString::number(server->port()),
@@ -605,12 +644,32 @@ class SqlWindowOnSqlServer : public SqlWindowBase {
     NewForm();
   }
   void TearDown() override {
-    if (!server) return;
+    if (!started) return;
     SqlWindowBase::TearDown();
     server.reset();
   }
   std::unique_ptr<testsupport::TdsTestServer> server;
+  bool started = false;
 };
+
+TEST_F(SqlWindowOnSqlServer, TypingOverASelectAllAndAServerThatWentAway) {
+  Run("select * from Orders");
+  TypeOverAndRun("update Numbers set Label = 'typed' where N <= 4");
+  EXPECT_FALSE(form->InfoIsRed()) << form->InfoText().toStdString();
+  ExpectAffected(form->InfoText(), "", 4);
+  EXPECT_EQ(Scalar("select count(*) from Numbers where Label = 'typed'"), "4");
+
+  // The server is gone: the script's failure and the failed reconnection are
+  // shown in red; no error report, and the window stays.
+  server.reset();
+  TypeOverAndRun("update Numbers set Label = 'gone'");
+  EXPECT_TRUE(form->InfoIsRed());
+  EXPECT_TRUE(form->pnlInfo->isVisible());
+  EXPECT_TRUE(form->InfoText().endsWith(" seconds. ")) << form->InfoText().toStdString();
+  TypeOverAndRun("select * from Orders");
+  EXPECT_TRUE(form->InfoIsRed());
+  EXPECT_TRUE(form->pnlInfo->isVisible());
+}
 
 TEST_F(SqlWindowOnSqlServer, QueriesScriptsEditsAndFailures) {
   Run("select * from Numbers");
@@ -660,6 +719,61 @@ TEST_F(SqlWindowOnSqlServer, TwoWindowsWithOpenResults) {
   EXPECT_EQ(Scalar("select count(*) from Orders"), "3");
   form->ResultModel().fetchMore();
   EXPECT_GE(form->ResultModel().rowCount(), 100);
+}
+
+// The same typing on PostgreSQL.
+class SqlWindowOnPostgres : public SqlWindowBase {
+ protected:
+  static void SetUpTestSuite() {
+    pg = std::make_unique<pgtest::TPgTestServer>();
+    startError = pg->Start();
+    if (!startError.isEmpty()) return;
+    pg->Exec("create database shop");
+    pg->Exec(
+        "create table orders (id int primary key, quantity int); "
+        "insert into orders select n, n from generate_series(1, 20) n",
+        "shop");
+  }
+  static void TearDownTestSuite() { pg.reset(); }
+  void SetUp() override {
+    if (!startError.isEmpty())
+      GTEST_SKIP() << "PostgreSQL test server: " << startError.toStdString();
+    SqlWindowBase::SetUp();
+    started = true;
+    factory = std::make_unique<TDBObjectFactory>("Postgres");
+    ASSERT_TRUE(factory->GetLogon().LogonFromParams(
+        {"pg_server=127.0.0.1", "pg_port=" + QString::number(pg->Port()), "pg_database=shop",
+         "pg_username=" + pgtest::kAdmin, "pg_password=" + pgtest::kAdminPassword,
+         "pg_sslmode=disable"}));
+    NewForm();
+  }
+  void TearDown() override {
+    if (started) SqlWindowBase::TearDown();
+  }
+  bool started = false;
+  static inline std::unique_ptr<pgtest::TPgTestServer> pg;
+  static inline QString startError;
+};
+
+TEST_F(SqlWindowOnPostgres, TypingOverASelectAllAndFailuresInRed) {
+  Run("select * from orders");
+  ASSERT_TRUE(form->pnlGrid->isVisible()) << form->InfoText().toStdString();
+  TypeOverAndRun("update orders set quantity = 0 where id > 15");
+  EXPECT_FALSE(form->InfoIsRed()) << form->InfoText().toStdString();
+  ExpectAffected(form->InfoText(), "", 5);
+  EXPECT_EQ(Scalar("select count(*) from orders where quantity = 0"), "5");
+
+  TypeOverAndRun("select nosuch from orders");
+  EXPECT_TRUE(form->InfoIsRed());
+  EXPECT_TRUE(form->InfoText().contains("nosuch")) << form->InfoText().toStdString();
+  TypeOverAndRun("update orders set quantity = quantity / 0");
+  EXPECT_TRUE(form->InfoIsRed());
+  EXPECT_TRUE(form->InfoText().contains("division by zero")) << form->InfoText().toStdString();
+  EXPECT_EQ(Scalar("select count(*) from orders where quantity = 0"), "5");
+  TypeOverAndRun("select count(*) from orders");
+  EXPECT_FALSE(form->InfoIsRed());
+  ASSERT_TRUE(form->pnlGrid->isVisible());
+  EXPECT_EQ(form->ResultModel().ValueText(0, 0), "20");
 }
 
 }  // namespace

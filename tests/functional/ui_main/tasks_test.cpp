@@ -178,7 +178,7 @@ TEST_F(Tasks, WizardRules) {
   EXPECT_EQ(wizard.memComments->toPlainText(), "Type your comments here...");
   EXPECT_FALSE(wizard.ckbVistaHighestPrivileges->isVisible());
   EXPECT_EQ(wizard.ComboBox1->count(), 5);  // no log-on, idle, session or lock kinds
-  EXPECT_EQ(wizard.ComboBox1->itemText(4), "Wen my computer starts");
+  EXPECT_EQ(wizard.ComboBox1->itemText(4), "When my computer starts");
   // A comment of two lines cannot reach the crontab.
   wizard.memComments->setPlainText("one\ntwo");
   wizard.btnNext->click();

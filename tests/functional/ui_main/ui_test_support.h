@@ -35,6 +35,7 @@ class ScriptedDialogs : public IUserDialogs {
   QStringList InputCaptions;
   QStringList InputPrompts;
   QList<QUrl> OpenedUrls;
+  bool OpenSucceeds = true;  // false: no program takes what is opened
 
   void ShowMessage(const QString& text) override { Messages << text; }
   bool AskYesNo(const QString& text) override {
@@ -57,8 +58,14 @@ class ScriptedDialogs : public IUserDialogs {
   QString GetExistingFolder(const QString&, const QString&) override {
     return FoldersToChoose.isEmpty() ? QString() : FoldersToChoose.takeFirst();
   }
-  void OpenDocument(const QString& path) override { OpenedUrls << QUrl::fromLocalFile(path); }
-  void OpenUrl(const QUrl& url) override { OpenedUrls << url; }
+  bool OpenDocument(const QString& path) override {
+    OpenedUrls << QUrl::fromLocalFile(path);
+    return OpenSucceeds;
+  }
+  bool OpenUrl(const QUrl& url) override {
+    OpenedUrls << url;
+    return OpenSucceeds;
+  }
 };
 
 // Steps run, in order, on the modal dialogs that appear: each step gets the

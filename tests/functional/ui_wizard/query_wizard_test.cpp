@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -182,6 +183,8 @@ TEST_P(QueryWizard, EditedSqlIsExportedWithoutShowDataAndTheSessionReplays) {
   EXPECT_EQ(cells.at(1).value(0), "#4");
   EXPECT_EQ(cells.at(20).value(0), "#23");
   EXPECT_GT(QFileInfo(bench.File("query.log")).size(), 10);
+  // A workbook that did not exist before has no former copy.
+  EXPECT_FALSE(QFileInfo::exists(workbook + ".bak"));
 
   // What the session holds, as the command line reads it.
   TIniFile ini(session);
@@ -202,3 +205,43 @@ TEST_P(QueryWizard, EditedSqlIsExportedWithoutShowDataAndTheSessionReplays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, QueryWizard, ::testing::Values("xls", "xlsx"));
+
+// A statement the database refuses: "Show Data" and Next show the database's
+// message and keep the page; mended, Next moves on with the columns, and a
+// later failing edit is caught by Next without changing the Target page.
+TEST(QueryWizardFailures, TheDatabasesMessageKeepsTheSourcePage) {
+  uitest::TBench bench;
+  TQueryWizard w(bench);
+  ASSERT_TRUE(w.Source && w.Target);
+  QStringList& messages = bench.Dialogs().Messages;
+  Later([&] {
+    QStringList labels;
+    for (const QLabel* label : w.Source->findChildren<QLabel*>()) labels << label->text();
+    EXPECT_TRUE(labels.contains("Showing the first 10 records")) << labels.join("|").toStdString();
+    w.Source->edtSql->setText("select id, nosuch from customers");
+    Click(w.Source->btnGetFields);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains("no such column: nosuch")) << messages.at(0).toStdString();
+    Click(w.Source->NextButton());
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(1), messages.at(0));
+    EXPECT_EQ(w.Wizard->CurrentPage(), w.Source);
+
+    w.Source->edtSql->setText("select id, name from customers");
+    Click(w.Source->NextButton());
+    EXPECT_EQ(messages.size(), 2);
+    ASSERT_EQ(w.Wizard->CurrentPage(), w.Target);
+    EXPECT_EQ(w.Target->grdFields->rowCount(), 2);
+
+    Click(w.Target->BackButton());
+    w.Source->edtSql->setText("select id, name from no_such_table");
+    Click(w.Source->NextButton());
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_TRUE(messages.at(2).contains("no such table: no_such_table"))
+        << messages.at(2).toStdString();
+    EXPECT_EQ(w.Wizard->CurrentPage(), w.Source);
+    EXPECT_EQ(w.Target->grdFields->rowCount(), 2);
+    w.Wizard->Pages().front()->close();
+  });
+  w.Wizard->ShowFirstPage();
+}

@@ -212,7 +212,7 @@ TEST(SetWizard, AllTablesGoIntoOneWorkbookEachThroughTheMapPage) {
     target->edtDataFolder->setText(bench.File("missing"));
     Click(target->NextButton());
     EXPECT_EQ(bench.Dialogs().Messages,
-              QStringList{"Directory \"" + bench.File("missing") + "\" not exists."});
+              QStringList{"Directory \"" + bench.File("missing") + "\" does not exist."});
     target->edtDataFolder->setText(folder);
     Click(target->NextButton());
     ASSERT_EQ(wizard->CurrentPage(), map);

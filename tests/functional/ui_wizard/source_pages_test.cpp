@@ -123,8 +123,9 @@ TEST_F(SqlServerSourcePages, SavedNamesTheDatabaseHasNotAreReportedAndLeftUnchos
   auto wizard = NewWizard<T1To1Wizard>("TableToExcel");
   auto* source = qobject_cast<TOpenTableDlg*>(wizard->SourcePage());
   wizard->ViewConfiguration().LoadSession(session);
-  EXPECT_EQ(FBench->Dialogs().Messages, (QStringList{"Source DB Schema: \"gone\" not exists.",
-                                                     "Source DB Table: \"Vanished\" not exists."}));
+  EXPECT_EQ(FBench->Dialogs().Messages,
+            (QStringList{"Source DB Schema: \"gone\" does not exist.",
+                         "Source DB Table: \"Vanished\" does not exist."}));
   EXPECT_EQ(source->cbbSourceSchema->currentText(), "");
   EXPECT_EQ(source->cbbSourceTable->currentText(), "");
   FBench->Dialogs().Messages.clear();

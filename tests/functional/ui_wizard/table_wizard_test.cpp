@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -18,6 +19,8 @@
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/models/convert_type_options.h"
 #include "engine/session/convert_session.h"
+#include "logging/exception_report.h"
+#include "logging/exception_stat.h"
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/pages/open_table_dlg.h"
@@ -181,6 +184,14 @@ TEST_P(TableWizardRun, WritesWhatTheCommandLineWritesFromTheSavedSession) {
 
     Click(w.Convert->ViewButton());
     EXPECT_EQ(bench.Dialogs().Opened, QStringList{workbook});
+    // No program for workbooks: a message names the file.
+    bench.Dialogs().OpenSucceeds = false;
+    Click(w.Convert->ViewButton());
+    EXPECT_EQ(bench.Dialogs().Messages,
+              QStringList{"No program opened \"" + workbook +
+                          "\". Please open it with a program of your choice."});
+    bench.Dialogs().Messages.clear();
+    bench.Dialogs().OpenSucceeds = true;
 
     bench.Dialogs().FileAnswers << session;
     Click(w.Convert->SaveSessionButton());
@@ -211,17 +222,59 @@ TEST_P(TableWizardRun, WritesWhatTheCommandLineWritesFromTheSavedSession) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, TableWizardRun, ::testing::Values("xlsx", "xls"));
 
+// A failed run: the error report gives its reason in the words of the
+// Output (and of the command line), not a generic heading.
+TEST(TableWizard, AFailedRunReportsItsReason) {
+  uitest::TBench bench;
+  const QString workbook = bench.File("locked.xlsx");
+  ASSERT_EQ(uitest::RunTarvelo({"dbtype=sqlite", "database=" + bench.Database(), "table=products",
+                                "file=" + workbook, "quiet=1"}),
+            0);
+  ASSERT_TRUE(QFile::setPermissions(workbook, QFile::ReadOwner | QFile::ReadGroup));
+  QStringList reports;
+  TExceptionReport::SetHandler([&reports](const QString& message) { reports << message; });
+  TExceptionStat::Start();
+  TTableWizard w(bench);
+  QStringList output;
+  Later([&] {
+    w.ChooseTable("customers");
+    Click(w.Source->NextButton());
+    w.Target->edtDataFile->setText(workbook);
+    Click(w.Target->NextButton());
+    Click(w.Summary->NextButton());
+    output = w.OutputLines();
+    w.Wizard->Pages().front()->close();
+  });
+  w.Wizard->ShowFirstPage();
+  TExceptionStat::Stop();
+  TExceptionReport::SetHandler(nullptr);
+  const QString reason = "Can not replace file \"" + workbook + "\": it is read-only";
+  EXPECT_EQ(reports, QStringList{reason});
+  EXPECT_TRUE(output.contains(reason)) << output.join("\n").toStdString();
+}
+
 TEST(TableWizard, StopDuringALongExportAndASecondRun) {
   uitest::TBench bench(
       "create table big as with recursive c(x) as (select 1 union all select x + 1 from c "
       "limit 600000) select x as id, 'row ' || x as label, x * 0.5 as half from c;");
+  // A complete workbook from an earlier run is what Stop must not lose.
+  const QString workbook = bench.File("big.xlsx");
+  ASSERT_EQ(uitest::RunTarvelo({"dbtype=sqlite", "database=" + bench.Database(), "table=customers",
+                                "file=" + workbook, "quiet=1"}),
+            0);
+  QFile formerFile(workbook);
+  ASSERT_TRUE(formerFile.open(QIODevice::ReadOnly));
+  const QByteArray former = formerFile.readAll();
+  formerFile.close();
   TTableWizard w(bench);
   QStringList firstRun;
   Later([&] {
     w.ChooseTable("big");
     Click(w.Source->NextButton());
-    w.Target->edtDataFile->setText(bench.File("big.xlsx"));
+    w.Target->edtDataFile->setText(workbook);
     Click(w.Target->NextButton());
+    bench.Dialogs().FileAnswers << bench.File("stop.log");
+    w.Summary->edtLogFile->Browse();
     // Stop is pressed while the rows are moving: the timer is served by the
     // row loop's event processing.
     bool progressSeen = false;
@@ -237,6 +290,9 @@ TEST(TableWizard, StopDuringALongExportAndASecondRun) {
     EXPECT_TRUE(progressSeen);
     firstRun = w.OutputLines();
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "TarveloConvert Stop");
+    QFile backup(workbook + ".bak");
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), former);
 
     // A second run from the same wizard empties the memo first.
     Click(w.Convert->BackButton());
@@ -249,15 +305,31 @@ TEST(TableWizard, StopDuringALongExportAndASecondRun) {
     Click(w.Convert->CloseButton());
   });
   w.Wizard->ShowFirstPage();
-  EXPECT_EQ(firstRun.count("Stopped"), 2);
+  EXPECT_EQ(firstRun.count("Stopped"), 1);
   EXPECT_FALSE(firstRun.contains("Total Convert Records: 600000"));
+  // The Output and the log say the workbook is partial and where the former one is.
+  const QRegularExpression stopped(
+      "^Stopped after (\\d+) rows: " + QRegularExpression::escape(workbook) +
+      " holds only these rows; the former workbook is kept as " +
+      QRegularExpression::escape(workbook + ".bak") + "$");
+  const QStringList said = firstRun.filter(stopped);
+  ASSERT_EQ(said.size(), 1) << firstRun.join("\n").toStdString();
+  const int rows = stopped.match(said.first()).captured(1).toInt();
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, 600000);
+  EXPECT_TRUE(firstRun.contains(QString("Total Convert Records: %1").arg(rows)));
+  QFile log(bench.File("stop.log"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromLocal8Bit(log.readAll()).contains(said.first()));
   const QStringList secondRun = w.OutputLines();
   EXPECT_EQ(secondRun.value(0), "Converting...");
   EXPECT_FALSE(secondRun.contains("Stopped"));
   EXPECT_TRUE(secondRun.contains("Total Convert Records: 1000"));
   EXPECT_NE(QGuiApplication::applicationDisplayName(), "TarveloConvert Stop");
-  ASSERT_EQ(bench.Dialogs().Questions.size(), 1);
-  EXPECT_TRUE(bench.Dialogs().Questions.at(0).startsWith("Save changed session now?\nFrom : "));
+  // (The first "question" is the log file's dialog.)
+  ASSERT_EQ(bench.Dialogs().Questions.size(), 2)
+      << bench.Dialogs().Questions.join("|").toStdString();
+  EXPECT_TRUE(bench.Dialogs().Questions.at(1).startsWith("Save changed session now?\nFrom : "));
   QGuiApplication::setApplicationDisplayName(QString());
 }
 

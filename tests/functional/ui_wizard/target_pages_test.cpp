@@ -151,13 +151,16 @@ TEST(TargetPage, ProposalsSheetsOfAnExistingWorkbookAndTheChecks) {
         << dialogs.Messages.at(0).toStdString();
     EXPECT_TRUE(target->isVisible());
   }
-  // The file check proves the file can be written by creating it.
-  EXPECT_TRUE(QFile::exists(bench.File("d.xls")));
+  // The file check writes nothing: the folder takes a new file, no file is made.
+  EXPECT_FALSE(QFile::exists(bench.File("d.xls")));
   dialogs.Messages.clear();
   Click(target->btnSelectAll);
   Click(target->NextButton());
   EXPECT_TRUE(dialogs.Messages.isEmpty()) << dialogs.Messages.join("; ").toStdString();
   EXPECT_TRUE(w.Wizard->SummaryPage()->isVisible());
+  EXPECT_FALSE(QFile::exists(bench.File("d.xls")));
+  EXPECT_EQ(QDir(bench.File("")).entryList(QDir::Files | QDir::Hidden).filter("d.xls"),
+            QStringList());
 }
 
 TEST(TargetPage, TheSetPageStoreTypesFileTypesAndColumnMap) {
@@ -182,7 +185,7 @@ TEST(TargetPage, TheSetPageStoreTypesFileTypesAndColumnMap) {
   target->edtDataFile->setText(bench.File("nowhere/all.xls"));
   Click(target->NextButton());
   EXPECT_EQ(dialogs.Messages,
-            QStringList{"Directory \"" + bench.File("nowhere") + "\" not exists."});
+            QStringList{"Directory \"" + bench.File("nowhere") + "\" does not exist."});
 
   // The file type sets the extension, the filter and the rows per sheet.
   target->rgFileType->Button(1)->click();
@@ -271,10 +274,11 @@ TEST(RunSettings, RowsErrorsAndTheLogFileOfTheSummaryPage) {
                                                         "/run.log\": "));
   EXPECT_TRUE(bench.Dialogs().Messages.at(0).endsWith(", please select another file."));
   EXPECT_EQ(summary->edtLogFile->text(), "");
-  // One that can is created at once.
+  // One that can is taken; the run creates it.
   bench.Dialogs().FileAnswers << bench.File("logs.log");
   summary->edtLogFile->Browse();
-  EXPECT_TRUE(QFile::exists(bench.File("logs.log")));
+  EXPECT_EQ(summary->edtLogFile->text(), bench.File("logs.log"));
+  EXPECT_FALSE(QFile::exists(bench.File("logs.log")));
 
   // A session that says "PART" selects Part and shows the row fields.
   const QString file = bench.File("sessions/customers.uld");

@@ -33,11 +33,15 @@ class TRecordingDialogs : public IUserDialogs {
   QString GetOpenFileName(const QString& caption, const QString& fileName,
                           const QString& filter) override;
   QString GetExistingFolder(const QString& caption, const QString& folder) override;
-  void OpenDocument(const QString& path) override { Opened.append(path); }
+  bool OpenDocument(const QString& path) override {
+    Opened.append(path);
+    return OpenSucceeds;
+  }
 
   QStringList Messages;
   QStringList Questions;
   QStringList Opened;
+  bool OpenSucceeds = true;  // false: no program takes what is opened
   QList<bool> YesNoAnswers;
   QStringList FileAnswers;
   QStringList InputAnswers;

@@ -15,7 +15,7 @@ TEST(BatchOptions, ChecksNameTheFirstMissingValue) {
     QString Session, Log, Batch, Error;
   };
   const Case cases[] = {
-      {"", "l.log", "b.sh", "Please enter sessoin file name."},
+      {"", "l.log", "b.sh", "Please enter session file name."},
       {"s.uld", "", "b.sh", "Please enter log file name."},
       {"s.uld", "l.log", "", "Please enter batch file name."},
   };

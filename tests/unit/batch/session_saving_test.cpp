@@ -113,11 +113,10 @@ TEST(SessionFileName, CompletesBareNamesIntoTheDocumentsFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Typed.toStdString());
     EXPECT_EQ(CompleteSessionFileName(c.Typed, c.Ext), c.Expected);
-    // Created to prove it can be written, with one empty line.
-    QFile file(c.Expected);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "\n");
+    // Only checked: the save writes the file, so nothing is there to back up.
+    EXPECT_FALSE(QFileInfo::exists(c.Expected));
   }
+  EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(SessionFileName, ExistingFileIsLeftAlone) {
@@ -133,7 +132,7 @@ TEST(SessionFileName, ExistingFileIsLeftAlone) {
 
 TEST(SessionFileName, FailuresSayWhy) {
   EXPECT_EQ(FailureOf([] { CompleteSessionFileName("   ", "uld"); }),
-            "Please choose/enter Sessoin file.");
+            "Please choose/enter session file.");
   const QString missing = "/nonexistent-folder-of-tarvelo/s.uld";
   const QString message = FailureOf([&] { CompleteSessionFileName(missing, "uld"); });
   EXPECT_TRUE(message.startsWith("Can not create Session file \"" + missing + "\": "))
