@@ -5,6 +5,10 @@
 #include "db/ms_sql_db_dictionary.h"
 #include "db/ms_sql_db_helper.h"
 #include "db/ms_sql_db_logon_option.h"
+#include "db/mysql_db_dictionary.h"
+#include "db/mysql_db_helper.h"
+#include "db/mysql_db_logon_option.h"
+#include "db/mysql_uni_provider.h"
 #include "db/postgres_db_dictionary.h"
 #include "db/postgres_db_helper.h"
 #include "db/postgres_db_logon_option.h"
@@ -58,6 +62,16 @@ void RegisterPostgresDBClasses() {
   KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
 }
 
+void RegisterMysqlDBClasses() {
+  const QString kind = QStringLiteral("Mysql");
+  TRttiUtil::KeepClass<TMySQLUniProvider>(ProviderClassName(QStringLiteral("MySQL")));
+  KeepKindClass<TMySqlDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TMySqlDBHelper>(kind, "DBHelper");
+  KeepKindClass<TMySqlDBDictionary>(kind, "DBDictionary");
+  // The server writes ISO texts; the format names stay as they are.
+  KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
+}
+
 // The source models the session object factory makes by name.
 void RegisterSourceClasses() {
   TRttiUtil::KeepClass<TTableSourceOptions>(
@@ -78,5 +92,6 @@ void RegisterDBClasses() {
   RegisterMsSqlDBClasses();
   RegisterSqliteDBClasses();
   RegisterPostgresDBClasses();
+  RegisterMysqlDBClasses();
   RegisterSourceClasses();
 }

@@ -60,6 +60,14 @@ void TDBConnection::Connect() {
     QSqlDatabase::removeDatabase(FConnectionName);
     throw EDBError(text);
   }
+  try {
+    provider.AfterOpen(database, *this);
+  } catch (...) {
+    database.close();
+    database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(FConnectionName);
+    throw;
+  }
 }
 
 void TDBConnection::Disconnect() {

@@ -123,6 +123,7 @@ void TDBQuery::Execute() {
   const auto lock = LockDriver(FConnection);
   FRowsAffected = 0;
   if (FQueryRecCount) CountOnServer();
+  if (FParams.isEmpty() && ExecuteStreamed()) return;
   FQuery = NewSqlQuery();
   bool ok;
   if (FParams.isEmpty()) {
@@ -149,6 +150,27 @@ void TDBQuery::Execute() {
   Fetch();
   if (!FEof && !FExactValues)
     FNative = FConnection->GetProvider().NewNativeRowCursor(FQuery, FFieldTypes);
+}
+
+bool TDBQuery::ExecuteStreamed() {
+  TDBProvider& provider = FConnection->GetProvider();
+  if (!FConnection->IsConnected()) throw EDBError(QStringLiteral("Connection is not opened"));
+  std::unique_ptr<TStreamedResult> result =
+      provider.ExecuteStreamed(FConnection->GetSqlDatabase(), FSql);
+  if (!result) return false;
+  if (!result->IsSelect) {
+    FRowsAffected = result->RowsAffected;
+    return true;
+  }
+  FFieldNames = result->FieldNames;
+  FFieldTypes = result->FieldTypes;
+  FNative = std::move(result->Cursor);
+  FActive = true;
+  FEof = false;
+  FRecNo = 0;
+  FRowsRead = 0;
+  Fetch();
+  return true;
 }
 
 void TDBQuery::ReadFieldInfo() {

@@ -114,6 +114,9 @@ class TDBQuery {
   QSqlQuery NewSqlQuery() const;
   QString ErrorText(const QSqlError& error) const;
   void BindParams(QSqlQuery& query, const QString& sql) const;
+  // Runs FSql through the provider's own library when it streams results that
+  // way (TDBProvider::ExecuteStreamed); false when the Qt driver is to run it.
+  bool ExecuteStreamed();
   void CountOnServer();
   void CountWithFallback();
   void ReadFieldInfo();
