@@ -67,6 +67,9 @@ class TDBProvider : public TObject {
   // whole); null (the default) lets the Qt driver run it. Raises EDBError.
   virtual std::unique_ptr<TStreamedResult> ExecuteStreamed(const QSqlDatabase& database,
                                                            const QString& sql) const;
+  // Whether ExecuteStreamed runs statements without parameters (then counts
+  // run that way too).
+  virtual bool StreamsResults() const { return false; }
   // Cuts a script into the statements (or batches) sent one after another.
   virtual QStringList SplitScript(const QString& script) const = 0;
   // The name of result column `column` of an active query, as the server gives it.

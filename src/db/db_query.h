@@ -118,6 +118,12 @@ class TDBQuery {
   // way (TDBProvider::ExecuteStreamed); false when the Qt driver is to run it.
   bool ExecuteStreamed();
   void CountOnServer();
+  // Counts through the provider's own library (see ExecuteStreamed); false
+  // when the Qt driver is to run the count.
+  bool CountStreamed(const QString& sql);
+  // The number a streamed count statement returns; none (and `error` set)
+  // when it returns no number. Raises EDBError.
+  std::optional<int> StreamedCount(const QString& sql, QString& error);
   void CountWithFallback();
   void ReadFieldInfo();
   void Fetch();

@@ -2,8 +2,9 @@
 // TMySQLRowCursor: the rows of an unbuffered MariaDB/MySQL result (the server
 // sends them as they are read; nothing is held but the current row), read with
 // Connector/C's text protocol. Owns the result: destroying the cursor frees it
-// (reading and dropping the rows the server has not sent yet) and collects any
-// result the statement left behind, so the connection can run the next one.
+// (reading and dropping the rows the server has not sent yet), collects any
+// result the statement left behind, so the connection can run the next one,
+// and ends the read-only transaction the statement ran in.
 //
 // Texts of the values (see field_value_text.h for the rules every kind follows):
 //   integers, decimal     the server's digits, all of them (the decimal
@@ -32,7 +33,10 @@ class TMySQLRowCursor : public TNativeRowCursor {
  public:
   enum class TKind { Text, Digits, Float, Double, Binary, Bit1, Bits };
 
-  TMySQLRowCursor(st_mysql* handle, st_mysql_res* result, std::vector<TKind> kinds);
+  // `inTransaction`: the statement runs in a read-only transaction that ends
+  // (EndReadOnlyTransaction) when the cursor goes.
+  TMySQLRowCursor(st_mysql* handle, st_mysql_res* result, std::vector<TKind> kinds,
+                  bool inTransaction);
   ~TMySQLRowCursor() override;
 
   bool Step() override;
@@ -48,7 +52,12 @@ class TMySQLRowCursor : public TNativeRowCursor {
   unsigned long* FLengths = nullptr;
   char16_t FDecimalSeparator;
   bool FDone = false;
+  bool FInTransaction;
 };
+
+// Ends the read-only transaction a reading statement ran in; a connection
+// that is gone has none left to end.
+void EndReadOnlyTransaction(st_mysql* handle);
 
 // The server's message of the connection's last error with its number in
 // brackets ("Lost connection to server during query [2013]").

@@ -234,18 +234,35 @@ std::unique_ptr<TStreamedResult> TMySQLUniProvider::ExecuteStreamed(const QSqlDa
                                                                     const QString& sql) const {
   MYSQL* handle = HandleOf(database);
   if (!handle) return nullptr;
+  // A reading statement outside a transaction of the session's own runs in a
+  // read-only one, so a function that would write fails instead.
+  bool readOnly = false;
+  if (!(handle->server_status & SERVER_STATUS_IN_TRANS) && IsReadOnlyScript(database, sql)) {
+    static const char kStart[] = "start transaction read only";
+    if (mysql_real_query(handle, kStart, sizeof kStart - 1) != 0)
+      throw EDBError(MySqlErrorText(handle));
+    readOnly = true;
+  }
   const QByteArray text = sql.toUtf8();
-  if (mysql_real_query(handle, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-    throw EDBError(MySqlErrorText(handle));
+  if (mysql_real_query(handle, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
+    const QString error = MySqlErrorText(handle);
+    if (readOnly) EndReadOnlyTransaction(handle);
+    throw EDBError(error);
+  }
   auto outcome = std::make_unique<TStreamedResult>();
   MYSQL_RES* result = mysql_use_result(handle);
   if (!result) {
-    if (mysql_field_count(handle) != 0) throw EDBError(MySqlErrorText(handle));
+    if (mysql_field_count(handle) != 0) {
+      const QString error = MySqlErrorText(handle);
+      if (readOnly) EndReadOnlyTransaction(handle);
+      throw EDBError(error);
+    }
     outcome->RowsAffected = int(mysql_affected_rows(handle));
     // Statements of a procedure call send their results one after another.
     while (mysql_more_results(handle) && mysql_next_result(handle) == 0) {
       if (MYSQL_RES* rest = mysql_store_result(handle)) mysql_free_result(rest);
     }
+    if (readOnly) EndReadOnlyTransaction(handle);
     return outcome;
   }
   const unsigned int count = mysql_num_fields(result);
@@ -259,7 +276,7 @@ std::unique_ptr<TStreamedResult> TMySQLUniProvider::ExecuteStreamed(const QSqlDa
     kinds.push_back(KindOf(field, type));
   }
   outcome->IsSelect = true;
-  outcome->Cursor = std::make_unique<TMySQLRowCursor>(handle, result, std::move(kinds));
+  outcome->Cursor = std::make_unique<TMySQLRowCursor>(handle, result, std::move(kinds), readOnly);
   return outcome;
 }
 

@@ -39,6 +39,7 @@ class TMySQLUniProvider : public TDBProvider {
   QString ErrorText(const QSqlError& error) const override;
   bool SupportsMultipleActiveResults() const override { return false; }
   TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
+  bool StreamsResults() const override { return true; }
   std::unique_ptr<TStreamedResult> ExecuteStreamed(const QSqlDatabase& database,
                                                    const QString& sql) const override;
   TBoundSql GetMetaDataSql(const QString& kind,

@@ -86,6 +86,26 @@ TEST_P(Export, EveryTableOfASchemaIntoAFileEach) {
   EXPECT_EQ(cities[0], (QStringList{"city", "customers"}));
 }
 
+using ReadOnlyExport = ServerSuite;
+
+TEST_F(ReadOnlyExport, AQueryThatWouldWriteFailsTheItemAndWritesNothing) {
+  Server().Exec(
+      "create table shop.visits (at_id integer);\n"
+      "create function shop.count_visit() returns integer modifies sql data"
+      " begin insert into shop.visits values (1); return 1; end",
+      kDatabase);
+  const QString session = Path("visit.ulq");
+  WriteSession(session,
+               QuerySession("select shop.count_visit() as visit", Path("visit.xlsx"), "V"));
+  const TRunResult run = RunTarvelo(
+      LogonArguments(Port()) + QStringList{"session=" + session, "logfile=" + Path("visit.log")});
+  const QString log = ReadText(Path("visit.log"));
+  EXPECT_EQ(run.ExitCode, 1) << log;
+  EXPECT_TRUE(log.contains("READ ONLY")) << log;
+  EXPECT_TRUE(log.contains("Failed")) << log;
+  EXPECT_EQ(Server().Column("select count(*) from shop.visits"), QStringList{"0"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, Export, ::testing::Values("xlsx", "xls"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
