@@ -203,7 +203,9 @@ bool TDBConvertCmdLineProcessor::HasDBParams() const {
     const qsizetype equals = param.indexOf(QLatin1Char('='));
     if (equals < 0) continue;
     const QString name = param.left(equals).toLower();
-    if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
+    // ODBC names its source by a connection string or a data source name.
+    if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")) ||
+        name == QLatin1String("odbc_connect") || name == QLatin1String("odbc_dsn"))
       return true;
   }
   return false;

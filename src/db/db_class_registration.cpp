@@ -9,6 +9,10 @@
 #include "db/mysql_db_helper.h"
 #include "db/mysql_db_logon_option.h"
 #include "db/mysql_uni_provider.h"
+#include "db/odbc_db_dictionary.h"
+#include "db/odbc_db_helper.h"
+#include "db/odbc_db_logon_option.h"
+#include "db/odbc_uni_provider.h"
 #include "db/postgres_db_dictionary.h"
 #include "db/postgres_db_helper.h"
 #include "db/postgres_db_logon_option.h"
@@ -72,6 +76,15 @@ void RegisterMysqlDBClasses() {
   KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
 }
 
+void RegisterOdbcDBClasses() {
+  const QString kind = QStringLiteral("Odbc");
+  TRttiUtil::KeepClass<TOdbcUniProvider>(ProviderClassName(QStringLiteral("ODBC")));
+  KeepKindClass<TOdbcDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TOdbcDBHelper>(kind, "DBHelper");
+  KeepKindClass<TOdbcDBDictionary>(kind, "DBDictionary");
+  KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
+}
+
 // The source models the session object factory makes by name.
 void RegisterSourceClasses() {
   TRttiUtil::KeepClass<TTableSourceOptions>(
@@ -93,5 +106,6 @@ void RegisterDBClasses() {
   RegisterSqliteDBClasses();
   RegisterPostgresDBClasses();
   RegisterMysqlDBClasses();
+  RegisterOdbcDBClasses();
   RegisterSourceClasses();
 }
