@@ -16,7 +16,14 @@ namespace {
 QMutex gQuoteMutex;
 QString gIdentifierQuote = QStringLiteral("\"");
 
+// The value as it stands when it holds nothing a connection string reads
+// specially (some drivers keep the braces of a braced user name), else in
+// braces with "}" doubled.
 QString Braced(const QString& value) {
+  static const QString kSpecial = QStringLiteral(";{}=");
+  bool plain = !value.isEmpty() && value == value.trimmed();
+  for (const QChar c : value) plain = plain && !kSpecial.contains(c);
+  if (plain) return value;
   QString text = value;
   text.replace(QLatin1Char('}'), QStringLiteral("}}"));
   return QLatin1Char('{') + text + QLatin1Char('}');

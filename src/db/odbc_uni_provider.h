@@ -5,8 +5,9 @@
 // Connection: the provider option "ConnectString" is a whole ODBC connection
 // string as the user gave it; without one, the data source name (the
 // connection's database) is used ("DSN=..."). A user name and a password given
-// apart are added as UID and PWD, each value in braces ("}" doubled), so they
-// can not add attributes of their own. The driver gives up a login after 15
+// apart are added as UID and PWD; a value holding ";", "{", "}" or "=" (or
+// blanks at its ends) goes in braces with "}" doubled, so it can not add
+// attributes of its own. The driver gives up a login after 15
 // seconds. A connection string the driver manager refuses fails the logon
 // with its message.
 //
@@ -44,7 +45,7 @@ QString OdbcIdentifierQuote();
 // The connection string of an ODBC connection: `connectString` (or "DSN=" +
 // the data source name when it is empty; PrepareDatabase refuses a name with
 // one of the characters odbc.ini names can not hold), then ";UID=" and ";PWD=" with the
-// user name and password when they are given apart, each in braces.
+// user name and password when they are given apart, each as Braced writes it (see above).
 QString OdbcConnectionString(const QString& connectString, const QString& dataSource,
                              const QString& username, const QString& password);
 
