@@ -27,14 +27,18 @@ const QString kTargetDB = QStringLiteral("TargetDB");
 // actions, the database kind and the connection of every kind. The one-line
 // export adds its own (TOneLineExport), the run its switches (kRunSwitches)
 // and the workbook presentation switches (presentation_arguments.h).
-const char* const kKnownArguments[] = {
-    "logfile",        "session",    "workspace",      "source_sql",
-    "dest_sql",       "sql",        "dbtype",         "mssql_server",
-    "mssql_port",     "mssql_auth", "mssql_username", "mssql_password",
-    "mssql_database", "server",     "port",           "auth",
-    "username",       "password",   "database",       "sqlite_database",
-    "pg_server",      "pg_port",    "pg_username",    "pg_password",
-    "pg_database",    "pg_sslmode"};
+const char* const kKnownArguments[] = {"logfile",        "session",         "workspace",
+                                       "source_sql",     "dest_sql",        "sql",
+                                       "dbtype",         "mssql_server",    "mssql_port",
+                                       "mssql_auth",     "mssql_username",  "mssql_password",
+                                       "mssql_database", "server",          "port",
+                                       "auth",           "username",        "password",
+                                       "database",       "sqlite_database", "pg_server",
+                                       "pg_port",        "pg_username",     "pg_password",
+                                       "pg_database",    "pg_sslmode",      "mysql_server",
+                                       "mysql_port",     "mysql_username",  "mysql_password",
+                                       "mysql_database", "mysql_sslmode",   "odbc_connect",
+                                       "odbc_dsn",       "odbc_username",   "odbc_password"};
 
 // The actions of the designed run, in their order of precedence.
 const char* const kActions[] = {"workspace", "session", "source_sql", "dest_sql", "sql"};
@@ -241,7 +245,9 @@ bool TDBConvertCmdLineProcessor::HasDBParams() const {
     const qsizetype equals = param.indexOf(QLatin1Char('='));
     if (equals < 0) continue;
     const QString name = param.left(equals).toLower();
-    if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")))
+    // ODBC names its source by a connection string or a data source name.
+    if (name.contains(QLatin1String("database")) || name.contains(QLatin1String("server")) ||
+        name == QLatin1String("odbc_connect") || name == QLatin1String("odbc_dsn"))
       return true;
   }
   return false;

@@ -5,6 +5,14 @@
 #include "db/ms_sql_db_dictionary.h"
 #include "db/ms_sql_db_helper.h"
 #include "db/ms_sql_db_logon_option.h"
+#include "db/mysql_db_dictionary.h"
+#include "db/mysql_db_helper.h"
+#include "db/mysql_db_logon_option.h"
+#include "db/mysql_uni_provider.h"
+#include "db/odbc_db_dictionary.h"
+#include "db/odbc_db_helper.h"
+#include "db/odbc_db_logon_option.h"
+#include "db/odbc_uni_provider.h"
 #include "db/postgres_db_dictionary.h"
 #include "db/postgres_db_helper.h"
 #include "db/postgres_db_logon_option.h"
@@ -58,6 +66,25 @@ void RegisterPostgresDBClasses() {
   KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
 }
 
+void RegisterMysqlDBClasses() {
+  const QString kind = QStringLiteral("Mysql");
+  TRttiUtil::KeepClass<TMySQLUniProvider>(ProviderClassName(QStringLiteral("MySQL")));
+  KeepKindClass<TMySqlDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TMySqlDBHelper>(kind, "DBHelper");
+  KeepKindClass<TMySqlDBDictionary>(kind, "DBDictionary");
+  // The server writes ISO texts; the format names stay as they are.
+  KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
+}
+
+void RegisterOdbcDBClasses() {
+  const QString kind = QStringLiteral("Odbc");
+  TRttiUtil::KeepClass<TOdbcUniProvider>(ProviderClassName(QStringLiteral("ODBC")));
+  KeepKindClass<TOdbcDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TOdbcDBHelper>(kind, "DBHelper");
+  KeepKindClass<TOdbcDBDictionary>(kind, "DBDictionary");
+  KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
+}
+
 // The source models the session object factory makes by name.
 void RegisterSourceClasses() {
   TRttiUtil::KeepClass<TTableSourceOptions>(
@@ -78,5 +105,7 @@ void RegisterDBClasses() {
   RegisterMsSqlDBClasses();
   RegisterSqliteDBClasses();
   RegisterPostgresDBClasses();
+  RegisterMysqlDBClasses();
+  RegisterOdbcDBClasses();
   RegisterSourceClasses();
 }

@@ -67,6 +67,7 @@ void TDBConnection::Connect() {
   } else {
     try {
       provider.CheckOpened(database);
+      provider.AfterOpen(database, *this);
       return;
     } catch (const std::exception& error) {
       text = ExceptionMessage(error);

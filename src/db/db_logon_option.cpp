@@ -12,6 +12,8 @@ QString KindWord(const QString& dbType) {
   if (dbType == QLatin1String("PostgreSQL")) return QStringLiteral("Postgres");
   if (dbType == QLatin1String("SQL Server")) return QStringLiteral("SqlServer");
   if (dbType == QLatin1String("SQLite")) return QStringLiteral("Sqlite");
+  if (dbType == QLatin1String("MySQL")) return QStringLiteral("Mysql");
+  if (dbType == QLatin1String("ODBC")) return QStringLiteral("Odbc");
   return dbType;
 }
 

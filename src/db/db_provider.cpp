@@ -75,3 +75,8 @@ std::unique_ptr<TNativeRowCursor> TDBProvider::NewNativeRowCursor(
     const QSqlQuery&, const std::vector<TFieldType>&) const {
   return nullptr;
 }
+
+std::unique_ptr<TStreamedResult> TDBProvider::ExecuteStreamed(const QSqlDatabase&,
+                                                              const QString&) const {
+  return nullptr;
+}

@@ -3,7 +3,8 @@
 // the driver, how connection settings become a driver connection, how a script
 // is cut into statements, the field type of a result column, and the statements
 // behind record counts and metadata. One provider object exists per kind
-// ("SQL Server", "SQLite", "PostgreSQL"); connections with that provider name use it.
+// ("SQL Server", "SQLite", "PostgreSQL", "MySQL", "ODBC"); connections with that provider name use
+// it.
 //
 // Only src/db sees Qt SQL; everything else works with TDBConnection, TDBQuery,
 // TDBScript and TDBMetaData.
@@ -17,11 +18,11 @@
 #include <vector>
 
 #include "base/object.h"
+#include "db/native_row_cursor.h"
 #include "engine/io/field_type.h"
 
 class TDBConnection;
 class TExactValueReader;
-class TNativeRowCursor;
 
 // Restrictions of a metadata request, by the names the dictionary uses:
 // "TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE" ("TABLE" or "VIEW").
@@ -41,6 +42,17 @@ struct TReadOnlyState {
   QString Previous;
 };
 
+// The outcome of a statement the provider ran itself (ExecuteStreamed): the
+// rows it returns, read through Cursor (positioned before the first row), or,
+// for a statement without rows, the rows it changed.
+struct TStreamedResult {
+  bool IsSelect = false;
+  int RowsAffected = 0;
+  QStringList FieldNames;
+  std::vector<TFieldType> FieldTypes;
+  std::unique_ptr<TNativeRowCursor> Cursor;
+};
+
 // A statement with its positional ("?") parameter values.
 struct TBoundSql {
   QString Sql;
@@ -49,12 +61,24 @@ struct TBoundSql {
 
 class TDBProvider : public TObject {
  public:
-  // "SQL Server", "SQLite", "PostgreSQL".
+  // "SQL Server", "SQLite", "PostgreSQL", "MySQL", "ODBC".
   virtual QString GetProviderName() const = 0;
-  // The Qt SQL driver: "QODBC", "QSQLITE", "QPSQL".
+  // The Qt SQL driver: "QODBC", "QSQLITE", "QPSQL", "QMYSQL".
   virtual QString GetDriverName() const = 0;
   // Puts the connection's settings into the driver connection before it opens.
   virtual void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const = 0;
+  // Called right after the driver connection opened; a provider checks or sets
+  // up the session here. An exception fails the connect (the connection is
+  // closed again). Nothing by default.
+  virtual void AfterOpen(QSqlDatabase& database, const TDBConnection& connection) const {}
+  // Runs a statement without parameters through the database's own library,
+  // when the provider streams results that way (the Qt driver would hold them
+  // whole); null (the default) lets the Qt driver run it. Raises EDBError.
+  virtual std::unique_ptr<TStreamedResult> ExecuteStreamed(const QSqlDatabase& database,
+                                                           const QString& sql) const;
+  // Whether ExecuteStreamed runs statements without parameters (then counts
+  // run that way too).
+  virtual bool StreamsResults() const { return false; }
   // Cuts a script into the statements (or batches) sent one after another.
   virtual QStringList SplitScript(const QString& script) const = 0;
   // The name of result column `column` of an active query, as the server gives it.

@@ -86,9 +86,10 @@ void TDBQuery::BindParams(QSqlQuery& query, const QString& sql) const {
 void TDBQuery::CountOnServer() {
   FServerCount.reset();
   FCountError.clear();
+  const QString sql = FConnection->GetProvider().GetCountSql(FSql);
+  if (FParams.isEmpty() && CountStreamed(sql)) return;
   QSqlQuery count = NewSqlQuery();
   count.setForwardOnly(true);
-  const QString sql = FConnection->GetProvider().GetCountSql(FSql);
   bool ok = false;
   if (FParams.isEmpty()) {
     ok = count.exec(sql);
@@ -106,11 +107,48 @@ void TDBQuery::CountOnServer() {
   CountWithFallback();
 }
 
+std::optional<int> TDBQuery::StreamedCount(const QString& sql, QString& error) {
+  std::unique_ptr<TStreamedResult> result =
+      FConnection->GetProvider().ExecuteStreamed(FConnection->GetSqlDatabase(), sql);
+  if (result && result->IsSelect && result->Cursor->Step() && !result->Cursor->IsNull(0)) {
+    std::u16string text;
+    result->Cursor->AppendText(0, text);
+    bool ok = false;
+    const int rows = QString::fromStdU16String(text).toInt(&ok);
+    if (ok) return rows;
+  }
+  error = QStringLiteral("Record count is not available");
+  return std::nullopt;
+}
+
+bool TDBQuery::CountStreamed(const QString& sql) {
+  if (!FConnection->GetProvider().StreamsResults()) return false;
+  try {
+    FServerCount = StreamedCount(sql, FCountError);
+  } catch (const EDBError& error) {
+    FCountError = error.Message();
+  }
+  if (!FServerCount) CountWithFallback();
+  return true;
+}
+
 void TDBQuery::CountWithFallback() {
   // Run now, before the statement: once its rows stream, a driver without
   // multiple active results (FreeTDS) cannot send another statement on the
   // connection until they are read.
   if (FCountFallbackSql.isEmpty() || !FParams.isEmpty()) return;
+  if (FConnection->GetProvider().StreamsResults()) {
+    QString error;
+    try {
+      if (const std::optional<int> rows = StreamedCount(FCountFallbackSql, error)) {
+        FServerCount = rows;
+        FCountError.clear();
+      }
+    } catch (const EDBError&) {
+      // The first count's error stands.
+    }
+    return;
+  }
   QSqlQuery count = NewSqlQuery();
   if (count.exec(FCountFallbackSql) && count.next()) {
     FServerCount = count.value(0).toInt();
@@ -123,6 +161,7 @@ void TDBQuery::Execute() {
   const auto lock = LockDriver(FConnection);
   FRowsAffected = 0;
   if (FQueryRecCount) CountOnServer();
+  if (FParams.isEmpty() && ExecuteStreamed()) return;
   FQuery = NewSqlQuery();
   bool ok;
   if (FParams.isEmpty()) {
@@ -149,6 +188,27 @@ void TDBQuery::Execute() {
   Fetch();
   if (!FEof && !FExactValues)
     FNative = FConnection->GetProvider().NewNativeRowCursor(FQuery, FFieldTypes);
+}
+
+bool TDBQuery::ExecuteStreamed() {
+  TDBProvider& provider = FConnection->GetProvider();
+  if (!FConnection->IsConnected()) throw EDBError(QStringLiteral("Connection is not opened"));
+  std::unique_ptr<TStreamedResult> result =
+      provider.ExecuteStreamed(FConnection->GetSqlDatabase(), FSql);
+  if (!result) return false;
+  if (!result->IsSelect) {
+    FRowsAffected = result->RowsAffected;
+    return true;
+  }
+  FFieldNames = result->FieldNames;
+  FFieldTypes = result->FieldTypes;
+  FNative = std::move(result->Cursor);
+  FActive = true;
+  FEof = false;
+  FRecNo = 0;
+  FRowsRead = 0;
+  Fetch();
+  return true;
 }
 
 void TDBQuery::ReadFieldInfo() {

@@ -118,7 +118,16 @@ class TDBQuery {
   QSqlQuery NewSqlQuery() const;
   QString ErrorText(const QSqlError& error) const;
   void BindParams(QSqlQuery& query, const QString& sql) const;
+  // Runs FSql through the provider's own library when it streams results that
+  // way (TDBProvider::ExecuteStreamed); false when the Qt driver is to run it.
+  bool ExecuteStreamed();
   void CountOnServer();
+  // Counts through the provider's own library (see ExecuteStreamed); false
+  // when the Qt driver is to run the count.
+  bool CountStreamed(const QString& sql);
+  // The number a streamed count statement returns; none (and `error` set)
+  // when it returns no number. Raises EDBError.
+  std::optional<int> StreamedCount(const QString& sql, QString& error);
   void CountWithFallback();
   void ReadFieldInfo();
   void Fetch();

@@ -71,9 +71,16 @@ QString Digits(quint64 value, int width) {
   return QString::number(value).rightJustified(width, QLatin1Char('0'));
 }
 
-// The fraction (nanoseconds) with `scale` digits, after a ".", when not zero.
+// The fraction (nanoseconds) with `scale` digits, after a ".", when not zero;
+// with an unknown scale (below 0, a driver that does not tell) every digit up
+// to the last that is not zero.
 QString FractionText(quint32 nanoseconds, int scale) {
-  if (nanoseconds == 0 || scale <= 0) return {};
+  if (nanoseconds == 0 || scale == 0) return {};
+  if (scale < 0) {
+    QString digits = Digits(nanoseconds, 9);
+    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    return QLatin1Char('.') + digits;
+  }
   scale = qMin(scale, 9);
   quint32 divisor = 1;
   for (int i = scale; i < 9; ++i) divisor *= 10;

@@ -12,7 +12,9 @@
 //                             exponents).
 //   datetime, datetime2       "yyyy-MM-dd HH:mm:ss" and the whole stored
 //                             fraction with the column's scale, when it is not
-//                             zero (QODBC keeps milliseconds only).
+//                             zero (QODBC keeps milliseconds only); a driver
+//                             that tells no scale gets every digit up to the
+//                             last that is not zero.
 //   time, datetimeoffset      ISO texts: "HH:mm:ss", then "." and the fraction
 //                             with the column's scale when it is not zero;
 //                             datetimeoffset as "yyyy-MM-dd " + that + " +hh:mm".

@@ -175,3 +175,33 @@ QStringList SplitPostgresScript(const QString& script) {
   AppendStatement(statements, script.mid(start));
   return statements;
 }
+
+QStringList SplitMySqlScript(const QString& script) {
+  QStringList statements;
+  const qsizetype n = script.size();
+  qsizetype start = 0;
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = script.at(i);
+    const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
+    if (c == QLatin1Char(';')) {
+      AppendStatement(statements, script.mid(start, i - start));
+      start = ++i;
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      i = QuotedEnd(script, i, c, true);
+    } else if (c == QLatin1Char('`')) {
+      i = QuotedEnd(script, i, c, false);
+    } else if (c == QLatin1Char('#') || (c == QLatin1Char('-') && next == QLatin1Char('-') &&
+                                         (i + 2 >= n || script.at(i + 2).isSpace()))) {
+      while (i < n && script.at(i) != QLatin1Char('\n')) ++i;
+    } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+      // Block comments do not nest here.
+      const qsizetype end = script.indexOf(QStringLiteral("*/"), i + 2);
+      i = end < 0 ? n : end + 2;
+    } else {
+      ++i;
+    }
+  }
+  AppendStatement(statements, script.mid(start));
+  return statements;
+}

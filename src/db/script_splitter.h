@@ -20,6 +20,12 @@ QStringList SplitGoBatches(const QString& script);
 // and comments are dropped; the others are trimmed (without their ";").
 QStringList SplitPostgresScript(const QString& script);
 
+// MariaDB/MySQL: statements end at ";" outside string literals ('...' and
+// "..." with backslash escapes and doubled quotes), backquoted names and
+// comments ("#" and "-- " to the end of the line, "/* */"). A trailing piece
+// without ";" is a statement too; blank pieces are dropped, the others trimmed.
+QStringList SplitMySqlScript(const QString& script);
+
 // True when the text holds nothing but blanks, ";" and comments ("--" to the
 // end of the line, "/* ... */").
 bool IsBlankSql(const QString& text);

@@ -6,11 +6,9 @@ QString NormalizeDBKind(const QString& name) {
   static const struct {
     const char* word;
     const char* kind;
-  } kWords[] = {{"postgres", "Postgres"},
-                {"sql server", "MsSql"},
-                {"mysql", "Mysql"},
-                {"sqlite", "Sqlite"},
-                {"dbf", "DBF"}};
+  } kWords[] = {
+      {"postgres", "Postgres"}, {"sql server", "MsSql"}, {"mysql", "Mysql"}, {"mariadb", "Mysql"},
+      {"odbc", "Odbc"},         {"sqlite", "Sqlite"},    {"dbf", "DBF"}};
   const QString lower = name.toLower();
   for (const auto& entry : kWords)
     if (lower.contains(QLatin1String(entry.word))) return QLatin1String(entry.kind);
@@ -27,6 +25,7 @@ QString DBKindToProviderName(const QString& kind) {
   if (kind == QLatin1String("Mysql")) return QStringLiteral("MySQL");
   if (kind == QLatin1String("Postgres")) return QStringLiteral("PostgreSQL");
   if (kind == QLatin1String("Sqlite")) return QStringLiteral("SQLite");
+  if (kind == QLatin1String("Odbc")) return QStringLiteral("ODBC");
   return kind;
 }
 
@@ -37,7 +36,7 @@ QString QualifiedClassName(const QString& name, const QString& suffix) {
 
 QStringList KnownDBKinds() {
   QStringList kinds;
-  for (const char* kind : {"MsSql", "Postgres", "Mysql", "Sqlite", "DBF"})
+  for (const char* kind : {"MsSql", "Postgres", "Mysql", "Odbc", "Sqlite", "DBF"})
     if (TRttiUtil::IsClassKnown(
             QualifiedClassName(QLatin1String(kind), QStringLiteral("DBDictionary"))))
       kinds.append(QLatin1String(kind));

@@ -1,0 +1,100 @@
+#include "db/mysql_db_logon_option.h"
+
+#include <QSettings>
+
+#include "base/ini_file.h"
+#include "db/db_connection.h"
+
+namespace {
+
+const QString kDefaultPort = QStringLiteral("3306");
+
+int PortNumber(const QString& text) {
+  bool ok = false;
+  const int port = text.trimmed().toInt(&ok);
+  return ok && port > 0 ? port : 3306;
+}
+
+}  // namespace
+
+bool TMySqlDBLogonOption::Validate() {
+  if (FServer.isEmpty())
+    FLastError = QStringLiteral("Please choose Server.");
+  else if (FDatabase.isEmpty())
+    FLastError = QStringLiteral("Please choose Database.");
+  else
+    return true;
+  return false;
+}
+
+void TMySqlDBLogonOption::LoadFromParams(const QStringList& params) {
+  FUsername =
+      ParamValueOrAlias(params, QStringLiteral("mysql_username"), QStringLiteral("username"));
+  FPassword =
+      ParamValueOrAlias(params, QStringLiteral("mysql_password"), QStringLiteral("password"));
+  TakePasswordFromEnvironment();
+  FServer = ParamValueOrAlias(params, QStringLiteral("mysql_server"), QStringLiteral("server"));
+  FPort = ParamValueOrAlias(params, QStringLiteral("mysql_port"), QStringLiteral("port"));
+  if (FPort.isEmpty()) FPort = kDefaultPort;
+  FDatabase =
+      ParamValueOrAlias(params, QStringLiteral("mysql_database"), QStringLiteral("database"));
+  FSSLMode = ParamValue(params, QStringLiteral("mysql_sslmode")).trimmed().toLower();
+}
+
+QString TMySqlDBLogonOption::GetCmdLineParams() const {
+  QString text = CmdLineParam(QStringLiteral("dbtype"), QStringLiteral("mysql")) +
+                 CmdLineParam(QStringLiteral("mysql_username"), FUsername) +
+                 CmdLineParam(QStringLiteral("mysql_password"), FPassword) +
+                 CmdLineParam(QStringLiteral("mysql_server"), FServer) +
+                 CmdLineParam(QStringLiteral("mysql_port"), FPort) +
+                 CmdLineParam(QStringLiteral("mysql_database"), FDatabase);
+  if (!FSSLMode.isEmpty()) text += CmdLineParam(QStringLiteral("mysql_sslmode"), FSSLMode);
+  return text;
+}
+
+void TMySqlDBLogonOption::ReadFromConnection(const TDBConnection& connection) {
+  FServer = connection.GetServer();
+  FPort = connection.GetPort() == 0 ? kDefaultPort : QString::number(connection.GetPort());
+  FDatabase = connection.GetDatabase();
+  FUsername = connection.GetUsername();
+  FPassword = connection.GetPassword();
+  FSSLMode = connection.GetSpecificOption(QStringLiteral("SSLMode"));
+}
+
+void TMySqlDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
+  connection.SetServer(FServer);
+  connection.SetPort(PortNumber(FPort));
+  connection.SetDatabase(FDatabase);
+  connection.SetUsername(FUsername);
+  connection.SetPassword(FPassword);
+  connection.SetSpecificOption(QStringLiteral("SSLMode"), FSSLMode);
+}
+
+void TMySqlDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
+  TDBLogonOption::LoadFromRegistryEntry(entry);
+  FServer = entry.value(QStringLiteral("Server")).toString();
+  FPort = entry.value(QStringLiteral("Port"), kDefaultPort).toString();
+  FUsername = entry.value(QStringLiteral("Username")).toString();
+  FDatabase = entry.value(QStringLiteral("Database")).toString();
+  FSSLMode = entry.value(QStringLiteral("SSLMode")).toString();
+}
+
+void TMySqlDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
+  TDBLogonOption::SaveToRegistryEntry(entry);
+  entry.setValue(QStringLiteral("Server"), FServer);
+  entry.setValue(QStringLiteral("Port"), FPort);
+  entry.setValue(QStringLiteral("Username"), FUsername);
+  entry.setValue(QStringLiteral("Database"), FDatabase);
+  entry.setValue(QStringLiteral("SSLMode"), FSSLMode);
+}
+
+const TIniFields& TMySqlDBLogonOption::Fields() const {
+  using T = TMySqlDBLogonOption;
+  static const TIniFields fields = TIniFieldsOf<T>(TDBLogonOption::Fields())
+                                       .Text(QStringLiteral("Server"), &T::FServer)
+                                       .Text(QStringLiteral("Port"), &T::FPort, kDefaultPort)
+                                       .Text(QStringLiteral("Username"), &T::FUsername)
+                                       .Text(QStringLiteral("Database"), &T::FDatabase)
+                                       .Text(QStringLiteral("SSLMode"), &T::FSSLMode);
+  return fields;
+}

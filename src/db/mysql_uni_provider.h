@@ -1,0 +1,54 @@
+#pragma once
+// TMySQLUniProvider: the provider "MySQL" — MariaDB and MySQL servers through
+// Qt's QMYSQL driver (MariaDB Connector/C).
+//
+// Connection: host, port (3306 when not set), database, user name and
+// password; a connection attempt gives up after the "ConnectTimeout" seconds
+// of config.ini's section "MySql" (15 by default), read at every connect. The
+// provider option "SSLMode" is one of the MySQL client's modes ("disabled",
+// "preferred", "required"; empty for the default) and is checked before
+// anything is sent: "required" fails the logon when the connection is not
+// encrypted. The modes that verify the server's certificate ("verify_ca",
+// "verify_identity") cannot be honoured through this driver and are refused
+// rather than silently weakened. After connecting, the session's time zone is
+// the server's (QMYSQL sets UTC), so TIMESTAMP values read as the server's
+// own clients show them, and its character set is utf8mb4.
+//
+// Rows: QMYSQL holds every result whole in memory, so a statement without
+// parameters runs here instead (ExecuteStreamed): the server's rows arrive one
+// at a time (an unbuffered result) and are read through TMySQLRowCursor. While
+// such a result streams the connection can run nothing else; the reader counts
+// rows before it opens, and a long-lived reader (the SQL window's grid) uses a
+// connection of its own. Statements with parameters (the dictionary's) go
+// through QMYSQL.
+//
+// Scripts are cut at ";" outside quotes, backquoted names and comments
+// (SplitMySqlScript).
+#include "db/db_provider.h"
+
+class TMySQLUniProvider : public TDBProvider {
+ public:
+  QString GetProviderName() const override { return QStringLiteral("MySQL"); }
+  QString GetDriverName() const override { return QStringLiteral("QMYSQL"); }
+  // Raises EDBError "Invalid SSL mode: " + the value for an unknown mode, and
+  // "SSL mode " + mode + " is not supported" for the verifying modes.
+  void PrepareDatabase(QSqlDatabase& database, const TDBConnection& connection) const override;
+  void AfterOpen(QSqlDatabase& database, const TDBConnection& connection) const override;
+  QStringList SplitScript(const QString& script) const override;
+  // The server's message, its error number in brackets, then Qt's short text.
+  QString ErrorText(const QSqlError& error) const override;
+  bool SupportsMultipleActiveResults() const override { return false; }
+  TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
+  bool StreamsResults() const override { return true; }
+  std::unique_ptr<TStreamedResult> ExecuteStreamed(const QSqlDatabase& database,
+                                                   const QString& sql) const override;
+  TBoundSql GetMetaDataSql(const QString& kind,
+                           const TMetaDataRestrictions& restrictions) const override;
+};
+
+// The client's SSL modes this program honours, in the client's order.
+const QStringList& MySqlSSLModes();
+
+// The connect timeout in seconds: config.ini's [MySql] ConnectTimeout, 15 when
+// missing or not a positive number.
+int MySqlConnectTimeout(const QString& iniFileName);
