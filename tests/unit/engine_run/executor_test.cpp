@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include "base/app_folders.h"
 #include "base/exception.h"
@@ -190,7 +191,11 @@ TEST_F(ExecutorTest, StopInTheSecondOfFiveItems) {
       0);
   EXPECT_TRUE(Run(*session, &batch));
   const QStringList lines = LogLines();
-  EXPECT_TRUE(lines.contains("Stopped"));
+  EXPECT_EQ(lines.count("Stopped"), 1);
+  // The stopped item's output is said to be partial; no former copy to name.
+  const QStringList partial =
+      lines.filter(QRegularExpression("^Stopped after 2 rows: .+ holds only these rows$"));
+  EXPECT_EQ(partial.size(), 1) << lines.join("\n").toStdString();
   EXPECT_TRUE(lines.contains("Total Convert Records: 5"));
   const int block = int(lines.indexOf("Total 5 tables"));
   ASSERT_GE(block, 0);
