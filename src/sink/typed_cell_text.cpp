@@ -130,19 +130,6 @@ bool ParseBooleanText(QStringView text, bool& value) {
   return false;
 }
 
-bool IsLongIntegerText(QStringView text) {
-  qsizetype at = 0;
-  if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) ++at;
-  if (at == text.size()) return false;
-  int significant = 0;
-  for (; at < text.size(); ++at) {
-    const char16_t c = text[at].unicode();
-    if (c < u'0' || c > u'9') return false;
-    if (significant > 0 || c != u'0') ++significant;
-  }
-  return significant > 15;
-}
-
 int CharacterCount(QStringView text) {
   int count = 0;
   for (const QChar c : text)

@@ -1,5 +1,5 @@
 #pragma once
-// Reading the value texts of date, time, boolean and integer columns for
+// Reading the value texts of date, time and boolean columns for
 // typed workbook cells. The row source writes dates as "yyyy-mm-dd", times as
 // "hh:mm:ss" with ".zzz" when there are milliseconds, and date-times as both
 // joined by a blank; databases that keep dates as text may give a "T" in
@@ -23,10 +23,6 @@ bool ParseDateTimeText(QStringView text, TDateTimeKind kind, bool date1904, TDat
 
 // "True"/"False" in any letter case, and "1"/"0".
 bool ParseBooleanText(QStringView text, bool& value);
-
-// An integer (an optional sign and digits only) with more than 15 digits
-// after its leading zeros: more than a workbook number keeps exactly.
-bool IsLongIntegerText(QStringView text);
 
 // The characters of a text as a reader counts them: surrogate pairs as one.
 int CharacterCount(QStringView text);

@@ -302,7 +302,7 @@ TEST(TypedCellText, DateTimeTextsAndTheirSerialNumbers) {
   EXPECT_LT(last.Serial, 1.0);
 }
 
-TEST(TypedCellText, BooleansLongIntegersAndCharacters) {
+TEST(TypedCellText, BooleansAndCharacters) {
   bool value = false;
   for (const char* yes : {"True", "TRUE", "true", "1"}) {
     EXPECT_TRUE(ParseBooleanText(QString::fromLatin1(yes), value) && value) << yes;
@@ -312,12 +312,6 @@ TEST(TypedCellText, BooleansLongIntegersAndCharacters) {
   }
   for (const char* neither : {"", "yes", "t", "2", " True"})
     EXPECT_FALSE(ParseBooleanText(QString::fromLatin1(neither), value)) << neither;
-
-  for (const char* longOne : {"1234567890123456", "-1234567890123456", "+0001234567890123456"})
-    EXPECT_TRUE(IsLongIntegerText(QString::fromLatin1(longOne))) << longOne;
-  for (const char* notLong : {"123456789012345", "0000000000000000000123", "1234567890123456.5",
-                              "1e20", "-", "", "12345678901234567x"})
-    EXPECT_FALSE(IsLongIntegerText(QString::fromLatin1(notLong))) << notLong;
 
   EXPECT_EQ(CharacterCount(QString::fromUtf8("Björk 😀")), 7);
 }
