@@ -90,7 +90,6 @@ bool TUniDBReader::IsReadOnlySql() const {
 }
 
 void TUniDBReader::OpenAhead() {
-  FRecNo = 0;
   Open();
   FOpenedAhead = true;
   FOpenedAheadSql = FSql;
