@@ -9,6 +9,7 @@
 
 #include "workbook/base/text_util.h"
 #include "workbook/base/workbook_error.h"
+#include "workbook/model/cell_reference.h"
 #include "workbook/xlsx/ooxml_names.h"
 #include "workbook/xlsx/ooxml_read_names.h"
 #include "workbook/xlsx/opc_reader.h"
@@ -149,6 +150,26 @@ std::string ContentTypesText(const std::vector<TContentTypeEntry>& list) {
     }
     xml.End("Types");
   });
+}
+
+// The reference of a sheet's autofilter range as its _xlnm._FilterDatabase
+// name holds it: 'Sheet'!$A$1:$G$7.
+std::string FilterReference(const TXLSWorksheet& sheet) {
+  std::string out = "'";
+  for (char c : ToUtf8(sheet.Name())) {
+    if (c == '\'') out += c;
+    out += c;
+  }
+  out += "'!";
+  auto absolute = [](int col, int row) {
+    char letters[8];
+    return "$" + std::string(letters, ColumnLetters(col, letters)) + "$" + std::to_string(row + 1);
+  };
+  const TXLSDimension& range = sheet.AutoFilter;
+  out += absolute(range.FirstCol, range.FirstRow);
+  if (range.LastCol != range.FirstCol || range.LastRow != range.FirstRow)
+    out += ":" + absolute(range.LastCol, range.LastRow);
+  return out;
 }
 
 // ---- the sheets to write ----
@@ -563,9 +584,14 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
   // The workbook part: the sheet list and the calculation settings.
   const std::string& wb = source.WorkbookXml;
   std::string sheetList;
+  std::map<const TOutSheet*, int> localIds;  // position in the written sheet list
+  int position = 0;
   for (size_t k = 0; k < source.Sheets.size(); ++k) {
     const TPackageSheet& s = source.Sheets[k];
     if (s.Worksheet && !used[k]) continue;
+    for (const TOutSheet& o : out)
+      if (o.Source == int(k)) localIds[&o] = position;
+    ++position;
     std::string element = wb.substr(s.Begin, s.End - s.Begin);
     for (const TOutSheet& o : out)
       if (o.Source == int(k) && o.Name != s.Name) {
@@ -576,6 +602,7 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
     sheetList += element;
   }
   for (const TOutSheet* o : added) {
+    localIds[o] = position++;
     sheetList += "<" + source.SheetPrefix + "sheet name=\"" + EscapeXml(o->Name) + "\" sheetId=\"" +
                  o->SheetId + "\" r:id=\"" + o->RelationshipId + "\"";
     if (!source.RootDeclaresR)
@@ -584,6 +611,41 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
   }
   TTextSplices wbSplices;
   wbSplices.Replace(source.SheetsContentBegin, source.SheetsContentEnd, sheetList);
+  // The autofilter ranges of the written sheets, as hidden names local to them.
+  std::string newNames;
+  for (const TOutSheet& o : out) {
+    if (o.Mode == TSheetMode::Copy || o.Sheet->AutoFilter.IsEmpty()) continue;
+    const int local = localIds[&o];
+    const std::string reference = EscapeXml(FilterReference(*o.Sheet));
+    bool found = false;
+    for (const TXlsxPackageSource::TFilterName& name : source.FilterNames)
+      if (name.LocalSheetId == local) {
+        wbSplices.Replace(name.ContentBegin, name.ContentEnd, reference);
+        found = true;
+        break;
+      }
+    if (!found)
+      newNames += "<" + source.SheetPrefix +
+                  "definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" +
+                  std::to_string(local) + "\" hidden=\"1\">" + reference + "</" +
+                  source.SheetPrefix + "definedName>";
+  }
+  if (!newNames.empty()) {
+    if (!source.HasDefinedNames) {
+      wbSplices.Replace(source.CalcPrInsert, source.CalcPrInsert,
+                        "<" + source.SheetPrefix + "definedNames>" + newNames + "</" +
+                            source.SheetPrefix + "definedNames>");
+    } else if (source.DefinedNamesEnd == source.DefinedNamesStartEnd) {
+      std::string open =
+          wb.substr(source.DefinedNamesBegin, source.DefinedNamesEnd - source.DefinedNamesBegin);
+      open.erase(open.rfind('/'), 1);
+      wbSplices.Replace(source.DefinedNamesBegin, source.DefinedNamesEnd,
+                        open + newNames + "</" + source.SheetPrefix + "definedNames>");
+    } else {
+      const size_t end = wb.rfind('<', source.DefinedNamesEnd - 1);
+      wbSplices.Replace(end, end, newNames);
+    }
+  }
   if (source.HasCalcPr)
     wbSplices.Replace(
         source.CalcPrBegin, source.CalcPrStartEnd,
