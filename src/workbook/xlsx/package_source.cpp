@@ -39,7 +39,8 @@ class TWorkbookScan : public TXmlSpanHandler {
       const char* name = a.Find("name");
       const char* local = a.Find("localSheetId");
       FFilterName = name && local && std::string_view(name) == "_xlnm._FilterDatabase";
-      if (FFilterName) FSource.FilterNames.push_back({std::atoi(local), span.StartEnd, 0});
+      if (FFilterName)
+        FSource.FilterNames.push_back({std::atoi(local), span.Begin, 0, span.StartEnd, 0});
     }
     if (span.Depth != 2) return;
     if (span.Local == "definedNames") {
@@ -63,6 +64,7 @@ class TWorkbookScan : public TXmlSpanHandler {
     if (span.Depth == 3 && FInSheets && span.Local == "sheet") FSource.Sheets.back().End = span.End;
     if (span.Depth == 3 && FInNames && span.Local == "definedName" && FFilterName) {
       TXlsxPackageSource::TFilterName& name = FSource.FilterNames.back();
+      name.End = span.End;
       name.ContentEnd =
           span.End == span.StartEnd ? span.StartEnd : FSource.WorkbookXml.rfind('<', span.End - 1);
       if (span.End == span.StartEnd) FSource.FilterNames.pop_back();  // "<definedName .../>"

@@ -48,6 +48,7 @@ class TXlsxPackageSource : public TPackageState {
   size_t DefinedNamesBegin = 0, DefinedNamesStartEnd = 0, DefinedNamesEnd = 0;
   struct TFilterName {
     int LocalSheetId = -1;
+    size_t Begin = 0, End = 0;  // the element
     size_t ContentBegin = 0, ContentEnd = 0;
   };
   std::vector<TFilterName> FilterNames;

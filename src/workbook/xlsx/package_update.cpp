@@ -427,6 +427,74 @@ bool PatchCore(std::string& text, const std::string& part, std::time_t time) {
   return true;
 }
 
+// docProps/app.xml with the names of added sheets among the worksheet titles:
+// the heading pair whose titles hold the package's worksheet names ("Worksheets"
+// in the writer's language) counts them, the titles list them after its own.
+class TAppScan : public TXmlSpanHandler {
+ public:
+  void ElementStart(const TXmlSpan& span, const TXmlAttributes&) override {
+    if (span.Depth == 2) FList = std::string(span.Local);
+  }
+  void ElementEnd(const TXmlSpan& span) override {
+    if (span.Depth == 3 && span.Local == "vector") {
+      (FList == "HeadingPairs" ? PairsVector : TitlesVector) = span;
+    } else if (FList == "HeadingPairs" && span.Depth == 5) {
+      if (span.Local == "i4") Counts.push_back(span);
+    } else if (FList == "TitlesOfParts" && span.Depth == 4) {
+      Titles.push_back(span);
+    }
+  }
+  TXmlSpan PairsVector, TitlesVector;
+  std::vector<TXmlSpan> Counts, Titles;
+
+ private:
+  std::string FList;
+};
+
+bool PatchApp(std::string& text, const std::string& part, const std::set<std::string>& sheetNames,
+              const std::vector<std::string>& added) {
+  if (added.empty()) return false;
+  TAppScan scan;
+  ScanXmlSpans(text, part, scan);
+  auto content = [&text](const TXmlSpan& span) {
+    return span.End == span.StartEnd
+               ? std::string()
+               : text.substr(span.StartEnd, EndTagBegin(text, span) - span.StartEnd);
+  };
+  size_t start = 0;
+  for (const TXmlSpan& countSpan : scan.Counts) {
+    const size_t count = size_t(std::max(0, std::atoi(content(countSpan).c_str())));
+    if (count == 0 || start + count > scan.Titles.size()) {
+      start += count;
+      continue;
+    }
+    bool worksheets = false;
+    for (size_t i = start; i < start + count; ++i)
+      worksheets = worksheets || sheetNames.count(content(scan.Titles[i]));
+    if (!worksheets) {
+      start += count;
+      continue;
+    }
+    const TXmlSpan& last = scan.Titles[start + count - 1];
+    const std::string prefix = ElementPrefix(text, last);
+    std::string names;
+    for (const std::string& name : added)
+      names += "<" + prefix + "lpstr>" + EscapeXml(name) + "</" + prefix + "lpstr>";
+    TTextSplices splices;
+    splices.Replace(countSpan.StartEnd, EndTagBegin(text, countSpan),
+                    std::to_string(count + added.size()));
+    splices.Replace(last.End, last.End, names);
+    const TXmlSpan& vector = scan.TitlesVector;
+    splices.Replace(
+        vector.Begin, vector.StartEnd,
+        SetTagAttribute(std::string_view(text).substr(vector.Begin, vector.StartEnd - vector.Begin),
+                        "size", std::to_string(scan.Titles.size() + added.size())));
+    text = splices.Apply(text);
+    return true;
+  }
+  return false;
+}
+
 // A pivot cache over one of the written sheets refreshes when the workbook
 // is opened.
 class TPivotCacheScan : public TXmlSpanHandler {
@@ -614,8 +682,15 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
   // The autofilter ranges of the written sheets, as hidden names local to them.
   std::string newNames;
   for (const TOutSheet& o : out) {
-    if (o.Mode == TSheetMode::Copy || o.Sheet->AutoFilter.IsEmpty()) continue;
+    if (o.Mode == TSheetMode::Copy) continue;
     const int local = localIds[&o];
+    if (o.Sheet->AutoFilter.IsEmpty()) {
+      // A replaced sheet without a filter leaves no filter name behind.
+      for (const TXlsxPackageSource::TFilterName& name : source.FilterNames)
+        if (name.LocalSheetId == local && o.Mode == TSheetMode::Whole)
+          wbSplices.Replace(name.Begin, name.End, "");
+      continue;
+    }
     const std::string reference = EscapeXml(FilterReference(*o.Sheet));
     bool found = false;
     for (const TXlsxPackageSource::TFilterName& name : source.FilterNames)
@@ -750,6 +825,16 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
       if (PatchStyles(styles, r.Target, workbook.StyleSheet())) text(r.Target, std::move(styles));
     }
   }
+  std::set<std::string> sheetNames;
+  for (const TPackageSheet& sheet : source.Sheets) sheetNames.insert(EscapeXml(sheet.Name));
+  std::vector<std::string> addedNames;
+  for (const TOutSheet* o : added) addedNames.push_back(o->Name);
+  for (const TOpcRelationship& r : opc.Relationships(""))
+    if (ooxml::IsRelationshipType(r.Type, "extended-properties"))
+      if (const TZipEntry* entry = opc.FindPart(r.Target)) {
+        std::string app = old.Read(*entry);
+        if (PatchApp(app, r.Target, sheetNames, addedNames)) text(r.Target, std::move(app));
+      }
   for (const TOpcRelationship& r : opc.Relationships(""))
     if (ooxml::IsCorePropertiesType(r.Type))
       if (const TZipEntry* entry = opc.FindPart(r.Target)) {
