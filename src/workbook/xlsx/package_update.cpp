@@ -229,6 +229,12 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
         break;
       }
   }
+  // A chart or dialog sheet has no place in the model; a new sheet may not
+  // take its name.
+  for (const TOutSheet& o : out)
+    for (const TPackageSheet& s : source.Sheets)
+      if (o.Source < 0 && !s.Worksheet && SameTextIgnoreCase(FromUtf8(s.Name), o.Sheet->Name()))
+        throw WorkbookError("There is allready a sheet with name \"" + s.Name + "\"");
   for (TOutSheet& o : out)
     if (o.Source >= 0) {
       const TPackageSheet& s = source.Sheets[size_t(o.Source)];
