@@ -1,10 +1,13 @@
 #pragma once
 // TDirectExcelWriter: the workbook row sink over the in-memory workbook
 // (workbook::TXLSWorkbook). BeforeWork creates the workbook (reading the target
-// file when it exists, so its other sheets survive), every row is stored in
-// memory, and AfterWork writes the whole workbook to the target file through a
-// temporary file renamed into place, then releases it. The sink owns the
-// workbook from BeforeWork to AfterWork.
+// file when it exists, so its other sheets survive; a file that could not be
+// written back without loss stops it with WorkbookError before anything is
+// stored), every row is stored in memory, and AfterWork writes the workbook to
+// the target file through a temporary file renamed into place, then releases
+// it: an existing file keeps, as it stored them, the parts and records the run
+// did not write (workbook_file.h). The sink owns the workbook from BeforeWork
+// to AfterWork.
 //
 // Cells: with source field types known, a value of a numeric column is stored
 // as a number when its text converts under the user's regional format, exactly

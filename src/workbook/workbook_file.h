@@ -11,6 +11,8 @@ namespace workbook {
 // ".xlm" files (letter case ignored) go to the BIFF reader; any other file is
 // chosen by its first four bytes: a ZIP local header is an xlsx package,
 // anything else goes to the BIFF reader. The version follows the reader used.
+// What the file holds beyond the model stays attached (the xls records and
+// streams, the xlsx package) for WriteWorkbookFile to keep.
 // Errors raise WorkbookError with the reader's message.
 void ReadWorkbookFile(TXLSWorkbook& book);
 

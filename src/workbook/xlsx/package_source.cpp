@@ -1,6 +1,7 @@
 #include "workbook/xlsx/package_source.h"
 
 #include <cctype>
+#include <cstdlib>
 
 #include "workbook/model/xls_workbook.h"
 #include "workbook/xlsx/ooxml_names.h"
@@ -34,7 +35,20 @@ class TWorkbookScan : public TXmlSpanHandler {
       sheet.Begin = span.Begin;
       FSource.Sheets.push_back(sheet);
     }
+    if (span.Depth == 3 && FInNames && span.Local == "definedName") {
+      const char* name = a.Find("name");
+      const char* local = a.Find("localSheetId");
+      FFilterName = name && local && std::string_view(name) == "_xlnm._FilterDatabase";
+      if (FFilterName)
+        FSource.FilterNames.push_back({std::atoi(local), span.Begin, 0, span.StartEnd, 0});
+    }
     if (span.Depth != 2) return;
+    if (span.Local == "definedNames") {
+      FInNames = true;
+      FSource.HasDefinedNames = true;
+      FSource.DefinedNamesBegin = span.Begin;
+      FSource.DefinedNamesStartEnd = span.StartEnd;
+    }
     if (span.Local == "sheets") {
       FInSheets = true;
       FSource.SheetsContentBegin = span.StartEnd;
@@ -48,6 +62,18 @@ class TWorkbookScan : public TXmlSpanHandler {
 
   void ElementEnd(const TXmlSpan& span) override {
     if (span.Depth == 3 && FInSheets && span.Local == "sheet") FSource.Sheets.back().End = span.End;
+    if (span.Depth == 3 && FInNames && span.Local == "definedName" && FFilterName) {
+      TXlsxPackageSource::TFilterName& name = FSource.FilterNames.back();
+      name.End = span.End;
+      name.ContentEnd =
+          span.End == span.StartEnd ? span.StartEnd : FSource.WorkbookXml.rfind('<', span.End - 1);
+      if (span.End == span.StartEnd) FSource.FilterNames.pop_back();  // "<definedName .../>"
+      FFilterName = false;
+    }
+    if (span.Depth == 2 && span.Local == "definedNames") {
+      FInNames = false;
+      FSource.DefinedNamesEnd = span.End;
+    }
     if (span.Depth != 2) return;
     if (span.Local == "sheets") {
       FInSheets = false;
@@ -66,6 +92,8 @@ class TWorkbookScan : public TXmlSpanHandler {
  private:
   TXlsxPackageSource& FSource;
   bool FInSheets = false;
+  bool FInNames = false;
+  bool FFilterName = false;
   bool FStrict = false;
 };
 

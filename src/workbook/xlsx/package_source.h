@@ -41,6 +41,17 @@ class TXlsxPackageSource : public TPackageState {
   size_t SheetsContentBegin = 0, SheetsContentEnd = 0;
   std::string SheetPrefix;     // the prefix the sheet list was written with
   bool RootDeclaresR = false;  // the root binds "r" to the relationships namespace
+  // The defined names: the list's element (HasDefinedNames), and each
+  // _xlnm._FilterDatabase name (a sheet's autofilter range) by its sheet's
+  // local id, with the offsets of its content.
+  bool HasDefinedNames = false;
+  size_t DefinedNamesBegin = 0, DefinedNamesStartEnd = 0, DefinedNamesEnd = 0;
+  struct TFilterName {
+    int LocalSheetId = -1;
+    size_t Begin = 0, End = 0;  // the element
+    size_t ContentBegin = 0, ContentEnd = 0;
+  };
+  std::vector<TFilterName> FilterNames;
   // calcPr's start tag, or where one goes when the part has none.
   bool HasCalcPr = false;
   size_t CalcPrBegin = 0, CalcPrStartEnd = 0;

@@ -9,10 +9,12 @@
 
 #include "workbook/base/text_util.h"
 #include "workbook/base/workbook_error.h"
+#include "workbook/model/cell_reference.h"
 #include "workbook/xlsx/ooxml_names.h"
 #include "workbook/xlsx/ooxml_read_names.h"
 #include "workbook/xlsx/opc_reader.h"
 #include "workbook/xlsx/package_source.h"
+#include "workbook/xlsx/part_patches.h"
 #include "workbook/xlsx/sheet_writer.h"
 #include "workbook/xlsx/styles_part.h"
 #include "workbook/xlsx/xml_spans.h"
@@ -34,40 +36,6 @@ std::string Lower(std::string_view s) {
 std::string PartKey(std::string_view name) {
   while (!name.empty() && name.front() == '/') name.remove_prefix(1);
   return Lower(name);
-}
-
-// Collects what an XmlWriter produces into a text.
-template <class F>
-std::string XmlText(F&& write) {
-  std::string out;
-  XmlWriter xml([&out](const char* data, size_t size) { out.append(data, size); });
-  write(xml);
-  xml.Flush();
-  return out;
-}
-
-// Text made by our writers (elements of one namespace, no prefix) given the
-// prefix of the part it goes into. Our texts escape every "<" in content, so
-// each "<" starts a tag.
-std::string WithPrefix(std::string text, const std::string& prefix) {
-  if (prefix.empty()) return text;
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (size_t i = 0; i < text.size(); ++i) {
-    out += text[i];
-    if (text[i] != '<') continue;
-    if (i + 1 < text.size() && text[i + 1] == '/') {
-      out += '/';
-      ++i;
-    }
-    out += prefix;
-  }
-  return out;
-}
-
-// Where the end tag of an element begins (its End for "<a/>").
-size_t EndTagBegin(std::string_view text, const TXmlSpan& span) {
-  return span.End == span.StartEnd ? span.End : text.rfind('<', span.End - 1);
 }
 
 // ---- relationships and content types, kept entry for entry ----
@@ -151,6 +119,26 @@ std::string ContentTypesText(const std::vector<TContentTypeEntry>& list) {
   });
 }
 
+// The reference of a sheet's autofilter range as its _xlnm._FilterDatabase
+// name holds it: 'Sheet'!$A$1:$G$7.
+std::string FilterReference(const TXLSWorksheet& sheet) {
+  std::string out = "'";
+  for (char c : ToUtf8(sheet.Name())) {
+    if (c == '\'') out += c;
+    out += c;
+  }
+  out += "'!";
+  auto absolute = [](int col, int row) {
+    char letters[8];
+    return "$" + std::string(letters, ColumnLetters(col, letters)) + "$" + std::to_string(row + 1);
+  };
+  const TXLSDimension& range = sheet.AutoFilter;
+  out += absolute(range.FirstCol, range.FirstRow);
+  if (range.LastCol != range.FirstCol || range.LastRow != range.FirstRow)
+    out += ":" + absolute(range.LastCol, range.LastRow);
+  return out;
+}
+
 // ---- the sheets to write ----
 
 enum class TSheetMode { Copy, Append, Whole };
@@ -184,259 +172,6 @@ std::string RelativeTarget(const std::string& source, const std::string& part) {
   if (!folder.empty() && part.compare(0, folder.size(), folder) == 0)
     return part.substr(folder.size());
   return "/" + part;
-}
-
-// ---- parts changed in place ----
-
-// A sheet that received rows: the former text with the rows from firstRow on
-// replaced by the model's, and its dimension and autofilter following them.
-class TSheetScan : public TXmlSpanHandler {
- public:
-  explicit TSheetScan(int firstRow) : FFirstRow(firstRow) {}
-  void ElementStart(const TXmlSpan& span, const TXmlAttributes& a) override {
-    if (span.Depth == 3 && FInData && span.Local == "row") {
-      int64_t r = FLastRow + 1;
-      if (const char* text = a.Find("r")) r = std::strtoll(text, nullptr, 10) - 1;
-      FLastRow = r;
-      if (r >= FFirstRow && FFirstReplaced == std::string::npos) FFirstReplaced = span.Begin;
-    }
-    if (span.Depth != 2) return;
-    if (span.Local == "sheetData") {
-      FInData = true;
-      Data = span;
-    } else if (span.Local == "dimension") {
-      Dimension = span;
-      HasDimension = true;
-    } else if (span.Local == "autoFilter") {
-      AutoFilter = span;
-      HasAutoFilter = true;
-    }
-  }
-  void ElementEnd(const TXmlSpan& span) override {
-    if (span.Depth == 2 && span.Local == "sheetData") {
-      FInData = false;
-      Data = span;
-      HasData = true;
-    }
-  }
-
-  TXmlSpan Data, Dimension, AutoFilter;
-  bool HasData = false, HasDimension = false, HasAutoFilter = false;
-  size_t FFirstReplaced = std::string::npos;
-
- private:
-  int FFirstRow;
-  bool FInData = false;
-  int64_t FLastRow = -1;
-};
-
-std::string AppendedSheet(const std::string& text, const std::string& part,
-                          const TXLSWorksheet& sheet, const TXc12DataSST& sst) {
-  const int firstRow = sheet.FirstChangedRow();
-  TSheetScan scan(firstRow);
-  ScanXmlSpans(text, part, scan);
-  if (!scan.HasData) throw WorkbookError("Can not find the cells of worksheet " + part);
-  const std::string prefix = ElementPrefix(text, scan.Data);
-  TSheetWriteOptions options;
-  options.InlineStrings = &sst;
-  const std::string rows = WithPrefix(
-      XmlText([&](XmlWriter& xml) { WriteSheetRows(xml, sheet, firstRow, options); }), prefix);
-  TTextSplices splices;
-  if (scan.Data.End == scan.Data.StartEnd) {
-    splices.Replace(scan.Data.Begin, scan.Data.End,
-                    "<" + prefix + "sheetData>" + rows + "</" + prefix + "sheetData>");
-  } else {
-    const size_t end = EndTagBegin(text, scan.Data);
-    const size_t begin = std::min(scan.FFirstReplaced, end);
-    splices.Replace(begin, end, rows);
-  }
-  const TXLSDimension& d = sheet.Dimension();
-  if (scan.HasDimension && !d.IsEmpty())
-    splices.Replace(
-        scan.Dimension.Begin, scan.Dimension.StartEnd,
-        SetTagAttribute(std::string_view(text).substr(
-                            scan.Dimension.Begin, scan.Dimension.StartEnd - scan.Dimension.Begin),
-                        "ref", RangeReference(d)));
-  if (scan.HasAutoFilter && !sheet.AutoFilter.IsEmpty())
-    splices.Replace(scan.AutoFilter.Begin, scan.AutoFilter.StartEnd,
-                    SetTagAttribute(std::string_view(text).substr(
-                                        scan.AutoFilter.Begin,
-                                        scan.AutoFilter.StartEnd - scan.AutoFilter.Begin),
-                                    "ref", RangeReference(sheet.AutoFilter)));
-  return splices.Apply(text);
-}
-
-// The styles part with the model's entries beyond the part's own appended to
-// each list; the part unchanged (false) when the model added nothing.
-class TStylesScan : public TXmlSpanHandler {
- public:
-  struct TList {
-    bool Present = false;
-    TXmlSpan Span;
-    size_t Children = 0;
-  };
-  void ElementStart(const TXmlSpan& span, const TXmlAttributes& a) override {
-    if (span.Depth == 1) Root = span;
-    if (span.Depth == 2) FCurrent = span.Local;
-    if (span.Depth == 3) {
-      auto it = Lists.find(FCurrent);
-      if (it != Lists.end()) ++it->second.Children;
-      if (FCurrent == "numFmts")
-        if (const char* id = a.Find("numFmtId")) NumFmtIds.insert(std::atoi(id));
-    }
-  }
-  void ElementEnd(const TXmlSpan& span) override {
-    if (span.Depth != 2) return;
-    auto it = Lists.find(std::string(span.Local));
-    if (it != Lists.end()) {
-      it->second.Present = true;
-      it->second.Span = span;
-    }
-    FCurrent.clear();
-  }
-
-  TXmlSpan Root;
-  std::map<std::string, TList> Lists{{"numFmts", {}}, {"fonts", {}},        {"fills", {}},
-                                     {"borders", {}}, {"cellStyleXfs", {}}, {"cellXfs", {}}};
-  std::set<int> NumFmtIds;
-
- private:
-  std::string FCurrent;
-};
-
-bool PatchStyles(std::string& text, const std::string& part, const TXc12DataStyleSheet& styles) {
-  TStylesScan scan;
-  ScanXmlSpans(text, part, scan);
-  const std::string prefix = ElementPrefix(text, scan.Root);
-  TTextSplices splices;
-  size_t previousEnd = scan.Root.StartEnd;
-  const char* const order[] = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs"};
-  for (const char* name : order) {
-    TStylesScan::TList& list = scan.Lists[name];
-    std::string entries;
-    size_t added = 0;
-    const std::string listName = name;
-    auto each = [&](auto&& write) {
-      entries += WithPrefix(XmlText(write), prefix);
-      ++added;
-    };
-    if (listName == "numFmts") {
-      for (const auto& [id, code] : styles.NumberFormats)
-        if (!scan.NumFmtIds.count(id))
-          each([&](XmlWriter& xml) {
-            xml.Start("numFmt");
-            xml.Attribute("numFmtId", id);
-            xml.Attribute("formatCode", code);
-            xml.CloseEmpty();
-          });
-    } else if (listName == "fonts") {
-      for (size_t i = list.Children; i < styles.Fonts.size(); ++i)
-        each([&](XmlWriter& xml) { WriteFont(xml, styles.Fonts[i]); });
-    } else if (listName == "fills") {
-      for (size_t i = list.Children; i < styles.Fills.size(); ++i)
-        each([&](XmlWriter& xml) { WriteFill(xml, styles.Fills[i]); });
-    } else if (listName == "borders") {
-      for (size_t i = list.Children; i < styles.Borders.size(); ++i)
-        each([&](XmlWriter& xml) { WriteBorder(xml, styles.Borders[i]); });
-    } else if (listName == "cellStyleXfs") {
-      for (size_t i = list.Children; i < styles.StyleXFs.size(); ++i)
-        each([&](XmlWriter& xml) { WriteXF(xml, styles.StyleXFs[i], false); });
-    } else {
-      for (size_t i = list.Children; i < styles.CellXFs.size(); ++i)
-        each([&](XmlWriter& xml) { WriteXF(xml, styles.CellXFs[i], true); });
-    }
-    if (list.Present) previousEnd = list.Span.End;
-    if (added == 0) continue;
-    const std::string count = std::to_string(list.Children + added);
-    if (!list.Present) {
-      splices.Replace(previousEnd, previousEnd,
-                      "<" + prefix + listName + " count=\"" + count + "\">" + entries + "</" +
-                          prefix + listName + ">");
-    } else if (list.Span.End == list.Span.StartEnd) {
-      const std::string tag = text.substr(list.Span.Begin, list.Span.StartEnd - list.Span.Begin);
-      std::string open = SetTagAttribute(tag, "count", count);
-      open.erase(open.rfind('/'), 1);
-      splices.Replace(list.Span.Begin, list.Span.End,
-                      open + entries + "</" + prefix + listName + ">");
-    } else {
-      const std::string tag = text.substr(list.Span.Begin, list.Span.StartEnd - list.Span.Begin);
-      splices.Replace(list.Span.Begin, list.Span.StartEnd, SetTagAttribute(tag, "count", count));
-      const size_t end = EndTagBegin(text, list.Span);
-      splices.Replace(end, end, entries);
-    }
-  }
-  if (splices.Empty()) return false;
-  text = splices.Apply(text);
-  return true;
-}
-
-// docProps/core.xml with dcterms:modified set to time.
-class TCoreScan : public TXmlSpanHandler {
- public:
-  void ElementStart(const TXmlSpan&, const TXmlAttributes&) override {}
-  void ElementEnd(const TXmlSpan& span) override {
-    if (span.Depth == 2 && span.Local == "modified") {
-      Modified = span;
-      Found = true;
-    }
-  }
-  TXmlSpan Modified;
-  bool Found = false;
-};
-
-bool PatchCore(std::string& text, const std::string& part, std::time_t time) {
-  TCoreScan scan;
-  ScanXmlSpans(text, part, scan);
-  if (!scan.Found || time == 0) return false;
-  std::tm utc{};
-  gmtime_r(&time, &utc);
-  char stamp[80];
-  std::snprintf(stamp, sizeof stamp, "%d-%.2d-%.2dT%.2d:%.2d:%.2dZ", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-  TTextSplices splices;
-  if (scan.Modified.End == scan.Modified.StartEnd) {
-    std::string open = text.substr(scan.Modified.Begin, scan.Modified.End - scan.Modified.Begin);
-    open.erase(open.rfind('/'), 1);
-    const std::string name = open.substr(1, open.find_first_of(" \t\r\n>") - 1);
-    splices.Replace(scan.Modified.Begin, scan.Modified.End, open + stamp + "</" + name + ">");
-  } else {
-    splices.Replace(scan.Modified.StartEnd, EndTagBegin(text, scan.Modified), stamp);
-  }
-  text = splices.Apply(text);
-  return true;
-}
-
-// A pivot cache over one of the written sheets refreshes when the workbook
-// is opened.
-class TPivotCacheScan : public TXmlSpanHandler {
- public:
-  void ElementStart(const TXmlSpan& span, const TXmlAttributes& a) override {
-    if (span.Depth == 1) Root = span;
-    if (span.Local == "worksheetSource") {
-      HasSource = true;
-      if (const char* sheet = a.Find("sheet")) Sheet = sheet;
-    }
-  }
-  void ElementEnd(const TXmlSpan&) override {}
-  TXmlSpan Root;
-  bool HasSource = false;
-  std::string Sheet;
-};
-
-bool PatchPivotCache(std::string& text, const std::string& part,
-                     const std::set<std::string>& writtenSheets) {
-  TPivotCacheScan scan;
-  ScanXmlSpans(text, part, scan);
-  if (!scan.HasSource) return false;
-  // A source given by a name or a table may lie on any sheet.
-  if (!scan.Sheet.empty() && !writtenSheets.count(Lower(scan.Sheet))) return false;
-  TTextSplices splices;
-  splices.Replace(scan.Root.Begin, scan.Root.StartEnd,
-                  SetTagAttribute(std::string_view(text).substr(
-                                      scan.Root.Begin, scan.Root.StartEnd - scan.Root.Begin),
-                                  "refreshOnLoad", "1"));
-  text = splices.Apply(text);
-  return true;
 }
 
 // Every part reachable from the package's relationships; relsOf gives the
@@ -494,6 +229,12 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
         break;
       }
   }
+  // A chart or dialog sheet has no place in the model; a new sheet may not
+  // take its name.
+  for (const TOutSheet& o : out)
+    for (const TPackageSheet& s : source.Sheets)
+      if (o.Source < 0 && !s.Worksheet && SameTextIgnoreCase(FromUtf8(s.Name), o.Sheet->Name()))
+        throw WorkbookError("There is allready a sheet with name \"" + s.Name + "\"");
   for (TOutSheet& o : out)
     if (o.Source >= 0) {
       const TPackageSheet& s = source.Sheets[size_t(o.Source)];
@@ -563,9 +304,14 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
   // The workbook part: the sheet list and the calculation settings.
   const std::string& wb = source.WorkbookXml;
   std::string sheetList;
+  std::map<const TOutSheet*, int> localIds;  // position in the written sheet list
+  int position = 0;
   for (size_t k = 0; k < source.Sheets.size(); ++k) {
     const TPackageSheet& s = source.Sheets[k];
     if (s.Worksheet && !used[k]) continue;
+    for (const TOutSheet& o : out)
+      if (o.Source == int(k)) localIds[&o] = position;
+    ++position;
     std::string element = wb.substr(s.Begin, s.End - s.Begin);
     for (const TOutSheet& o : out)
       if (o.Source == int(k) && o.Name != s.Name) {
@@ -576,6 +322,7 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
     sheetList += element;
   }
   for (const TOutSheet* o : added) {
+    localIds[o] = position++;
     sheetList += "<" + source.SheetPrefix + "sheet name=\"" + EscapeXml(o->Name) + "\" sheetId=\"" +
                  o->SheetId + "\" r:id=\"" + o->RelationshipId + "\"";
     if (!source.RootDeclaresR)
@@ -584,6 +331,48 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
   }
   TTextSplices wbSplices;
   wbSplices.Replace(source.SheetsContentBegin, source.SheetsContentEnd, sheetList);
+  // The autofilter ranges of the written sheets, as hidden names local to them.
+  std::string newNames;
+  for (const TOutSheet& o : out) {
+    if (o.Mode == TSheetMode::Copy) continue;
+    const int local = localIds[&o];
+    if (o.Sheet->AutoFilter.IsEmpty()) {
+      // A replaced sheet without a filter leaves no filter name behind.
+      for (const TXlsxPackageSource::TFilterName& name : source.FilterNames)
+        if (name.LocalSheetId == local && o.Mode == TSheetMode::Whole)
+          wbSplices.Replace(name.Begin, name.End, "");
+      continue;
+    }
+    const std::string reference = EscapeXml(FilterReference(*o.Sheet));
+    bool found = false;
+    for (const TXlsxPackageSource::TFilterName& name : source.FilterNames)
+      if (name.LocalSheetId == local) {
+        wbSplices.Replace(name.ContentBegin, name.ContentEnd, reference);
+        found = true;
+        break;
+      }
+    if (!found)
+      newNames += "<" + source.SheetPrefix +
+                  "definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"" +
+                  std::to_string(local) + "\" hidden=\"1\">" + reference + "</" +
+                  source.SheetPrefix + "definedName>";
+  }
+  if (!newNames.empty()) {
+    if (!source.HasDefinedNames) {
+      wbSplices.Replace(source.CalcPrInsert, source.CalcPrInsert,
+                        "<" + source.SheetPrefix + "definedNames>" + newNames + "</" +
+                            source.SheetPrefix + "definedNames>");
+    } else if (source.DefinedNamesEnd == source.DefinedNamesStartEnd) {
+      std::string open =
+          wb.substr(source.DefinedNamesBegin, source.DefinedNamesEnd - source.DefinedNamesBegin);
+      open.erase(open.rfind('/'), 1);
+      wbSplices.Replace(source.DefinedNamesBegin, source.DefinedNamesEnd,
+                        open + newNames + "</" + source.SheetPrefix + "definedNames>");
+    } else {
+      const size_t end = wb.rfind('<', source.DefinedNamesEnd - 1);
+      wbSplices.Replace(end, end, newNames);
+    }
+  }
   if (source.HasCalcPr)
     wbSplices.Replace(
         source.CalcPrBegin, source.CalcPrStartEnd,
@@ -668,7 +457,7 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
   for (const TOutSheet& o : out) {
     if (o.Mode == TSheetMode::Copy) continue;
     if (o.Mode == TSheetMode::Append) {
-      text(o.Part, AppendedSheet(old.Read(*opc.FindPart(o.Part)), o.Part, *o.Sheet, sst));
+      text(o.Part, AppendedSheetText(old.Read(*opc.FindPart(o.Part)), o.Part, *o.Sheet, sst));
       continue;
     }
     const TXLSWorksheet* sheet = o.Sheet;
@@ -688,6 +477,16 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
       if (PatchStyles(styles, r.Target, workbook.StyleSheet())) text(r.Target, std::move(styles));
     }
   }
+  std::set<std::string> sheetNames;
+  for (const TPackageSheet& sheet : source.Sheets) sheetNames.insert(EscapeXml(sheet.Name));
+  std::vector<std::string> addedNames;
+  for (const TOutSheet* o : added) addedNames.push_back(o->Name);
+  for (const TOpcRelationship& r : opc.Relationships(""))
+    if (ooxml::IsRelationshipType(r.Type, "extended-properties"))
+      if (const TZipEntry* entry = opc.FindPart(r.Target)) {
+        std::string app = old.Read(*entry);
+        if (PatchApp(app, r.Target, sheetNames, addedNames)) text(r.Target, std::move(app));
+      }
   for (const TOpcRelationship& r : opc.Relationships(""))
     if (ooxml::IsCorePropertiesType(r.Type))
       if (const TZipEntry* entry = opc.FindPart(r.Target)) {

@@ -18,7 +18,8 @@
 // - the styles part gets the cell formats (with their fonts, fills, borders and
 //   number formats) that the written sheets added, appended after its own;
 // - pivot caches over a written sheet are marked to refresh on open;
-// - docProps/core.xml gets the new modification time.
+// - docProps/core.xml gets the new modification time, docProps/app.xml the
+//   names of the added sheets among its worksheet titles.
 // The shared-string table stays as it was. When the workbook's sheets are the
 // package's, unchanged, every part but docProps/core.xml is copied.
 #include "workbook/model/xls_workbook.h"

@@ -102,6 +102,26 @@ std::string ElementPrefix(std::string_view text, const TXmlSpan& span) {
   return std::string(tag.substr(0, colon + 1));
 }
 
+std::string WithPrefix(std::string text, const std::string& prefix) {
+  if (prefix.empty()) return text;
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    out += text[i];
+    if (text[i] != '<') continue;
+    if (i + 1 < text.size() && text[i + 1] == '/') {
+      out += '/';
+      ++i;
+    }
+    out += prefix;
+  }
+  return out;
+}
+
+size_t EndTagBegin(std::string_view text, const TXmlSpan& span) {
+  return span.End == span.StartEnd ? span.End : text.rfind('<', span.End - 1);
+}
+
 std::string EscapeXml(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "workbook/xlsx/xml_reader.h"
+#include "workbook/xlsx/xml_writer.h"
 
 namespace workbook {
 
@@ -45,6 +46,24 @@ std::string ElementPrefix(std::string_view text, const TXmlSpan& span);
 // (escaped here): its value replaced when the tag has it, else the attribute
 // added before the tag's end.
 std::string SetTagAttribute(std::string_view tag, std::string_view name, std::string_view value);
+
+// Where the end tag of an element begins (its End for "<a/>").
+size_t EndTagBegin(std::string_view text, const TXmlSpan& span);
+
+// Text made by our writers (elements of one namespace, no prefix) given the
+// prefix of the part it goes into. Our texts escape every "<" in content, so
+// each "<" starts a tag.
+std::string WithPrefix(std::string text, const std::string& prefix);
+
+// Collects what an XmlWriter produces into a text.
+template <class F>
+std::string XmlText(F&& write) {
+  std::string out;
+  XmlWriter xml([&out](const char* data, size_t size) { out.append(data, size); });
+  write(xml);
+  xml.Flush();
+  return out;
+}
 
 // Text escaped for an attribute value or text content.
 std::string EscapeXml(std::string_view utf8);

@@ -99,9 +99,9 @@ QByteArray Bytes(const QString& file) {
 }
 
 // Parts an export may change: the written sheets and what lists them.
-const std::set<std::string> kListingParts = {"[Content_Types].xml", "xl/workbook.xml",
+const std::set<std::string> kListingParts = {"[Content_Types].xml",        "xl/workbook.xml",
                                              "xl/_rels/workbook.xml.rels", "xl/styles.xml",
-                                             "docProps/core.xml"};
+                                             "docProps/core.xml",          "docProps/app.xml"};
 
 class KeptWorkbookParts : public ::testing::Test {
  protected:
@@ -156,6 +156,17 @@ TEST_F(KeptWorkbookParts, RefreshingOneSheetAndAddingAnotherKeepsEverythingElse)
   const std::string& workbookPart = after.at("xl/workbook.xml").Content;
   EXPECT_NE(workbookPart.find("fullCalcOnLoad=\"1\""), std::string::npos);
   EXPECT_NE(workbookPart.find("DataIds"), std::string::npos);
+  // The document's list of sheets names the new one among the worksheets.
+  const std::string& app = after.at("docProps/app.xml").Content;
+  EXPECT_NE(app.find("<vt:lpstr>Worksheets</vt:lpstr></vt:variant><vt:variant><vt:i4>4</vt:i4>"),
+            std::string::npos)
+      << app;
+  EXPECT_NE(
+      app.find("<vt:vector size=\"5\" baseType=\"lpstr\"><vt:lpstr>Data</vt:lpstr>"
+               "<vt:lpstr>Report</vt:lpstr><vt:lpstr>Notes</vt:lpstr><vt:lpstr>Extra</vt:lpstr>"
+               "<vt:lpstr>DataIds</vt:lpstr>"),
+      std::string::npos)
+      << app;
 
   const QJsonObject dump = Dump(file);
   EXPECT_EQ(SheetNamesOf(dump), (QStringList{"Data", "Report", "Notes", "Extra"}));

@@ -117,9 +117,9 @@ std::map<std::string, std::pair<std::string, std::string>> PackageParts(const QS
 // sheets or carry the new sheet's formats may differ, the calculation chain
 // may go, every other part is copied as it was stored.
 void ExpectEveryPartKept(const QString& original, const QString& written) {
-  static const std::set<std::string> listing = {"[Content_Types].xml", "xl/workbook.xml",
+  static const std::set<std::string> listing = {"[Content_Types].xml",        "xl/workbook.xml",
                                                 "xl/_rels/workbook.xml.rels", "xl/styles.xml",
-                                                "docProps/core.xml"};
+                                                "docProps/core.xml",          "docProps/app.xml"};
   const auto before = PackageParts(original);
   const auto after = PackageParts(written);
   for (const auto& [name, part] : before) {

@@ -4,9 +4,11 @@
 // its own, and everything else stays as stored.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "reader_test_support.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/cell_styles.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/workbook_file.h"
@@ -175,4 +177,48 @@ TEST(PackageUpdate, RowsAndASheetAddedChangeOnlyWhatListsThemAndFollowsThem) {
   EXPECT_EQ(back.Sheet(0).GetAsText(0, 0), u"richtext");
   EXPECT_EQ(back.Sheet(0).GetAsText(0, 1), u"44000");
   EXPECT_EQ(back.Sheet(2).GetAsText(0, 0), u"rich");
+}
+
+// A chart sheet has no place in the model but keeps its place in the sheet
+// list, and a new sheet may not take its name.
+TEST(PackageUpdate, ChartSheetsStayAndKeepTheirNames) {
+  Parts parts = Package();
+  for (auto& [name, text] : parts) {
+    if (name == "xl/workbook.xml")
+      text.replace(text.find("</sheets>"), 0,
+                   "<sheet name=\"Chart\" sheetId=\"3\" r:id=\"rId9\"/>");
+    if (name == "xl/_rels/workbook.xml.rels")
+      text.replace(text.find("</Relationships>"), 0,
+                   Relationship("rId9", "chartsheet", "chartsheets/sheet1.xml"));
+    if (name == "[Content_Types].xml")
+      text.replace(text.find("</Types>"), 0,
+                   Override("xl/chartsheets/sheet1.xml", "chartsheet+xml"));
+  }
+  parts.push_back({"xl/chartsheets/sheet1.xml", "<chartsheet xmlns=\"" + kMain + "\"/>"});
+  const auto path = TempPath("charts.xlsx");
+  WriteAll(path, BuildZip(parts));
+
+  TXLSWorkbook wb;
+  wb.SetFilename(path.string());
+  ReadWorkbookFile(wb);
+  ASSERT_EQ(wb.SheetCount(), 2);
+  wb.InsertSheets(2, 1);
+  wb.Sheet(2).SetName(u"CHART");
+  wb.Sheet(2).SetText(0, 0, u"x");
+  wb.SetFilename(TempPath("charts_clash.xlsx").string());
+  try {
+    WriteWorkbookFile(wb);
+    ADD_FAILURE() << "written";
+  } catch (const WorkbookError& error) {
+    EXPECT_STREQ(error.what(), "There is allready a sheet with name \"Chart\"");
+  }
+  EXPECT_FALSE(std::filesystem::exists(wb.Filename()));
+
+  wb.Sheet(2).SetName(u"Table");
+  WriteWorkbookFile(wb);
+  const ZipReader zip = ZipReader::OpenFile(wb.Filename());
+  EXPECT_TRUE(Has(PartOf(zip, "xl/workbook.xml"),
+                  "<sheet name=\"Chart\" sheetId=\"3\" r:id=\"rId9\"/><sheet name=\"Table\" "
+                  "sheetId=\"4\" r:id=\"rId3\"/></sheets>"));
+  EXPECT_EQ(PartOf(zip, "xl/chartsheets/sheet1.xml"), "<chartsheet xmlns=\"" + kMain + "\"/>");
 }
