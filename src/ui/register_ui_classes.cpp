@@ -17,6 +17,8 @@
 #include "ui/framework/save_load_agent.h"
 #include "ui/logon/db_logon_form.h"
 #include "ui/logon/ms_sql_logon_form.h"
+#include "ui/logon/mysql_logon_form.h"
+#include "ui/logon/odbc_logon_form.h"
 #include "ui/logon/postgres_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/main_form.h"
@@ -112,4 +114,6 @@ void RegisterUiClasses() {
   KeepLogonForm<TMsSqlLogonForm>(QStringLiteral("MsSql"), QStringLiteral("SQL Server"));
   KeepLogonForm<TSqliteLogonForm>(QStringLiteral("Sqlite"), QStringLiteral("SQLite"));
   KeepLogonForm<TPostgresLogonForm>(QStringLiteral("Postgres"), QStringLiteral("PostgreSQL"));
+  KeepLogonForm<TMySqlLogonForm>(QStringLiteral("Mysql"), QStringLiteral("MariaDB/MySQL"));
+  KeepLogonForm<TOdbcLogonForm>(QStringLiteral("Odbc"), QStringLiteral("ODBC"));
 }

@@ -24,6 +24,10 @@ TForwardedConnection::TForwardedConnection(int clientSocket, ssh_channel_struct*
   FCallbacks.channel_write_wontblock_function = &OnWindow;
   ssh_callbacks_init(&FCallbacks);
   ssh_set_channel_callbacks(FChannel, &FCallbacks);
+  // A server that speaks first (MariaDB's greeting) may have sent data that
+  // libssh took in with the channel's confirmation, before these callbacks
+  // were there to note it: the first round looks at the channel anyway.
+  FAttention = true;
 }
 
 TForwardedConnection::~TForwardedConnection() {

@@ -236,7 +236,7 @@ TEST_F(ExitStatus, ArgumentsThatAskForNothingRunNothing) {
       {Connection() + QStringList{"workspace=" + Path("binary.txt")},
        "workspace file: " + Path("binary.txt") + " is not a text file."},
       {{"dbtype=oracle", "database=" + FDatabase, "session=" + session},
-       "unknown database type: oracle (known: mssql, postgres, sqlite)"},
+       "unknown database type: oracle (known: mssql, postgres, mysql, odbc, sqlite)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Message.toStdString());

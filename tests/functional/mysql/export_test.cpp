@@ -86,6 +86,25 @@ TEST_P(Export, EveryTableOfASchemaIntoAFileEach) {
   EXPECT_EQ(cities[0], (QStringList{"city", "customers"}));
 }
 
+using TypedExport = ServerSuite;
+
+TEST_F(TypedExport, ZeroDatesAndLongTimesStayTextsInTypedColumns) {
+  for (const QString ext : {"xlsx", "xls"}) {
+    SCOPED_TRACE(ext);
+    const QString book = Path("typed." + ext);
+    const TRunResult run = RunTarvelo(LogonArguments(Port()) +
+                                      QStringList{"query=select col_date, col_time, col_datetime"
+                                                  " from all_types order by id",
+                                                  "file=" + book, "sheet=T", "typed_cells=1",
+                                                  "logfile=" + Path("typed.log")});
+    ASSERT_EQ(run.ExitCode, 0) << run.StdErr << ReadText(Path("typed.log"));
+    const QList<QStringList> rows = SheetCells(book, "T");
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1].value(1), "838:59:59");
+    EXPECT_EQ(rows[2], (QStringList{"0000-00-00", "-00:00:01", "0000-00-00 00:00:00"}));
+  }
+}
+
 using ReadOnlyExport = ServerSuite;
 
 TEST_F(ReadOnlyExport, AQueryThatWouldWriteFailsTheItemAndWritesNothing) {

@@ -73,6 +73,26 @@ TEST(SplitPostgresScript, RespectsQuotesDollarBodiesAndComments) {
     EXPECT_EQ(SplitPostgresScript(QString::fromUtf8(c.script)), c.statements) << c.name;
 }
 
+TEST(SplitMySqlScript, RespectsQuotesBackquotesAndComments) {
+  const SplitCase cases[] = {
+      {"plain", "select 1; select 2", {"select 1", "select 2"}},
+      {"semicolons in strings with both escapes and in names",
+       "select 'a\\';b', \"c\\\";d\", 'it''s;' from `x;y`; select 2",
+       {"select 'a\\';b', \"c\\\";d\", 'it''s;' from `x;y`", "select 2"}},
+      {"a doubled backquote stays in the name",
+       "select 1 from `a``;b`; select 2",
+       {"select 1 from `a``;b`", "select 2"}},
+      {"hash and dash comments (the dash one needs a blank)",
+       "select 1 # not; here\n; select 2 -- no; here\n; select 3--1;",
+       {"select 1 # not; here", "select 2 -- no; here", "select 3--1"}},
+      {"block comments do not nest",
+       "select /* a /* b; */ 1; select 2",
+       {"select /* a /* b; */ 1", "select 2"}},
+  };
+  for (const SplitCase& c : cases)
+    EXPECT_EQ(SplitMySqlScript(QString::fromUtf8(c.script)), c.statements) << c.name;
+}
+
 TEST(SplitGoBatches, CutsAtLinesHoldingOnlyGo) {
   const SplitCase cases[] = {
       {"one batch", "select 1; select 2", {"select 1; select 2"}},

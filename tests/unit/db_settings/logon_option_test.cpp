@@ -6,6 +6,8 @@
 #include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/ms_sql_db_logon_option.h"
+#include "db/mysql_db_logon_option.h"
+#include "db/odbc_db_logon_option.h"
 #include "db/password_cipher.h"
 #include "db/postgres_db_logon_option.h"
 #include "db/sqlite_db_logon_option.h"
@@ -310,6 +312,91 @@ TEST(PostgresLogonOption, SessionSectionKeysAndDefaults) {
   defaults.LoadFromFile(path, "Missing");
   EXPECT_EQ(defaults.FPort, "5432");
   EXPECT_EQ(defaults.FPassword, "");
+}
+
+TEST(MySqlLogonOption, CommandLineSessionSectionAndConnection) {
+  TMySqlDBLogonOption o;
+  EXPECT_FALSE(o.Validate());
+  EXPECT_EQ(o.FLastError, "Please choose Server.");
+  qputenv(TMySqlDBLogonOption::kPasswordVariable, "from env");
+  o.LoadFromParams({"server=alias", "mysql_server= db.example.org ", "database=shop",
+                    "mysql_username=report", "mysql_port=x", "mysql_sslmode=REQUIRED"});
+  qunsetenv(TMySqlDBLogonOption::kPasswordVariable);
+  EXPECT_EQ(o.FServer, "db.example.org");
+  EXPECT_EQ(o.FDatabase, "shop");
+  EXPECT_EQ(o.FPassword, "from env");
+  EXPECT_EQ(o.FSSLMode, "required");
+  o.LoadFromParams({"mysql_server=h", "mysql_database=d", "password=given"});
+  EXPECT_EQ(o.FPort, "3306");
+  EXPECT_EQ(o.GetCmdLineParams(),
+            " dbtype=\"mysql\" mysql_username=\"\" mysql_password=\"given\" mysql_server=\"h\""
+            " mysql_port=\"3306\" mysql_database=\"d\"");
+  EXPECT_EQ(o.GetRegistryKey(), "Software\\Corvanta\\MysqlList");
+
+  o.FPort = "x";
+  TDBConnection c;
+  o.ApplyToConnection(c);
+  EXPECT_EQ(c.GetPort(), 3306);
+
+  testsupport::TempFolder folder;
+  const QString path = folder.file("s.uld");
+  o.FPassword = "password";
+  o.FSSLMode = "required";
+  o.SaveToFile(path, "SourceDB");
+  EXPECT_EQ(ReadAll(path),
+            "[SourceDB]\r\nSavePassword=0\r\nPasswordEncrypted=1\r\nPassword=2D09193762638B6E\r\n"
+            "UseUnicode=0\r\nUseSSH=0\r\nDBType=MySQL\r\nServer=h\r\nPort=x\r\n"
+            "Username=\r\nDatabase=d\r\nSSLMode=required\r\n");
+  TMySqlDBLogonOption defaults;
+  defaults.LoadFromFile(path, "Missing");
+  EXPECT_EQ(defaults.FPort, "3306");
+}
+
+TEST(OdbcLogonOption, CommandLineSessionSectionAndConnection) {
+  TOdbcDBLogonOption o;
+  EXPECT_FALSE(o.Validate());
+  EXPECT_EQ(o.FLastError, "Please choose Data Source.");
+  qputenv(TOdbcDBLogonOption::kPasswordVariable, "from env");
+  o.LoadFromParams({"odbc_dsn= Sales ", "username=report"});
+  EXPECT_EQ(o.FDataSource, "Sales");
+  EXPECT_EQ(o.FUsername, "report");
+  EXPECT_EQ(o.FPassword, "from env");
+  // A password in the string wins over the environment; an argument over both.
+  o.LoadFromParams({"odbc_connect=DRIVER={D};PWD=in string;Database=x"});
+  EXPECT_EQ(o.FPassword, "in string");
+  o.LoadFromParams({"odbc_connect=DRIVER={D};PWD=in string;Database=x", "odbc_password=arg"});
+  qunsetenv(TOdbcDBLogonOption::kPasswordVariable);
+  EXPECT_EQ(o.FPassword, "arg");
+  EXPECT_EQ(o.FConnectString, "DRIVER={D};Database=x");
+  EXPECT_TRUE(o.Validate());
+  EXPECT_EQ(o.GetCmdLineParams(),
+            " dbtype=\"odbc\" odbc_connect=\"DRIVER={D};Database=x\" odbc_username=\"\""
+            " odbc_password=\"arg\"");
+  EXPECT_EQ(o.GetRegistryKey(), "Software\\Corvanta\\OdbcList");
+
+  TDBConnection c;
+  o.ApplyToConnection(c);
+  EXPECT_EQ(c.GetDatabase(), "DRIVER={D};Database=x");
+  EXPECT_EQ(c.GetSpecificOption("ConnectString"), "DRIVER={D};Database=x");
+  TOdbcDBLogonOption back;
+  back.ReadFromConnection(c);
+  EXPECT_EQ(back.FConnectString, "DRIVER={D};Database=x");
+  EXPECT_EQ(back.FDataSource, "");
+
+  // A string written by hand into a session file gives its password up on loading.
+  testsupport::TempFolder folder;
+  const QString path = folder.file("s.uld");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[SourceDB]\r\nDBType=ODBC\r\nConnectString=DSN=x;PWD=hand\r\n");
+  file.close();
+  TOdbcDBLogonOption loaded;
+  loaded.LoadFromFile(path, "SourceDB");
+  EXPECT_EQ(loaded.FConnectString, "DSN=x");
+  EXPECT_EQ(loaded.FPassword, "hand");
+  loaded.FPassword.clear();
+  loaded.SaveToFile(path, "SourceDB");
+  EXPECT_FALSE(ReadAll(path).contains("hand"));
 }
 
 }  // namespace

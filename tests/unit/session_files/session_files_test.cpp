@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Files, SessionFiles,
                          ::testing::Values("customers.uld", "big_orders.ulq", "orders_by_year.uls",
                                            "all_tables.ula", "columns.uld", "legacy.uld",
                                            "legacy_set.ula", "query_sheets.ulq", "mssql.logon",
-                                           "sqlite.logon", "postgres.logon", "presented.uld",
-                                           "presented_set.ula"),
+                                           "sqlite.logon", "postgres.logon", "mysql.logon",
+                                           "odbc.logon", "presented.uld", "presented_set.ula"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& c : name)
