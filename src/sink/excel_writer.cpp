@@ -1,5 +1,7 @@
 #include "sink/excel_writer.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -55,6 +57,10 @@ void CopyToBackup(const QString& from, const QString& to) {
     if (n == 0) break;
     backup.Write(buffer.constData(), size_t(n));
   }
+  // The copy may be read by whoever may read the workbook, nobody else.
+  struct stat st;
+  if (::fstat(source.handle(), &st) == 0)
+    ::chmod(backup.TemporaryPath().c_str(), st.st_mode & 07777);
   backup.Commit();
 }
 

@@ -43,6 +43,7 @@ bool TConvertItem::EndsOutput() const {
 void TConvertItem::Prepare() {
   // Before anything runs or is written.
   FRowsSelect->CheckLoadRowsType();
+  if (FRowsSelect->IsPart()) FRowsSelect->CheckValues();
   Step("SourceOptions.PrepareConvert");
   TLog::GetLogger(QStringLiteral("cmdline")).Info(QStringLiteral("SourceOptions.PrepareConvert"));
   FSourceOptions->PrepareConvert();

@@ -228,10 +228,15 @@ TEST_F(WorkbookOutcomes, TheUsersFilesBesideATargetStayAndAMissingBackupStopsThe
   expected.sort();
   EXPECT_EQ(left, expected);
 
-  // With the backup possible the old workbook goes to k.xlsx.bak.
+  // With the backup possible the old workbook goes to k.xlsx.bak, readable
+  // by no more users than the workbook itself.
   ASSERT_TRUE(QDir(book + ".bak").removeRecursively());
+  ASSERT_EQ(::chmod(QFile::encodeName(book).constData(), 0600), 0);
   ASSERT_EQ(Run(QuerySession("third", "select 3 as three", book, "Third", true)).ExitCode, 0);
   EXPECT_EQ(ReadText(book + ".bak").toLatin1(), former);
+  struct stat backup;
+  ASSERT_EQ(::stat(QFile::encodeName(book + ".bak").constData(), &backup), 0);
+  EXPECT_EQ(backup.st_mode & 0777, 0600u);
   EXPECT_EQ(SheetNames(ReadSheets(book)), QStringList{"Third"});
 }
 
