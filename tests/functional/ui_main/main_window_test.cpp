@@ -33,6 +33,8 @@
 #include "engine/factory/session_class_constructors.h"
 #include "engine/session/recent_file_list.h"
 #include "log_capture.h"
+#include "logging/log.h"
+#include "logging/logger.h"
 #include "tds_test_server.h"
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
@@ -357,6 +359,7 @@ TEST_F(MainWindow, ClosingDuringAnExportAsksWhetherToStopIt) {
 
 TEST_F(MainWindow, TheErrorBoxSaysTheReasonFirstAndFoldsTheLog) {
   const QString reason = "Can not replace file \"/data/orders.xlsx\": it is read-only";
+  TLog::GetLogger().Debug("ExcelWriter.AfterWork orders.xlsx");
   TExceptionReportDlg dialog(reason);
   dialog.show();
   QStringList labels;
@@ -369,7 +372,7 @@ TEST_F(MainWindow, TheErrorBoxSaysTheReasonFirstAndFoldsTheLog) {
   dialog.btnDetails->click();
   EXPECT_TRUE(dialog.memLog->isVisible());
   EXPECT_GT(dialog.height(), folded);
-  EXPECT_FALSE(dialog.memLog->toPlainText().isEmpty());
+  EXPECT_TRUE(dialog.memLog->toPlainText().contains("ExcelWriter.AfterWork orders.xlsx"));
   dialog.btnDetails->click();
   EXPECT_FALSE(dialog.memLog->isVisible());
   QGuiApplication::clipboard()->clear();
