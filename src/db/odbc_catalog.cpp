@@ -108,9 +108,7 @@ SQLHDBC ConnectionOf(const QSqlDatabase& database) {
 // pointer; a null pointer means "not restricted").
 struct TWideArgument {
   explicit TWideArgument(const QString& text) : Text(text), Null(text.isEmpty()) {}
-  SQLWCHAR* Pointer() {
-    return Null ? nullptr : reinterpret_cast<SQLWCHAR*>(Text.data());
-  }
+  SQLWCHAR* Pointer() { return Null ? nullptr : reinterpret_cast<SQLWCHAR*>(Text.data()); }
   SQLSMALLINT Length() const { return Null ? 0 : SQLSMALLINT(Text.size()); }
   QString Text;
   bool Null;
