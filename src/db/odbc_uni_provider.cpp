@@ -133,7 +133,12 @@ void TOdbcUniProvider::PrepareDatabase(QSqlDatabase& database,
 }
 
 void TOdbcUniProvider::AfterOpen(QSqlDatabase& database, const TDBConnection&) const {
-  QString quote = OdbcInfoText(database, QStringLiteral("IdentifierQuote"));
+  QString quote = QStringLiteral("\"");
+  try {
+    quote = OdbcInfoText(database, QStringLiteral("IdentifierQuote"));
+  } catch (const EDBError&) {
+    // A driver that can not tell gets the standard's double quote.
+  }
   // A blank: the driver quotes no names.
   if (quote.trimmed().isEmpty()) quote.clear();
   const QMutexLocker lock(&gQuoteMutex);
