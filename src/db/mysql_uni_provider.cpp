@@ -167,8 +167,10 @@ void TMySQLUniProvider::PrepareDatabase(QSqlDatabase& database,
   const int timeout = MySqlConnectTimeout(GetConfigIniFileName());
   // Only numbers go into the driver's option text.
   QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeout);
-  // Asking for a certificate authority folder makes the client ask for TLS.
-  if (sslMode == QLatin1String("required")) options += QStringLiteral(";SSL_CAPATH=/etc/ssl/certs");
+  // A cipher list makes the client ask for TLS when the server offers it
+  // (and go on unencrypted when it does not); the certificate is not checked,
+  // as in the MySQL client's own modes up to "required".
+  if (sslMode != QLatin1String("disabled")) options += QStringLiteral(";SSL_CIPHER=HIGH");
   database.setConnectOptions(options);
 }
 
