@@ -158,6 +158,7 @@ void TDBQuery::CountWithFallback() {
 
 void TDBQuery::Execute() {
   Close();
+  if (!FConnection) throw EDBError(QStringLiteral("Connection is not defined"));
   const auto lock = LockDriver(FConnection);
   FRowsAffected = 0;
   if (FQueryRecCount) CountOnServer();
