@@ -162,7 +162,7 @@ void TDBQuery::Execute() {
   const auto lock = LockDriver(FConnection);
   FRowsAffected = 0;
   if (FQueryRecCount) CountOnServer();
-  if (FParams.isEmpty() && ExecuteStreamed()) return;
+  if (FParams.isEmpty() && FConnection->GetProvider().StreamsResults() && ExecuteStreamed()) return;
   FQuery = NewSqlQuery();
   bool ok;
   if (FParams.isEmpty()) {
