@@ -257,6 +257,15 @@ QString OdbcInfoText(const QSqlDatabase& database, const QString& name) {
                                           qsizetype(std::size(buffer)) - 1));
 }
 
+bool OdbcReadsColumnsInAnyOrder(const QSqlDatabase& database) {
+  const SQLHDBC connection = ConnectionOf(database);
+  SQLUINTEGER extensions = 0;
+  if (!SQL_SUCCEEDED(CheckedApi().GetInfo(connection, SQL_GETDATA_EXTENSIONS, &extensions,
+                                          sizeof extensions, nullptr)))
+    return false;
+  return (extensions & SQL_GD_ANY_ORDER) != 0;
+}
+
 QStringList OdbcDataSourceNames() {
   if (!Api().Complete()) return {};
   const TOdbcApi& api = Api();
