@@ -3,8 +3,8 @@
 // the driver, how connection settings become a driver connection, how a script
 // is cut into statements, the field type of a result column, and the statements
 // behind record counts and metadata. One provider object exists per kind
-// ("SQL Server", "SQLite", "PostgreSQL", "MySQL", "ODBC"); connections with that provider name use
-// it.
+// ("SQL Server", "SQLite", "PostgreSQL", "MySQL", "ODBC"); connections with
+// that provider name use it.
 //
 // Only src/db sees Qt SQL; everything else works with TDBConnection, TDBQuery,
 // TDBScript and TDBMetaData.

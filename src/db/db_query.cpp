@@ -158,10 +158,11 @@ void TDBQuery::CountWithFallback() {
 
 void TDBQuery::Execute() {
   Close();
+  if (!FConnection) throw EDBError(QStringLiteral("Connection is not defined"));
   const auto lock = LockDriver(FConnection);
   FRowsAffected = 0;
   if (FQueryRecCount) CountOnServer();
-  if (FParams.isEmpty() && ExecuteStreamed()) return;
+  if (FParams.isEmpty() && FConnection->GetProvider().StreamsResults() && ExecuteStreamed()) return;
   FQuery = NewSqlQuery();
   bool ok;
   if (FParams.isEmpty()) {

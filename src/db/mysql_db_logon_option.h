@@ -1,8 +1,8 @@
 #pragma once
 // TMySqlDBLogonOption: MariaDB/MySQL connection settings — server, port as
 // text (3306 by default), database, user name and password, and the SSL mode
-// (the MySQL client's modes in lower case; empty for the default; checked when
-// connecting, see mysql_uni_provider.h). Recent list "MysqlList";
+// (the MySQL client's modes in lower case; empty for "preferred"; checked
+// when connecting, see mysql_uni_provider.h). Recent list "MysqlList";
 // session-file and registry keys "Server", "Port", "Username", "Database",
 // "SSLMode" after the common ones.
 //

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <charconv>
+#include <string>
 
 #include "db/db_error.h"
 #include "db/field_value_text.h"
@@ -117,7 +118,10 @@ TMySQLRowCursor::TMySQLRowCursor(st_mysql* handle, st_mysql_res* result, std::ve
       FInTransaction(inTransaction) {}
 
 TMySQLRowCursor::~TMySQLRowCursor() {
-  if (FResult) mysql_free_result(FResult);
+  if (FResult) {
+    if (!FDone) StopSending();
+    mysql_free_result(FResult);
+  }
   // Results a statement left behind (a procedure's status) must be read before
   // the connection runs anything else.
   while (mysql_more_results(FHandle) && mysql_next_result(FHandle) == 0) {
@@ -129,6 +133,33 @@ TMySQLRowCursor::~TMySQLRowCursor() {
 void EndReadOnlyTransaction(st_mysql* handle) {
   static const char kCommit[] = "commit";
   mysql_real_query(handle, kCommit, sizeof kCommit - 1);
+}
+
+void TMySQLRowCursor::StopSending() {
+  // Freeing the result reads every row the server still has to send; most
+  // results left early have few, so a few are read first.
+  for (int i = 0; i < kRowsReadBeforeStopping; ++i)
+    if (!mysql_fetch_row(FResult)) return;
+  StopQuery(FHandle);
+}
+
+void StopQuery(st_mysql* handle) {
+  MYSQL* other = mysql_init(nullptr);
+  if (!other) return;
+  unsigned int timeout = 5;
+  mysql_optionsv(other, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+  // An encrypted session is stopped through an encrypted connection only.
+  if (mysql_get_ssl_cipher(handle)) {
+    my_bool enforce = 1;
+    mysql_optionsv(other, MYSQL_OPT_SSL_ENFORCE, &enforce);
+  }
+  if (mysql_real_connect(other, handle->host, handle->user, handle->passwd, nullptr, handle->port,
+                         handle->unix_socket, 0)) {
+    const std::string sql = "kill query " + std::to_string(mysql_thread_id(handle));
+    // When it fails, the rest of the rows are read and dropped instead.
+    mysql_real_query(other, sql.data(), static_cast<unsigned long>(sql.size()));
+  }
+  mysql_close(other);
 }
 
 bool TMySQLRowCursor::Step() {

@@ -2,7 +2,8 @@
 // TMySQLRowCursor: the rows of an unbuffered MariaDB/MySQL result (the server
 // sends them as they are read; nothing is held but the current row), read with
 // Connector/C's text protocol. Owns the result: destroying the cursor frees it
-// (reading and dropping the rows the server has not sent yet), collects any
+// (a result left with more than a few rows to go is stopped on the server
+// first, StopQuery, rather than read to its end), collects any
 // result the statement left behind, so the connection can run the next one,
 // and ends the read-only transaction the statement ran in.
 //
@@ -32,6 +33,8 @@ struct st_mysql_res;
 class TMySQLRowCursor : public TNativeRowCursor {
  public:
   enum class TKind { Text, Digits, Float, Double, Binary, Bit1, Bits };
+  // Rows read and dropped before a result left early is stopped on the server.
+  static constexpr int kRowsReadBeforeStopping = 1000;
 
   // `inTransaction`: the statement runs in a read-only transaction that ends
   // (EndReadOnlyTransaction) when the cursor goes.
@@ -45,6 +48,8 @@ class TMySQLRowCursor : public TNativeRowCursor {
   void AppendText(int column, std::u16string& to) const override;
 
  private:
+  void StopSending();
+
   st_mysql* FHandle;
   st_mysql_res* FResult;
   std::vector<TKind> FKinds;
@@ -54,6 +59,10 @@ class TMySQLRowCursor : public TNativeRowCursor {
   bool FDone = false;
   bool FInTransaction;
 };
+
+// Stops the statement running on the connection (KILL QUERY from a second
+// connection with the same login); the connection itself stays.
+void StopQuery(st_mysql* handle);
 
 // Ends the read-only transaction a reading statement ran in; a connection
 // that is gone has none left to end.

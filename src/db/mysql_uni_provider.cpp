@@ -167,8 +167,10 @@ void TMySQLUniProvider::PrepareDatabase(QSqlDatabase& database,
   const int timeout = MySqlConnectTimeout(GetConfigIniFileName());
   // Only numbers go into the driver's option text.
   QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeout);
-  // Asking for a certificate authority folder makes the client ask for TLS.
-  if (sslMode == QLatin1String("required")) options += QStringLiteral(";SSL_CAPATH=/etc/ssl/certs");
+  // A cipher list makes the client ask for TLS when the server offers it
+  // (and go on unencrypted when it does not); the certificate is not checked,
+  // as in the MySQL client's own modes up to "required".
+  if (sslMode != QLatin1String("disabled")) options += QStringLiteral(";SSL_CIPHER=HIGH");
   database.setConnectOptions(options);
 }
 
@@ -180,9 +182,13 @@ void TMySQLUniProvider::AfterOpen(QSqlDatabase& database, const TDBConnection& c
         QStringLiteral("SSL mode required: the connection to the server is not"
                        " encrypted"));
   // QMYSQL switches the session to UTC; TIMESTAMP values are read in the
-  // server's own time zone, as its clients show them.
-  static const char kTimeZone[] = "set time_zone = @@global.time_zone";
-  if (mysql_real_query(handle, kTimeZone, sizeof kTimeZone - 1) != 0)
+  // server's own time zone, as its clients show them. A streamed result whose
+  // reader pauses (a slow disk, a stopped progress window) is ended by the
+  // server after net_write_timeout seconds, 60 by default: ten minutes at least.
+  static const char kSession[] =
+      "set time_zone = @@global.time_zone,"
+      " net_write_timeout = greatest(@@session.net_write_timeout, 600)";
+  if (mysql_real_query(handle, kSession, sizeof kSession - 1) != 0)
     throw EDBError(MySqlErrorText(handle));
   if (mysql_set_character_set(handle, "utf8mb4") != 0) throw EDBError(MySqlErrorText(handle));
 }

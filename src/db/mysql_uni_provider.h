@@ -5,12 +5,13 @@
 // Connection: host, port (3306 when not set), database, user name and
 // password; a connection attempt gives up after the "ConnectTimeout" seconds
 // of config.ini's section "MySql" (15 by default), read at every connect. The
-// provider option "SSLMode" is one of the MySQL client's modes ("disabled",
-// "preferred", "required"; empty for the default) and is checked before
-// anything is sent: "required" fails the logon when the connection is not
-// encrypted. The modes that verify the server's certificate ("verify_ca",
-// "verify_identity") cannot be honoured through this driver and are refused
-// rather than silently weakened. After connecting, the session's time zone is
+// provider option "SSLMode" is one of the MySQL client's modes, checked before
+// anything is sent: "disabled" never encrypts; "preferred" (also when empty,
+// as in the MySQL client) encrypts when the server offers TLS; "required"
+// fails the logon when the connection is not encrypted. Like the MySQL
+// client's, these modes do not check the server's certificate; the modes that
+// do ("verify_ca", "verify_identity") cannot be honoured through this driver
+// and are refused rather than silently weakened. After connecting, the session's time zone is
 // the server's (QMYSQL sets UTC), so TIMESTAMP values read as the server's
 // own clients show them, and its character set is utf8mb4.
 //

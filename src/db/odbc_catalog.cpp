@@ -108,9 +108,7 @@ SQLHDBC ConnectionOf(const QSqlDatabase& database) {
 // pointer; a null pointer means "not restricted").
 struct TWideArgument {
   explicit TWideArgument(const QString& text) : Text(text), Null(text.isEmpty()) {}
-  SQLWCHAR* Pointer() {
-    return Null ? nullptr : reinterpret_cast<SQLWCHAR*>(Text.data());
-  }
+  SQLWCHAR* Pointer() { return Null ? nullptr : reinterpret_cast<SQLWCHAR*>(Text.data()); }
   SQLSMALLINT Length() const { return Null ? 0 : SQLSMALLINT(Text.size()); }
   QString Text;
   bool Null;
@@ -257,6 +255,15 @@ QString OdbcInfoText(const QSqlDatabase& database, const QString& name) {
     throw EDBError(Diagnostic(SQL_HANDLE_DBC, connection));
   return FromWide(buffer, qMin<qsizetype>(length / qsizetype(sizeof(SQLWCHAR)),
                                           qsizetype(std::size(buffer)) - 1));
+}
+
+bool OdbcReadsColumnsInAnyOrder(const QSqlDatabase& database) {
+  const SQLHDBC connection = ConnectionOf(database);
+  SQLUINTEGER extensions = 0;
+  if (!SQL_SUCCEEDED(CheckedApi().GetInfo(connection, SQL_GETDATA_EXTENSIONS, &extensions,
+                                          sizeof extensions, nullptr)))
+    return false;
+  return (extensions & SQL_GD_ANY_ORDER) != 0;
 }
 
 QStringList OdbcDataSourceNames() {

@@ -34,6 +34,10 @@ QStringList OdbcCatalogNames(const QSqlDatabase& database);
 // "DBMSName", "DBMSVersion", "DriverName", "DataSourceName".
 QString OdbcInfoText(const QSqlDatabase& database, const QString& name);
 
+// Whether the driver lets a row's columns be read in any order
+// (SQLGetInfo SQL_GETDATA_EXTENSIONS has SQL_GD_ANY_ORDER).
+bool OdbcReadsColumnsInAnyOrder(const QSqlDatabase& database);
+
 // The data sources of the user's and the system's odbc.ini, by name (sorted,
 // without duplicates); empty when no driver manager can be loaded.
 QStringList OdbcDataSourceNames();

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <atomic>
 
 #include "db/db_connection.h"
 #include "db/db_error.h"
@@ -15,6 +16,8 @@ namespace {
 
 QMutex gQuoteMutex;
 QString gIdentifierQuote = QStringLiteral("\"");
+// Whether the driver logged on last reads columns in any order.
+std::atomic<bool> gAnyOrder{false};
 
 // The value as it stands when it holds nothing a connection string reads
 // specially (some drivers keep the braces of a braced user name), else in
@@ -133,9 +136,19 @@ void TOdbcUniProvider::PrepareDatabase(QSqlDatabase& database,
 }
 
 void TOdbcUniProvider::AfterOpen(QSqlDatabase& database, const TDBConnection&) const {
-  QString quote = OdbcInfoText(database, QStringLiteral("IdentifierQuote"));
+  QString quote = QStringLiteral("\"");
+  try {
+    quote = OdbcInfoText(database, QStringLiteral("IdentifierQuote"));
+  } catch (const EDBError&) {
+    // A driver that can not tell gets the standard's double quote.
+  }
   // A blank: the driver quotes no names.
   if (quote.trimmed().isEmpty()) quote.clear();
+  try {
+    gAnyOrder = OdbcReadsColumnsInAnyOrder(database);
+  } catch (const EDBError&) {
+    gAnyOrder = false;
+  }
   const QMutexLocker lock(&gQuoteMutex);
   gIdentifierQuote = quote;
 }
@@ -152,6 +165,9 @@ TFieldType TOdbcUniProvider::GetFieldType(const QSqlQuery& query, int column) co
 
 std::unique_ptr<TExactValueReader> TOdbcUniProvider::NewExactValueReader(
     const QSqlQuery& query) const {
+  // The reader takes its columns before QODBC reads the row in order; a driver
+  // that reads columns only in order gives QODBC's values instead.
+  if (!gAnyOrder) return nullptr;
   return TOdbcExactValueReader::ForResult(query);
 }
 

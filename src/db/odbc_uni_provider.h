@@ -15,7 +15,8 @@
 // is kept for the dialect (OdbcIdentifierQuote). Field types come from the
 // ODBC SQL types of the result (OdbcSqlTypeToFieldType; types the program
 // does not know are texts); decimals, floats and time stamps are read past
-// QODBC as for SQL Server (odbc_exact_value_reader.h). Drivers may not allow a
+// QODBC as for SQL Server (odbc_exact_value_reader.h) when the driver lets a
+// row's columns be read in any order (else QODBC's values are taken). Drivers may not allow a
 // second statement while a result is open, so long-lived readers use a
 // connection of their own. Scripts are cut at ";" outside quotes and comments.
 #include "db/db_provider.h"

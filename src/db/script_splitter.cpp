@@ -176,17 +176,53 @@ QStringList SplitPostgresScript(const QString& script) {
   return statements;
 }
 
+namespace {
+
+// A "DELIMITER x" line of the MySQL client starting at `at` (the start of a
+// line with only blanks before it in the statement): its end (after the line
+// break) and the new delimiter; -1 when there is none.
+qsizetype DelimiterCommandEnd(const QString& text, qsizetype at, QString& delimiter) {
+  static const QString kWord = QStringLiteral("delimiter");
+  if (text.mid(at, kWord.size()).compare(kWord, Qt::CaseInsensitive) != 0) return -1;
+  qsizetype i = at + kWord.size();
+  if (i >= text.size() || (text.at(i) != QLatin1Char(' ') && text.at(i) != QLatin1Char('\t')))
+    return -1;
+  qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), i);
+  if (lineEnd < 0) lineEnd = text.size();
+  const QString word = text.mid(i, lineEnd - i).trimmed().section(QLatin1Char(' '), 0, 0);
+  if (word.isEmpty()) return -1;
+  delimiter = word;
+  return lineEnd < text.size() ? lineEnd + 1 : lineEnd;
+}
+
+bool OnlyBlanks(const QString& text, qsizetype from, qsizetype to) {
+  for (qsizetype i = from; i < to; ++i)
+    if (!text.at(i).isSpace()) return false;
+  return true;
+}
+
+}  // namespace
+
 QStringList SplitMySqlScript(const QString& script) {
   QStringList statements;
   const qsizetype n = script.size();
+  QString delimiter = QStringLiteral(";");
   qsizetype start = 0;
   qsizetype i = 0;
   while (i < n) {
     const QChar c = script.at(i);
     const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
-    if (c == QLatin1Char(';')) {
+    if ((c == QLatin1Char('d') || c == QLatin1Char('D')) && OnlyBlanks(script, start, i) &&
+        (i == 0 || script.at(i - 1) == QLatin1Char('\n'))) {
+      const qsizetype end = DelimiterCommandEnd(script, i, delimiter);
+      if (end >= 0) {
+        start = i = end;
+        continue;
+      }
+      ++i;
+    } else if (script.mid(i, delimiter.size()) == delimiter) {
       AppendStatement(statements, script.mid(start, i - start));
-      start = ++i;
+      start = i += delimiter.size();
     } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
       i = QuotedEnd(script, i, c, true);
     } else if (c == QLatin1Char('`')) {

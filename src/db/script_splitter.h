@@ -22,8 +22,11 @@ QStringList SplitPostgresScript(const QString& script);
 
 // MariaDB/MySQL: statements end at ";" outside string literals ('...' and
 // "..." with backslash escapes and doubled quotes), backquoted names and
-// comments ("#" and "-- " to the end of the line, "/* */"). A trailing piece
-// without ";" is a statement too; blank pieces are dropped, the others trimmed.
+// comments ("#" and "-- " to the end of the line, "/* */"). A line
+// "DELIMITER x" of the MySQL client (at the start of a statement) makes x the
+// end of the statements after it, so bodies of procedures and triggers stay
+// whole. A trailing piece without the delimiter is a statement too; blank
+// pieces are dropped, the others trimmed.
 QStringList SplitMySqlScript(const QString& script);
 
 // True when the text holds nothing but blanks, ";" and comments ("--" to the

@@ -29,8 +29,8 @@ TMySqlLogonForm::TMySqlLogonForm(QWidget* parent)
   cbbSSLMode->addItem(QString());
   cbbSSLMode->addItems(MySqlSSLModes());
   cbbSSLMode->setToolTip(
-      QStringLiteral("Empty: the client library's default; required: refuse a connection "
-                     "that is not encrypted"));
+      QStringLiteral("Empty or preferred: encrypted when the server offers it; required: "
+                     "refuse a connection that is not encrypted; disabled: never encrypted"));
   GeneralForm()->addRow(QStringLiteral("SSL Mode"), cbbSSLMode);
   resize(460, sizeHint().height());
 }

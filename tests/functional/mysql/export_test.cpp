@@ -105,6 +105,27 @@ TEST_F(TypedExport, ZeroDatesAndLongTimesStayTextsInTypedColumns) {
   }
 }
 
+using Scripts = ServerSuite;
+
+TEST_F(Scripts, ASqlFileWithTheClientsDelimiterLinesRunsItsProcedure) {
+  const QString script = Path("procedure.sql");
+  QFile file(script);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "create table shop.counter (n integer);\n"
+      "DELIMITER $$\n"
+      "create procedure shop.count_to(top integer)\nbegin\n  declare i integer default 0;\n"
+      "  while i < top do set i = i + 1; insert into shop.counter values (i); end while;\n"
+      "end$$\n"
+      "DELIMITER ;\n"
+      "call shop.count_to(3);\n");
+  file.close();
+  const TRunResult run =
+      RunTarvelo(LogonArguments(Port()) + QStringList{"sql=" + script, "logfile=" + Path("p.log")});
+  EXPECT_EQ(run.ExitCode, 0) << ReadText(Path("p.log"));
+  EXPECT_EQ(Server().Column("select sum(n) from shop.counter"), QStringList{"6"});
+}
+
 using ReadOnlyExport = ServerSuite;
 
 TEST_F(ReadOnlyExport, AQueryThatWouldWriteFailsTheItemAndWritesNothing) {

@@ -197,5 +197,45 @@ TEST_F(Logon, ProductLogonDescribesRemembersAndReadsTheDictionary) {
   EXPECT_EQ(factory->GetDictionary().GetSchemas().value(0), "archive");
 }
 
+// A server of its own that offers TLS with a self-signed certificate.
+class TlsLogon : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    FServer = std::make_unique<TMyTestServer>();
+    FSkipReason = FServer->Start(true);
+    if (!FSkipReason.isEmpty()) return;
+    FServer->Exec("create user 'tls_user'@'%' identified by 'Tls pw'");
+  }
+  static void TearDownTestSuite() { FServer.reset(); }
+  void SetUp() override {
+    if (!FSkipReason.isEmpty()) GTEST_SKIP() << FSkipReason.toStdString();
+  }
+  static inline std::unique_ptr<TMyTestServer> FServer;
+  static inline QString FSkipReason;
+  TempFolder FFolder;
+};
+
+TEST_F(TlsLogon, SslModesEncryptAsTheMySqlClientsDo) {
+  const struct {
+    const char* mode;
+    bool encrypted;
+  } cases[] = {{"", true}, {"preferred", true}, {"required", true}, {"disabled", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const QString book = FFolder.file(QString("tls_%1.xlsx").arg(c.mode));
+    const TRunResult run = RunTarvelo(
+        {"dbtype=mysql", "mysql_server=127.0.0.1", "mysql_port=" + QString::number(FServer->Port()),
+         "mysql_username=tls_user", "mysql_password=Tls pw", "mysql_database=information_schema",
+         QString("mysql_sslmode=%1").arg(c.mode),
+         "query=select variable_value from information_schema.session_status"
+         " where variable_name = 'SSL_CIPHER'",
+         "file=" + book, "sheet=S", "logfile=" + FFolder.file("tls.log")});
+    ASSERT_EQ(run.ExitCode, 0) << ReadText(FFolder.file("tls.log"));
+    const QList<QStringList> rows = SheetCells(book, "S");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(!rows[1].value(0).isEmpty(), c.encrypted) << rows[1].value(0);
+  }
+}
+
 }  // namespace
 }  // namespace mytest

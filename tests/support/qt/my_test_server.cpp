@@ -99,7 +99,7 @@ void TMyTestServer::StartAsAccount(QProcess& process, const QString& program,
   process.start(program, arguments);
 }
 
-QString TMyTestServer::Start() {
+QString TMyTestServer::Start(bool tls) {
   if (!QFile::exists(QLatin1String(kServer)) || !QFile::exists(QLatin1String(kInstall)))
     return QStringLiteral("MariaDB (Debian package mariadb-server) is not installed");
   if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL")))
@@ -122,14 +122,32 @@ QString TMyTestServer::Start() {
       return QStringLiteral("mariadb-install-db failed: ") +
              QString::fromLocal8Bit(install.readAll());
   }
+  QStringList tlsArguments;
+  if (tls) {
+    const QString key = FFolder.filePath(QStringLiteral("key.pem"));
+    const QString cert = FFolder.filePath(QStringLiteral("cert.pem"));
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                   "-days", "2", "-subj", "/CN=tarvelo-test"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+      return QStringLiteral("no certificate for TLS (the openssl program): ") +
+             QString::fromLocal8Bit(openssl.readAll());
+    // Readable by the server's account; the key is a throw-away one.
+    QFile::setPermissions(key, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    tlsArguments = {"--ssl-cert=" + cert, "--ssl-key=" + key};
+  }
   FPort = sshtest::FreeLoopbackPort();
-  StartAsAccount(FProcess, QLatin1String(kServer),
-                 {"--no-defaults", "--datadir=" + data, "--socket=" + Socket(),
+  StartAsAccount(
+      FProcess, QLatin1String(kServer),
+      QStringList{"--no-defaults", "--datadir=" + data, "--socket=" + Socket(),
                   "--port=" + QString::number(FPort), "--bind-address=127.0.0.1",
                   "--pid-file=" + FFolder.filePath(QStringLiteral("mysqld.pid")),
                   "--log-error=" + FFolder.filePath(QStringLiteral("server.log")), "--skip-log-bin",
                   "--skip-name-resolve", "--innodb-flush-log-at-trx-commit=0",
-                  "--innodb-buffer-pool-size=32M", "--default-time-zone=+02:00"});
+                  "--innodb-buffer-pool-size=32M", "--default-time-zone=+02:00"} +
+          tlsArguments);
   if (!FProcess.waitForStarted(10000)) return QStringLiteral("mariadbd does not start");
   if (!WaitUntilReady()) {
     const QString log = Log();

@@ -22,8 +22,9 @@ class TMyTestServer {
   TMyTestServer(const TMyTestServer&) = delete;
   TMyTestServer& operator=(const TMyTestServer&) = delete;
 
-  // Empty on success, else why the server cannot run.
-  QString Start();
+  // Empty on success, else why the server cannot run. With `tls` the server
+  // offers TLS with a self-signed certificate made by the openssl program.
+  QString Start(bool tls = false);
   void Stop();
   bool IsRunning() const { return FProcess.state() == QProcess::Running; }
 

@@ -88,6 +88,13 @@ TEST(SplitMySqlScript, RespectsQuotesBackquotesAndComments) {
       {"block comments do not nest",
        "select /* a /* b; */ 1; select 2",
        {"select /* a /* b; */ 1", "select 2"}},
+      {"the client's DELIMITER lines keep bodies whole",
+       "DELIMITER //\ncreate procedure p() begin select 1; select 2; end//\n"
+       "delimiter ;\nselect 'delimiter x'; call p()",
+       {"create procedure p() begin select 1; select 2; end", "select 'delimiter x'", "call p()"}},
+      {"a column named delimiter is no command",
+       "select delimiter from t; select 2",
+       {"select delimiter from t", "select 2"}},
   };
   for (const SplitCase& c : cases)
     EXPECT_EQ(SplitMySqlScript(QString::fromUtf8(c.script)), c.statements) << c.name;

@@ -44,7 +44,7 @@ TEST(MySqlValueText, ServerTextsBecomeTheProgramsTexts) {
   EXPECT_EQ(out, u"-0,251.5");
 }
 
-TEST(OdbcConnectionString, ValuesThatCouldAddAttributesGoInBraces) {
+TEST(OdbcKindConnectionString, ValuesThatCouldAddAttributesGoInBraces) {
   EXPECT_EQ(OdbcConnectionString("", "Sales", "report", "pw"), "DSN=Sales;UID=report;PWD=pw");
   EXPECT_EQ(OdbcConnectionString("DRIVER={SQLite3};Database=/d.db;", "Sales", "", ""),
             "DRIVER={SQLite3};Database=/d.db");
@@ -52,7 +52,7 @@ TEST(OdbcConnectionString, ValuesThatCouldAddAttributesGoInBraces) {
             "DSN=Sales;UID={a;DSN=x};PWD={p}}w{ }");
 }
 
-TEST(OdbcConnectionString, PasswordsAreTakenOutOfTheString) {
+TEST(OdbcKindConnectionString, PasswordsAreTakenOutOfTheString) {
   const struct {
     const char* string;
     const char* without;
@@ -70,7 +70,7 @@ TEST(OdbcConnectionString, PasswordsAreTakenOutOfTheString) {
   }
 }
 
-TEST(OdbcConnectionString, QodbcGetsTheDataSourceNameFirst) {
+TEST(OdbcKindConnectionString, QodbcGetsTheDataSourceNameFirst) {
   // QODBC puts "DSN=" before a text that names no driver, server or file.
   EXPECT_EQ(QodbcDatabaseName("DSN=Sales;UID=u"), "Sales;UID=u");
   EXPECT_EQ(QodbcDatabaseName("UID=u;dsn=Sales"), "Sales;UID=u");
