@@ -165,6 +165,9 @@ class TFileDestController : public TDestController {
   void ExportChanged(QObject* sender);
 
   QString FDestKind;
+  // The source the file name was last proposed for.
+  bool FProposed = false;
+  QString FProposedFor;
   TFileDestOptions* FFileDestOptions = nullptr;
   TDestFileController FFileController;
   std::unique_ptr<TExcelExportController> FExportController;
