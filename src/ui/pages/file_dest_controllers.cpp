@@ -399,6 +399,11 @@ void TFileDestController::SourceChanged(TSourceOptions& source) {
   exportView->SelectSheet(source.GetItemName());
 }
 
+void TFileDestController::SourceLoaded(TSourceOptions& source) {
+  FProposed = true;
+  FProposedFor = source.GetItemName();
+}
+
 void TFileDestController::ViewOutput() {
   if (!FFileDestOptions) return;
   const QString file = FFileDestOptions->DestFileOptions().GetDestFile();

@@ -156,6 +156,7 @@ class TFileDestController : public TDestController {
   void SetOptions(TDataConvertModel* model) override;
   void InitUIForSubControllers() override;
   void SourceChanged(TSourceOptions& source) override;
+  void SourceLoaded(TSourceOptions& source) override;
   void ViewOutput() override;
   TDestFileController& FileController() { return FFileController; }
   TExcelExportController& ExportController() const { return *FExportController; }

@@ -19,6 +19,7 @@
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/radio_group.h"
 #include "ui/framework/set_ui_packages.h"
+#include "ui/framework/view_configuration.h"
 #include "ui/pages/open_query_dlg.h"
 #include "ui/pages/open_table_dlg.h"
 #include "ui/pages/save_excel_dlg.h"
@@ -163,6 +164,21 @@ TEST(EverydayUse, TypedTargetValuesSurviveBackAndNext) {
     EXPECT_EQ(target->cbbSheetName->currentText(), "Both years");
     EXPECT_EQ(target->grdFields->item(3, 2)->text(), "qty");
     EXPECT_EQ(target->grdFields->item(7, 0)->checkState(), Qt::Unchecked);
+  }
+
+  // A loaded session's target stays too.
+  {
+    TOpenWizard<TNTo1Wizard> w(bench, "TableSetToExcel");
+    auto* source = qobject_cast<TSelectSourceDBSchemaDlg*>(w.Wizard->SourceSetPage());
+    auto* target = qobject_cast<TSaveExcelDlg*>(w.Wizard->DestPage());
+    w.Wizard->ViewConfiguration().LoadSession(bench.File("sessions/orders_by_year.uls"));
+    const QString loaded = bench.File("workbooks/orders_by_year.xlsx");
+    EXPECT_EQ(target->edtDataFile->text(), loaded);
+    EXPECT_EQ(Checked(source->grdTableList), (QStringList{"orders_2023", "orders_2024"}));
+    Click(source->NextButton());
+    ASSERT_TRUE(target->isVisible()) << bench.Dialogs().Messages.join("; ").toStdString();
+    EXPECT_EQ(target->edtDataFile->text(), loaded);
+    EXPECT_EQ(target->cbbSheetName->currentText(), "Orders");
   }
 }
 
