@@ -27,6 +27,9 @@ class TSourceController : public TDataConvertController {
 class TDestController : public TDataConvertController {
  public:
   virtual void SourceChanged(TSourceOptions& source) {}
+  // A session was loaded: its destination belongs to this source, so the
+  // source does not count as changed until another one comes.
+  virtual void SourceLoaded(TSourceOptions& source) {}
   virtual void ViewOutput() {}
 };
 

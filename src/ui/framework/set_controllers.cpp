@@ -85,6 +85,10 @@ void T1ItemDestSetController::InitUIForSubControllers() {
   FDestController->InitUI(FUIPackage);
 }
 
+void T1ItemDestSetController::LoadOptions() {
+  if (FSourceSetOptions) FDestController->SourceLoaded(FSourceSetOptions->SourceOptions());
+}
+
 void T1ItemDestSetController::SourceSetChanged() {
   if (FSourceSetOptions) FDestController->SourceChanged(FSourceSetOptions->SourceOptions());
 }
@@ -114,6 +118,10 @@ void TNItemDestSetController::SetOptions(TDataConvertModel* model) {
 void TNItemDestSetController::InitUIForSubControllers() {
   auto& package = CheckedDowncast<TNItemDestSetUIPackage>(FUIPackage, QStringLiteral("TUIPackage"));
   FContainController->InitUI(&package.ContainPackage());
+}
+
+void TNItemDestSetController::LoadOptions() {
+  if (FSourceSetOptions) FDestController->SourceLoaded(FSourceSetOptions->SourceOptions());
 }
 
 void TNItemDestSetController::SourceSetChanged() {

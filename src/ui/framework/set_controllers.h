@@ -80,6 +80,8 @@ class T1ItemDestSetController : public TDestSetController {
   ~T1ItemDestSetController() override;
   void SetOptions(TDataConvertModel* model) override;
   void InitUIForSubControllers() override;
+  // Tells the destination controller the loaded source.
+  void LoadOptions() override;
   void SourceSetChanged() override;
   void ViewOutput() override;
   TDestController& DestController() const { return *FDestController; }
@@ -94,6 +96,8 @@ class TNItemDestSetController : public TDestSetController {
   ~TNItemDestSetController() override;
   void SetOptions(TDataConvertModel* model) override;
   void InitUIForSubControllers() override;
+  // Tells the destination controller the loaded source.
+  void LoadOptions() override;
   void SourceSetChanged() override;
   void ViewOutput() override;
 

@@ -56,7 +56,15 @@ TDBObjectView::TDBObjectView(QTreeWidget* tree, QLabel* schemaLabel, QComboBox* 
   FTree->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
     if (QTreeWidgetItem* item = FTree->itemAt(pos)) FTree->setCurrentItem(item);
+    FMenuObject = FTree->itemAt(pos) ? SelectedObject() : QString();
+    FMenuObjectIsView = !FMenuObject.isEmpty() && SelectedTable().isEmpty();
     if (FMenuBuilt) FMenu->popup(FTree->viewport()->mapToGlobal(pos));
+  });
+  // The chosen command runs right after the menu closes; then the object is
+  // forgotten, so the same command from the main menu starts empty.
+  connect(FMenu, &QMenu::aboutToHide, this, [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { FMenuObject.clear(); }, Qt::QueuedConnection);
   });
   connect(FTree, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
   connect(FSchemaCombo, &QComboBox::currentIndexChanged, this,

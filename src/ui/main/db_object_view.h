@@ -45,6 +45,10 @@ class TDBObjectView : public QObject {
   QTreeWidgetItem* TablesNode() const { return FTables; }
   QTreeWidgetItem* ViewsNode() const { return FViews; }
   QMenu* Menu() const { return FMenu; }
+  // While a command of the context menu runs: the table or view it was opened
+  // on (empty otherwise, and when it was opened elsewhere in the tree).
+  QString MenuObject() const { return FMenuObject; }
+  bool MenuObjectIsView() const { return FMenuObjectIsView; }
 
   QAction* actRefresh = nullptr;
   QAction* actCreateTable = nullptr;
@@ -52,6 +56,8 @@ class TDBObjectView : public QObject {
   QAction* actViewTableStruct = nullptr;
 
  private:
+  QString FMenuObject;
+  bool FMenuObjectIsView = false;
   void BuildMenu();
   void SchemaChanged(int index);
   void SelectionChanged();

@@ -52,9 +52,12 @@ void RunWizard(const QString& convertType, QWidget* mainWindow, Run run) {
 
 namespace ExportLauncher {
 
-void NewExport(const QString& convertType, QWidget* mainWindow) {
+void NewExport(const QString& convertType, QWidget* mainWindow, const QString& table, bool isView) {
   TLog::GetLogger().Debug(QStringLiteral("New export: ") + convertType);
-  RunWizard(convertType, mainWindow, [](IExportWizard& wizard) { wizard.ShowFirstPage(); });
+  RunWizard(convertType, mainWindow, [&](IExportWizard& wizard) {
+    if (!table.isEmpty()) wizard.ChooseSource(table, isView);
+    wizard.ShowFirstPage();
+  });
 }
 
 void OpenSession(const QString& convertType, const QString& fileName, QWidget* mainWindow) {

@@ -18,11 +18,18 @@ class IExportWizard {
   virtual int ShowFirstPage() = 0;
   // Loads the session file and shows the Summary page modally.
   virtual void LoadSession(const QString& fileName) = 0;
+  // Before ShowFirstPage: the first page starts with this table (or view) of
+  // the current schema chosen, as the user would choose it; nothing when the
+  // page chooses no tables or does not list it.
+  virtual void ChooseSource(const QString& name, bool isView) {}
 };
 
 namespace ExportLauncher {
 
-void NewExport(const QString& convertType, QWidget* mainWindow);
+// `table` (a view when `isView`): the object the export was started on, chosen
+// on the first page; empty for none.
+void NewExport(const QString& convertType, QWidget* mainWindow, const QString& table = QString(),
+               bool isView = false);
 void OpenSession(const QString& convertType, const QString& fileName, QWidget* mainWindow);
 
 }  // namespace ExportLauncher

@@ -374,7 +374,9 @@ void TMainForm::Logoff() {
 }
 
 void TMainForm::NewExport(const QString& convertType) {
-  ExportLauncher::NewExport(convertType, this);
+  // Started from the tree's context menu: with the table clicked there chosen.
+  ExportLauncher::NewExport(convertType, this, FDBObjectView->MenuObject(),
+                            FDBObjectView->MenuObjectIsView());
 }
 
 void TMainForm::OpenSession(const QString& convertType) {

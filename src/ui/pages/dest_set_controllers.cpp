@@ -10,6 +10,7 @@
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/radio_group.h"
 #include "ui/framework/user_dialogs.h"
+#include "ui/pages/target_folder.h"
 
 namespace {
 
@@ -39,10 +40,17 @@ TExcelDestSetContainView::TExcelDestSetContainView(TExcelDestSetContainUIPackage
     : FPackage(package) {
   FPackage.rgFileType->SetItems(
       {TExcelDestSetContainOptions::kXlsFileType, TExcelDestSetContainOptions::kXlsxFileType});
-  FPackage.rgFileType->SetItemIndex(0);
+  // New targets are .xlsx workbooks, in the folder of the last target when
+  // there is one.
+  FPackage.rgFileType->SetItemIndex(1);
   if (FPackage.rgStoreType->ItemIndex() < 0) FPackage.rgStoreType->SetItemIndex(0);
-  const QString folder = GetUserDocumentsFolder() + QStringLiteral("export_tables");
-  QDir().mkpath(folder);
+  QString folder = LastTargetFolder();
+  if (folder.isEmpty()) {
+    folder = GetUserDocumentsFolder() + QStringLiteral("export_tables");
+    QDir().mkpath(folder);
+  } else {
+    folder.chop(1);
+  }
   FPackage.edtDataFolder->setText(folder);
   StoreTypeClicked();
   FileTypeClicked();
@@ -157,6 +165,7 @@ bool TExcelDestSetContainView::IsValid() {
     if (folder.isEmpty())
       return Refuse(FPackage.edtDataFolder, QStringLiteral("Please choice data file folder."));
     if (!QFileInfo(folder).isDir()) return RefuseMissingFolder(FPackage.edtDataFolder, folder);
+    RememberTargetFolder(folder);
     return true;
   }
   const QString file = GetFileName();
@@ -164,6 +173,7 @@ bool TExcelDestSetContainView::IsValid() {
     return Refuse(FPackage.edtDataFile, QStringLiteral("Please choice data file."));
   const QString folder = QFileInfo(file).absolutePath();
   if (!QFileInfo(folder).isDir()) return RefuseMissingFolder(FPackage.edtDataFile, folder);
+  RememberTargetFolder(folder);
   return true;
 }
 

@@ -9,7 +9,10 @@
 //
 // "1 Table 1 File" writes one workbook per table into the folder; "1 Table 1
 // Sheet" one sheet per table into the file. The file type sets the file's
-// extension and the rows a sheet may hold.
+// extension and the rows a sheet may hold; new targets start as "Xlsx (Excel
+// 2007)" in the folder of the last target (else the documents folder's
+// "export_tables"), and a folder or file accepted on Next becomes the last
+// target.
 #include "ui/framework/part_controllers.h"
 #include "ui/pages/presentation_checks.h"
 

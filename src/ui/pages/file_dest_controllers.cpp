@@ -25,6 +25,7 @@
 #include "ui/framework/radio_group.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/framework/user_dialogs.h"
+#include "ui/pages/target_folder.h"
 
 namespace {
 
@@ -131,7 +132,10 @@ void TDestFileView::ProposeFileName(const QString& sourceName) {
   name = name.toLower();
   const QString current = FPackage.edtDataFile->text();
   const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
-  const QString folder = slash >= 0 ? current.left(slash + 1) : GetUserDocumentsFolder();
+  // The folder of the name in the edit; else the folder of the last target;
+  // else the documents folder.
+  QString folder = slash >= 0 ? current.left(slash + 1) : LastTargetFolder();
+  if (folder.isEmpty()) folder = GetUserDocumentsFolder();
   SetFileName(folder + name + QLatin1Char('.') + FPackage.edtDataFile->DefaultExt());
 }
 
@@ -168,6 +172,7 @@ bool TDestFileView::IsValid() {
                                               QStringLiteral("\" : ") + ExceptionMessage(error));
     }
   }
+  RememberTargetFolder(QFileInfo(name).absolutePath());
   return true;
 }
 
@@ -385,9 +390,18 @@ void TFileDestController::SourceChanged(TSourceOptions& source) {
   TDestFileView* fileView = FFileController.FileView();
   TExcelExportView* exportView = FExportController->ExportView();
   if (!fileView || !exportView) return;
+  // The same source again (Back and Next): the file and sheet the user set stay.
+  if (FProposed && source.GetItemName() == FProposedFor) return;
+  FProposed = true;
+  FProposedFor = source.GetItemName();
   fileView->ProposeFileName(source.GetItemName());
   exportView->SetFile(fileView->GetFileName());
   exportView->SelectSheet(source.GetItemName());
+}
+
+void TFileDestController::SourceLoaded(TSourceOptions& source) {
+  FProposed = true;
+  FProposedFor = source.GetItemName();
 }
 
 void TFileDestController::ViewOutput() {
@@ -614,6 +628,13 @@ void TFileColumnMapController::FillFromSource() {
 }
 
 void TFileColumnMapController::SourceChanged() {
+  // The same columns again (Back and Next over the same table): the map keeps
+  // what the user set in it.
+  if (TFileColumnMapView* view = MapView(); view && FSourceOptions && view->RowCount() > 0) {
+    QStringList shown;
+    for (int row = 0; row < view->RowCount(); ++row) shown << view->Text(row, kFieldSource);
+    if (shown == FSourceOptions->GetColumnNames()) return;
+  }
   FillFromSource();
 }
 

@@ -13,8 +13,12 @@
 //                                    "grdFields", "btnSelectAll", "btnSelectNone")
 //
 // A new source proposes the file (the table name in lower case, in the folder
-// of the previous file, else the documents folder, with the edit's default
-// extension) and the sheet (the table name). The sheet list of an existing
+// of the previous file, else the folder of the last target, else the documents
+// folder, with the edit's default extension, "xlsx") and the sheet (the table
+// name). The same source again (Back and Next, or the source of a loaded
+// session) proposes nothing, so what the user set stays; so does the column
+// map while the source's columns are those it shows. A file accepted on Next
+// becomes the last target (target_folder.h). The sheet list of an existing
 // workbook comes from the workbook inspector.
 #include <QPointer>
 #include <QStringList>
@@ -156,6 +160,7 @@ class TFileDestController : public TDestController {
   void SetOptions(TDataConvertModel* model) override;
   void InitUIForSubControllers() override;
   void SourceChanged(TSourceOptions& source) override;
+  void SourceLoaded(TSourceOptions& source) override;
   void ViewOutput() override;
   TDestFileController& FileController() { return FFileController; }
   TExcelExportController& ExportController() const { return *FExportController; }
@@ -165,6 +170,9 @@ class TFileDestController : public TDestController {
   void ExportChanged(QObject* sender);
 
   QString FDestKind;
+  // The source the file name was last proposed for.
+  bool FProposed = false;
+  QString FProposedFor;
   TFileDestOptions* FFileDestOptions = nullptr;
   TDestFileController FFileController;
   std::unique_ptr<TExcelExportController> FExportController;

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/framework/grid_copy.h"
+
 TSqlEdit::TSqlEdit(QWidget* parent) : QsciScintilla(parent) {
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSize(font().pointSize() > 0 ? font().pointSize() : 9);
@@ -88,6 +90,7 @@ TOpenQueryDlg::TOpenQueryDlg(QWidget* parent) : TWizardDlg(parent) {
   grdData->horizontalHeader()->hide();
   grdData->verticalHeader()->hide();
   grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  InstallGridCopy(grdData);
   grdData->verticalHeader()->setDefaultSectionSize(grdData->fontMetrics().height() + 6);
   work->addWidget(grdData, 3);
 }

@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/framework/grid_copy.h"
+
 TOpenTableDlg::TOpenTableDlg(QWidget* parent) : TWizardDlg(parent) {
   setObjectName(QStringLiteral("OpenTableDlg"));
   QVBoxLayout* work = WorkLayout();
@@ -48,6 +50,7 @@ TOpenTableDlg::TOpenTableDlg(QWidget* parent) : TWizardDlg(parent) {
   grdData->horizontalHeader()->hide();
   grdData->verticalHeader()->hide();
   grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  InstallGridCopy(grdData);
   grdData->verticalHeader()->setDefaultSectionSize(grdData->fontMetrics().height() + 6);
   work->addWidget(grdData, 1);
 }

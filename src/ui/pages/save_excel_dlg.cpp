@@ -29,7 +29,7 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   fileLabel->setObjectName(QStringLiteral("lblDataFile"));
   edtDataFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
   edtDataFile->setObjectName(QStringLiteral("edtDataFile"));
-  edtDataFile->SetDefaultExt(QStringLiteral("xls"));
+  edtDataFile->SetDefaultExt(QStringLiteral("xlsx"));
   edtDataFile->SetFilter(QStringLiteral("Excel files (*.xls,*.xlsx)|*.xls;*.xlsx"));
   edtDataFile->SetDialogTitle(QStringLiteral("Save As"));
   grid->addWidget(fileLabel, 0, 0);

@@ -4,10 +4,14 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
+#include "db/db_dictionary.h"
+#include "db/db_object_factory.h"
 #include "db/schema_choice_options.h"
 #include "db/source_items_options.h"
 #include "db/source_schema_options.h"
+#include "engine/models/n_item_source_set_options.h"
 
 namespace {
 constexpr int kIncludeColumn = 0;
@@ -81,6 +85,14 @@ void TSourceItemsView::SetAllIncluded(bool included) {
   ::SetAllIncluded(FPackage.grdTableList, kIncludeColumn, included);
 }
 
+bool TSourceItemsView::RefuseItem(const QString& name, const QString& message) {
+  QTableWidget* grid = FPackage.grdTableList;
+  for (int row = 0; row < grid->rowCount(); ++row)
+    if (grid->item(row, kNameColumn) && grid->item(row, kNameColumn)->text() == name)
+      grid->setCurrentCell(row, kNameColumn);
+  return Refuse(grid, message);
+}
+
 bool TSourceItemsView::IsValid() {
   if (GetCheckedItems().isEmpty())
     return Refuse(FPackage.grdTableList, QStringLiteral("Please select items."));
@@ -125,24 +137,71 @@ void TSchemaChoiceController::SetOptions(TDataConvertModel* model) {
   TSourceController::SetOptions(model);
   FSchemaController.SetOptions(&FChoiceOptions->SchemaOptions());
   FItemsController.SetOptions(&FChoiceOptions->ItemsOptions());
-  if (FItemsController.ItemsView())
-    FItemsController.FillItems(FChoiceOptions->SchemaOptions().GetTableList());
+  if (FItemsController.ItemsView()) FillItems(FChoiceOptions->SchemaOptions().GetTableList());
 }
 
 void TSchemaChoiceController::InitUIForSubControllers() {
   auto& package = CheckedDowncast<TSchemaChoiceUIPackage>(FUIPackage, QStringLiteral("TUIPackage"));
   FSchemaController.InitUI(&package.Schema);
   FItemsController.InitUI(&package.Items);
-  if (FChoiceOptions) FItemsController.FillItems(FChoiceOptions->SchemaOptions().GetTableList());
+  if (FChoiceOptions) FillItems(FChoiceOptions->SchemaOptions().GetTableList());
 }
 
 void TSchemaChoiceController::LoadOptions() {
-  if (FChoiceOptions) FItemsController.FillItems(FChoiceOptions->SchemaOptions().GetTableList());
+  if (FChoiceOptions) FillItems(FChoiceOptions->SchemaOptions().GetTableList());
 }
 
 void TSchemaChoiceController::SchemaChanged() {
   if (!FChoiceOptions) return;
   TSourceSchemaOptions& schema = FChoiceOptions->SchemaOptions();
   schema.RefreshTableList();
-  FItemsController.FillItems(schema.GetTableList());
+  FillItems(schema.GetTableList());
+}
+
+void TSchemaChoiceController::FillItems(const QStringList& names) {
+  FItemsController.FillItems(names);
+  // Similar tables are ticked by the user, one by one.
+  if (SetType() == TNItemSourceSetOptions::kSetTypeNTo1 && FItemsController.ItemsView())
+    FItemsController.ItemsView()->SetAllIncluded(false);
+}
+
+bool TSchemaChoiceController::DoValidate() {
+  TSourceItemsView* view = FItemsController.ItemsView();
+  if (SetType() != TNItemSourceSetOptions::kSetTypeNTo1 || !view || !FChoiceOptions) return true;
+  const QStringList tables = view->GetCheckedItems();
+  TDBObjectFactory* factory = FChoiceOptions->SchemaOptions().GetFactory();
+  if (tables.size() < 2 || !factory) return true;
+  TDBDictionary& dictionary = factory->GetDictionary();
+  const QString schema = FChoiceOptions->SchemaOptions().GetSchema();
+  const QStringList firstColumns = dictionary.GetDBFieldTypes(schema, tables.first()).Names();
+  for (int i = 1; i < tables.size(); ++i) {
+    const QString message =
+        SimilarColumnsMessage(tables.first(), firstColumns, tables.at(i),
+                              dictionary.GetDBFieldTypes(schema, tables.at(i)).Names());
+    if (!message.isEmpty()) return view->RefuseItem(tables.at(i), message);
+  }
+  return true;
+}
+
+QString SimilarColumnsMessage(const QString& first, const QStringList& firstColumns,
+                              const QString& table, const QStringList& columns) {
+  const auto quoted = [](const QString& text) {
+    return QLatin1Char('"') + text + QLatin1Char('"');
+  };
+  const QString lead = QStringLiteral("Similar tables must share their columns: ") + quoted(table);
+  for (int i = 0; i < std::max(firstColumns.size(), columns.size()); ++i) {
+    const QString number = QString::number(i + 1);
+    if (i >= columns.size())
+      return lead + QStringLiteral(" has no column ") + number + QStringLiteral(" where ") +
+             quoted(first) + QStringLiteral(" has ") + quoted(firstColumns.at(i)) +
+             QLatin1Char('.');
+    if (i >= firstColumns.size())
+      return lead + QStringLiteral(" column ") + number + QLatin1Char(' ') + quoted(columns.at(i)) +
+             QStringLiteral(" is not in ") + quoted(first) + QLatin1Char('.');
+    if (columns.at(i).compare(firstColumns.at(i), Qt::CaseInsensitive) != 0)
+      return lead + QStringLiteral(" column ") + number + QStringLiteral(" is ") +
+             quoted(columns.at(i)) + QStringLiteral(" where ") + quoted(first) +
+             QStringLiteral(" has ") + quoted(firstColumns.at(i)) + QLatin1Char('.');
+  }
+  return QString();
 }

@@ -58,15 +58,20 @@ void TSourceDataGridMapper::Map() {
     item->setBackground(fixedBrush);
     FGrid->setItem(row, column, item);
   };
-  fixed(0, 0, QString());
-  for (int r = 1; r < FGrid->rowCount(); ++r) fixed(r, 0, QString());
+  // The record numbers are not data: a copy of the grid leaves them out.
+  const auto number = [&](int row, const QString& text) {
+    fixed(row, 0, text);
+    FGrid->item(row, 0)->setFlags(Qt::ItemIsEnabled);
+  };
+  number(0, QString());
+  for (int r = 1; r < FGrid->rowCount(); ++r) number(r, QString());
   for (int i = 0; i < columns.size(); ++i) {
     fixed(0, i + 1, columns.at(i));
     if (!columns.at(i).isEmpty())
       FGrid->setColumnWidth(i + 1, fontSize * int(columns.at(i).size()));
   }
   for (int r = 0; r < rows.size(); ++r) {
-    fixed(r + 1, 0, QString::number(r + 1));
+    number(r + 1, QString::number(r + 1));
     const QStringList& row = rows.at(r);
     for (int c = 0; c < row.size() && c < columns.size(); ++c) {
       FGrid->setItem(r + 1, c + 1, ReadOnlyItem(row.at(c)));

@@ -5,10 +5,13 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "db/db_query.h"
+#include "ui/framework/grid_copy.h"
 #include "ui/sql/sql_result_model.h"
 
 namespace {
@@ -102,6 +105,7 @@ QString TDBGridSelectOptions::SelectionText() const {
   TSqlResultModel* model = FGrid->ResultModel();
   if (!model || !FGrid->IsOpen() || model->rowCount() == 0 || FMode == smNone) return QString();
   const int current = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : 0;
+  if (IsBlock()) return GridSelectionText(FGrid);
   QString text;
   switch (FMode) {
     case smColumn: {
@@ -143,15 +147,48 @@ QString TDBGridSelectOptions::SelectionText() const {
   return text;
 }
 
+bool TDBGridSelectOptions::IsBlock() const {
+  const QItemSelectionModel* selection = FGrid->selectionModel();
+  if (!selection || FMode == smAll) return false;
+  const QModelIndexList cells = selection->selectedIndexes();
+  if (cells.size() < 2) return false;
+  const int row = FGrid->currentIndex().row();
+  return std::any_of(cells.begin(), cells.end(), [this, row](const QModelIndex& cell) {
+    if (FMode == smColumn) return cell.column() != FColumn;
+    if (FMode == smRow) return cell.row() != row;
+    return true;
+  });
+}
+
+void TDBGridSelectOptions::ExtendWholeColumns() {
+  // Whole columns of a result not yet fetched to its end: the rest of the
+  // records is fetched and selected too, as the column choice does.
+  TSqlResultModel* model = FGrid->ResultModel();
+  QItemSelectionModel* selection = FGrid->selectionModel();
+  if (!model || !selection || !model->canFetchMore(QModelIndex())) return;
+  QList<int> columns;
+  for (const QModelIndex& cell : selection->selectedIndexes())
+    if (!columns.contains(cell.column())) columns << cell.column();
+  for (int column : columns)
+    if (!selection->isColumnSelected(column, QModelIndex())) return;
+  model->FetchAll();
+  for (int column : columns)
+    selection->select(model->index(0, column),
+                      QItemSelectionModel::Select | QItemSelectionModel::Columns);
+}
+
 void TDBGridSelectOptions::CopyToClipboard() {
   TSqlResultModel* model = FGrid->ResultModel();
-  if (!model || model->rowCount() == 0 || FMode == smNone) return;
+  if (!model || model->rowCount() == 0 || (FMode == smNone && !IsBlock())) return;
   const QModelIndex current = FGrid->currentIndex();
   const bool walk = FMode == smColumn || FMode == smAll;
   if (walk) FGrid->setUpdatesEnabled(false);
+  if (IsBlock()) ExtendWholeColumns();
   const QString text = SelectionText();
   if (walk) {
-    if (current.isValid()) FGrid->setCurrentIndex(current);
+    // The current record again, the selection untouched.
+    if (current.isValid())
+      FGrid->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     FGrid->setUpdatesEnabled(true);
   }
   QGuiApplication::clipboard()->setText(text);
@@ -163,13 +200,26 @@ TPanDBGrid::TPanDBGrid(QWidget* parent)
   verticalHeader()->setFixedWidth(FIndicatorWidth);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   setItemDelegate(new TMarkDelegate(this));
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  // A block of cells can be selected; Ctrl+C copies it, Ctrl+A selects all.
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  InstallGridCopy(
+      this, [this] { CopySelection(); },
+      [this] {
+        if (!IsOpen()) return;
+        FSelection->SelectAll();
+        FModel->FetchAll();
+        selectAll();
+      });
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     if (IsOpen()) FSelection->SelectColumn(column);
   });
   connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    if (IsOpen()) FSelection->SelectCell(index.column(), index.row());
+  });
+  // A drag over cells starts with a press: what it selects is a block of cells.
+  connect(this, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
     if (IsOpen()) FSelection->SelectCell(index.column(), index.row());
   });
   connect(verticalHeader(), &QHeaderView::sectionClicked, this, [this](int row) {
@@ -186,6 +236,13 @@ TPanDBGrid::TPanDBGrid(QWidget* parent)
 }
 
 TPanDBGrid::~TPanDBGrid() = default;
+
+void TPanDBGrid::mousePressEvent(QMouseEvent* event) {
+  // A press on a cell chooses cells, also after the row header chose rows.
+  if (IsOpen() && indexAt(event->position().toPoint()).isValid())
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+  QTableView::mousePressEvent(event);
+}
 
 void TPanDBGrid::SetResultModel(TSqlResultModel* model) {
   FModel = model;

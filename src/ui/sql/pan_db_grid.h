@@ -13,6 +13,10 @@
 //   all     titles joined by TAB + CR LF, then per record its values joined
 //           by TAB + CR LF
 // Column and all walk every record, fetching the rest of the result first.
+// A block of cells selected otherwise (a drag, Shift or Ctrl with a click or
+// the arrow keys) is copied as a block (GridSelectionText): rows of
+// tab-separated values, each ending with CR LF. Ctrl+C copies, Ctrl+A selects
+// everything (the "all" choice).
 #include <QTableView>
 #include <memory>
 
@@ -34,6 +38,11 @@ class TDBGridSelectOptions {
   QString SelectionText() const;
   // Puts SelectionText on the clipboard (nothing when it is empty).
   void CopyToClipboard();
+
+  // True when the selection is a block of cells that is not the chosen
+  // column, row or everything.
+  bool IsBlock() const;
+  void ExtendWholeColumns();
 
   int Mode() const { return FMode; }
   int Column() const { return FColumn; }
@@ -73,6 +82,9 @@ class TPanDBGrid : public QTableView {
   // Colours: true for a column drawn blue.
   bool IsColumnMarked(int column) const;
   void MarkColumns(int column);  // -1: none, -2: all
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   TSqlResultModel* FModel = nullptr;

@@ -14,6 +14,7 @@
 #include "db/db_dictionary.h"
 #include "db/db_helper.h"
 #include "db/db_object_factory.h"
+#include "ui/framework/grid_copy.h"
 #include "ui/sql/sql_result_model.h"
 
 namespace {
@@ -46,6 +47,7 @@ TViewDataForm::TViewDataForm(QWidget* parent) : QDialog(parent) {
   grdData->setObjectName(QStringLiteral("grdData"));
   grdData->setModel(FModel);
   grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  InstallGridCopy(grdData);
   grdData->verticalHeader()->setDefaultSectionSize(grdData->fontMetrics().height() + 6);
   layout->addWidget(grdData, 1);
   auto* bottom = new QHBoxLayout;

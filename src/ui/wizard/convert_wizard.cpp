@@ -1,6 +1,9 @@
 #include "ui/wizard/convert_wizard.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QTableWidget>
 
 #include "base/exception.h"
 #include "base/rtti_util.h"
@@ -233,6 +236,25 @@ int TConvertWizard::RunModal(TWizardDlg* page) {
 
 int TConvertWizard::ShowFirstPage() {
   return RunModal(FPages.front().get());
+}
+
+void TConvertWizard::ChooseSource(const QString& name, bool isView) {
+  // Through the first page's own controls, so its controllers react as to the
+  // user's choice (the sample, the proposed target).
+  TWizardDlg* first = FPages.front().get();
+  auto* showViews = first->findChild<QCheckBox*>(QStringLiteral("chkShowViews"));
+  if (isView && showViews && !showViews->isChecked()) showViews->click();
+  if (auto* tables = first->findChild<QComboBox*>(QStringLiteral("cbbSourceTable"))) {
+    const int at = tables->findText(name, Qt::MatchExactly);
+    if (at >= 0) tables->setCurrentIndex(at);
+  } else if (auto* list = first->findChild<QTableWidget*>(QStringLiteral("grdTableList"))) {
+    for (int row = 0; row < list->rowCount(); ++row) {
+      QTableWidgetItem* include = list->item(row, 0);
+      QTableWidgetItem* table = list->item(row, 1);
+      if (include && table)
+        include->setCheckState(table->text() == name ? Qt::Checked : Qt::Unchecked);
+    }
+  }
 }
 
 void TConvertWizard::LoadSession(const QString& fileName) {

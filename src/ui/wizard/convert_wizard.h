@@ -44,6 +44,7 @@ class TConvertWizard : public TObject, public IExportWizard {
 
   int ShowFirstPage() override;
   void LoadSession(const QString& fileName) override;
+  void ChooseSource(const QString& name, bool isView) override;
 
   TConvertSession& Session() const { return *FSession; }
   TConvertSessionViewConfiguration& ViewConfiguration() const { return *FViewConfiguration; }

@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -499,6 +500,69 @@ TEST_F(MainWindow, ExportCommandOpensTheWizardOnItsFirstPage) {
   });
   ExportLauncher::NewExport("TableToExcel", form.get());
   EXPECT_EQ(firstPage, "TOpenTableDlg");
+}
+
+// The tree's context menu starts an export with the table or view it was
+// opened on chosen on the first page; the same command from the File menu
+// starts with nothing chosen.
+TEST_F(MainWindow, TreeMenuExportsStartWithTheClickedObjectChosen) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  TDBObjectView& view = form->DBObjectView();
+  // The first page's choice: the table combo's text (with "+views" when views
+  // are listed), or the ticked tables of the table list.
+  auto firstPageChoice = [] {
+    QString choice = "no page";
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* page = qobject_cast<TWizardDlg*>(window);
+      if (!page || !page->isVisible()) continue;
+      if (auto* tables = page->findChild<QComboBox*>("cbbSourceTable")) {
+        choice = tables->currentText();
+        if (page->findChild<QCheckBox*>("chkShowViews")->isChecked()) choice += " +views";
+      } else if (auto* list = page->findChild<QTableWidget*>("grdTableList")) {
+        QStringList ticked;
+        for (int row = 0; row < list->rowCount(); ++row)
+          if (list->item(row, 0)->checkState() == Qt::Checked) ticked << list->item(row, 1)->text();
+        choice = ticked.join(",");
+      }
+      QTest::mouseClick(page->CancelButton(), Qt::LeftButton);
+    }
+    return choice;
+  };
+  struct TCase {
+    const char* Action;
+    QTreeWidgetItem* Node;  // null: the File menu's command
+    QString Object;
+    QString Chosen;
+  };
+  const std::vector<TCase> cases = {
+      {"actTableToExcel", view.TablesNode(), "products", "products"},
+      {"actTableToExcel", view.ViewsNode(), "order_lines", "order_lines +views"},
+      {"actSimilarTablesToExcel", view.TablesNode(), "orders_2023", "orders_2023"},
+      {"actTablesToExcel", view.TablesNode(), "customers", "customers"},
+      // The tree still shows "customers" current; the menu was not used.
+      {"actSimilarTablesToExcel", nullptr, "", ""},
+      {"actTableToExcel", nullptr, "", ""},
+  };
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(QString("%1 %2").arg(each.Action, each.Object).toStdString());
+    QString chosen;
+    QAction* action = form->Action(each.Action);
+    if (each.Node) {
+      QTreeWidgetItem* item = ChildNamed(each.Node, each.Object);
+      ASSERT_NE(item, nullptr);
+      form->tvDB->scrollToItem(item);
+      emit form->tvDB->customContextMenuRequested(form->tvDB->visualItemRect(item).center());
+      QMenu* menu = view.Menu();
+      ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+      QTimer::singleShot(0, qApp, [&] { chosen = firstPageChoice(); });
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    } else {
+      QTimer::singleShot(0, qApp, [&] { chosen = firstPageChoice(); });
+      action->trigger();
+    }
+    EXPECT_EQ(chosen, each.Chosen);
+    EXPECT_EQ(view.MenuObject(), "");
+  }
 }
 
 class SqlServer : public MainWindow {

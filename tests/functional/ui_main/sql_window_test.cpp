@@ -47,6 +47,10 @@
 namespace uitest {
 namespace {
 
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
 const QRegularExpression kSeconds(QStringLiteral("^\\d+([.,]\\d+)?$"));
 
 // "N Affected" and the seconds line of a run that gave no rows.
@@ -381,6 +385,63 @@ TEST_F(SqlWindow, CopyModesPutTheDesignedTextOnTheClipboard) {
   EXPECT_EQ(Scalar("select name from pets where id = 2"), "max");
 }
 
+// Blocks of cells go to the clipboard as a spreadsheet takes them: rows of
+// tab-separated cells ending in CR LF, the titles first when whole columns are
+// chosen, cells with tabs or line ends quoted; Ctrl+A selects all.
+TEST_F(SqlWindow, BlocksOfCellsCopyAsSpreadsheetCells) {
+  Run("create table pets(id integer, name text, note text);"
+      "insert into pets values (1, 'rex', 'a' || char(9) || '\"b\"'), (2, 'tom', 'say \"hi\"'),"
+      "(3, 'max', 'x' || char(10) || 'y');");
+  Run("select * from pets");
+  TPanDBGrid* grid = form->SqlGrid;
+  const TSqlResultModel& model = form->ResultModel();
+  auto cell = [&](int row, int column) {
+    return grid->visualRect(model.index(row, column)).center();
+  };
+  auto copy = [&] {
+    QGuiApplication::clipboard()->setText("untouched");
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    return QGuiApplication::clipboard()->text();
+  };
+  grid->setFocus();
+  // Copy before any choice copies nothing, as the menu's Copy.
+  EXPECT_EQ(copy(), "untouched");
+
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(0, 0));
+  EXPECT_EQ(copy(), "1");
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell(1, 1));
+  EXPECT_EQ(copy(), "1\trex\r\n2\ttom\r\n");
+  // Cells apart: the block between them, the cells not chosen empty.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(0, 2));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(1, 2));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(2, 1));
+  EXPECT_EQ(copy(), "\t\"a\t\"\"b\"\"\"\r\n\tsay \"hi\"\r\nmax\t\r\n");
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, cell(2, 2));
+  EXPECT_EQ(copy(), "\t\"a\t\"\"b\"\"\"\r\n\tsay \"hi\"\r\nmax\t\"x\ny\"\r\n");
+
+  // Whole columns chosen by their titles: the titles come first.
+  QHeaderView* titles = grid->horizontalHeader();
+  auto title = [&](int column) {
+    return QPoint(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                  titles->height() / 2);
+  };
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, title(0));
+  QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::ShiftModifier, title(1));
+  EXPECT_EQ(copy(), "id\tname\r\n1\trex\r\n2\ttom\r\n3\tmax\r\n");
+  // The menu's Copy takes the same block.
+  QGuiApplication::clipboard()->clear();
+  form->actCopyGrid->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "id\tname\r\n1\trex\r\n2\ttom\r\n3\tmax\r\n");
+
+  // Ctrl+A chooses everything: the titles and every record.
+  Run("select id, name from pets");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(grid->Selection().Mode(), TDBGridSelectOptions::smAll);
+  EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 6);
+  EXPECT_EQ(copy(), "id\tname\r\n1\trex\r\n2\ttom\r\n3\tmax\r\n");
+}
+
 TEST_F(SqlWindow, LongCellValuesOpenTheTextWindow) {
   Run("create table bin(b varbinary(2), big blob, note clob);"
       "insert into bin values (x'0AFF', x'0102', 'a long' || char(10) || 'text');");
@@ -520,19 +581,27 @@ TEST_F(SqlWindow, ViewDataShowsRowsModalAndWithoutACountWhenCountingFails) {
     QString Sql;
     QString Count;
     int Rows;
+    QString FirstTitles;
   };
-  for (const Case& test : {Case{"select * from customers where id <= 7", "7 Records", 7},
-                           Case{"pragma table_info(orders)", "", 8}}) {
+  for (const Case& test :
+       {Case{"select * from customers where id <= 7", "7 Records", 7, "id\tname\t"},
+        Case{"pragma table_info(orders)", "", 8, "cid\tname\t"}}) {
     SCOPED_TRACE(test.Sql.toStdString());
     ModalScript script;
     QString count;
     int rows = -1;
+    QStringList copied;
     script.Then([&](QWidget* modal) {
       auto* viewer = qobject_cast<TViewDataForm*>(modal);
       ASSERT_NE(viewer, nullptr);
       EXPECT_EQ(viewer->windowTitle(), "View Data");
       count = viewer->txtCount->text();
       rows = viewer->ResultModel().rowCount();
+      // Ctrl+A and Ctrl+C: the titles and every row, as spreadsheet cells.
+      viewer->grdData->setFocus();
+      QTest::keyClick(viewer->grdData, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(viewer->grdData, Qt::Key_C, Qt::ControlModifier);
+      copied = QGuiApplication::clipboard()->text().split("\r\n");
       Click(viewer->btnClose);
     });
     TViewDataForm viewer;
@@ -541,6 +610,9 @@ TEST_F(SqlWindow, ViewDataShowsRowsModalAndWithoutACountWhenCountingFails) {
     ASSERT_TRUE(script.Finish());
     EXPECT_EQ(count, test.Count);
     EXPECT_EQ(rows, test.Rows);
+    ASSERT_EQ(copied.size(), test.Rows + 2);  // the titles, the rows, the last line end
+    EXPECT_TRUE(copied.first().startsWith(test.FirstTitles)) << copied.first().toStdString();
+    EXPECT_EQ(copied.last(), "");
     EXPECT_FALSE(viewer.Query().IsActive());
   }
   // A table by its schema and name.

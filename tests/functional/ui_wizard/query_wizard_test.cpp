@@ -123,7 +123,7 @@ TEST_P(QueryWizard, EditedSqlIsExportedWithoutShowDataAndTheSessionReplays) {
     Click(w.Source->NextButton());
     EXPECT_EQ(w.Wizard->CurrentPage(), w.Target);
     // A query proposes "data" with the edit's extension and the sheet "Data".
-    EXPECT_TRUE(w.Target->edtDataFile->text().endsWith("/data.xls"))
+    EXPECT_TRUE(w.Target->edtDataFile->text().endsWith("/data.xlsx"))
         << w.Target->edtDataFile->text().toStdString();
     EXPECT_EQ(w.Target->cbbSheetName->currentText(), "Data");
     EXPECT_FALSE(w.Target->chkNewFile->isEnabled());

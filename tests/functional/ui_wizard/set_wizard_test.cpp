@@ -111,7 +111,7 @@ TEST_P(SimilarTables, GoIntoOneSheetAndTheSessionReplays) {
     QTableWidget* list = source->grdTableList;
     const QStringList tables = {"customers", "orders", "orders_2023", "orders_2024", "products"};
     EXPECT_EQ(Column(list, 1), tables);
-    EXPECT_EQ(Checked(list, 1), tables);  // every table starts included
+    EXPECT_EQ(Checked(list, 1), QStringList());  // the user ticks the similar tables
     EXPECT_EQ(list->horizontalHeaderItem(1)->text(), "Table");
     EXPECT_EQ(list->columnWidth(1), 240);
     // Views are appended after the tables and removed again.
@@ -139,7 +139,7 @@ TEST_P(SimilarTables, GoIntoOneSheetAndTheSessionReplays) {
 
     // The second table comes first in the descending grid; the proposal is
     // made from the first chosen one.
-    EXPECT_TRUE(target->edtDataFile->text().endsWith("/orders_2024.xls"))
+    EXPECT_TRUE(target->edtDataFile->text().endsWith("/orders_2024.xlsx"))
         << target->edtDataFile->text().toStdString();
     EXPECT_EQ(target->cbbSheetName->currentText(), "orders_2024");
     QTableWidget* map = target->grdFields;
@@ -201,6 +201,9 @@ TEST(SetWizard, AllTablesGoIntoOneWorkbookEachThroughTheMapPage) {
     // empty file name never limits the rows per sheet.
     EXPECT_EQ(target->rgStoreType->ItemText(), "1 Table 1 File");
     EXPECT_EQ(target->rgFileType->Items(), (QStringList{"Xls (Excel)", "Xlsx (Excel 2007)"}));
+    // New targets are .xlsx; this run writes .xls workbooks.
+    EXPECT_EQ(target->rgFileType->ItemText(), "Xlsx (Excel 2007)");
+    target->rgFileType->Button(0)->click();
     EXPECT_TRUE(target->edtDataFolder->text().endsWith("/export_tables"));
     EXPECT_TRUE(QFileInfo(target->edtDataFolder->text()).isDir());
     EXPECT_TRUE(target->edtDataFolder->isEnabled());

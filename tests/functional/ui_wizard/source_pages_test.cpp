@@ -95,21 +95,26 @@ TEST_F(SqlServerSourcePages, ASchemaSwitchEmptiesATableTheNewSchemaHasNot) {
   source->cbbSourceTable->setCurrentIndex(source->cbbSourceTable->findText("Order Lines"));
   Click(source->NextButton());
   ASSERT_TRUE(target->isVisible());
-  EXPECT_TRUE(target->edtDataFile->text().endsWith("/order lines.xls"));
+  EXPECT_TRUE(target->edtDataFile->text().endsWith("/order lines.xlsx"));
   EXPECT_EQ(target->cbbSheetName->currentText(), "Order Lines");
   for (TWizardDlg* page : wizard->Pages()) page->hide();
 }
 
 TEST_F(SqlServerSourcePages, TheTableListFollowsTheSchema) {
-  auto wizard = NewWizard<TNTo1Wizard>("TableSetToExcel");
-  auto* source = qobject_cast<TSelectSourceDBSchemaDlg*>(wizard->SourceSetPage());
-  ASSERT_TRUE(source);
-  EXPECT_TRUE(Column(source->grdTableList, 1).contains("Orders"));
-  source->cbbSourceSchema->setCurrentIndex(source->cbbSourceSchema->findText("sales"));
-  EXPECT_EQ(Column(source->grdTableList, 1), (QStringList{"Customers", "Order Lines"}));
-  for (int row = 0; row < source->grdTableList->rowCount(); ++row)
-    EXPECT_EQ(source->grdTableList->item(row, 0)->checkState(), Qt::Checked);
-  for (TWizardDlg* page : wizard->Pages()) page->hide();
+  // Every table of the schema is included for the all-tables export; the
+  // similar tables are ticked by the user.
+  const auto check = [&](auto wizard, Qt::CheckState included) {
+    auto* source = qobject_cast<TSelectSourceDBSchemaDlg*>(wizard->SourceSetPage());
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(Column(source->grdTableList, 1).contains("Orders"));
+    source->cbbSourceSchema->setCurrentIndex(source->cbbSourceSchema->findText("sales"));
+    EXPECT_EQ(Column(source->grdTableList, 1), (QStringList{"Customers", "Order Lines"}));
+    for (int row = 0; row < source->grdTableList->rowCount(); ++row)
+      EXPECT_EQ(source->grdTableList->item(row, 0)->checkState(), included);
+    for (TWizardDlg* page : wizard->Pages()) page->hide();
+  };
+  check(NewWizard<TNToNWizard>("TableSetToExcelSet"), Qt::Checked);
+  check(NewWizard<TNTo1Wizard>("TableSetToExcel"), Qt::Unchecked);
 }
 
 TEST_F(SqlServerSourcePages, SavedNamesTheDatabaseHasNotAreReportedAndLeftUnchosen) {

@@ -114,7 +114,7 @@ TEST(TableWizard, PagesStepsAndChecksBeforeTheRun) {
     EXPECT_EQ(w.Source->grdData->rowCount(), 11);  // the header and ten rows
     Click(w.Source->NextButton());
     EXPECT_EQ(w.Wizard->CurrentPage(), w.Target);
-    EXPECT_TRUE(w.Target->edtDataFile->text().endsWith("/products.xls"));
+    EXPECT_TRUE(w.Target->edtDataFile->text().endsWith("/products.xlsx"));
     EXPECT_EQ(w.Target->cbbSheetName->currentText(), "products");
     EXPECT_EQ(w.Target->grdFields->item(0, 1)->text(), "id");
     w.Target->edtDataFile->setText(bench.File("p.xlsx"));

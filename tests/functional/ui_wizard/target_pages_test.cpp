@@ -71,14 +71,15 @@ TEST(TargetPage, ProposalsSheetsOfAnExistingWorkbookAndTheChecks) {
   uitest::TRecordingDialogs& dialogs = bench.Dialogs();
 
   // The first proposal goes to the documents folder; the table's name in
-  // lower case, its blank kept; the sheet is the table's name itself.
+  // lower case, its blank kept, as an .xlsx workbook; the sheet is the table's
+  // name itself.
   source->cbbSourceTable->setCurrentIndex(source->cbbSourceTable->findText("Sales Report"));
-  EXPECT_EQ(target->edtDataFile->text(), GetUserDocumentsFolder() + "sales report.xls");
+  EXPECT_EQ(target->edtDataFile->text(), GetUserDocumentsFolder() + "sales report.xlsx");
   EXPECT_EQ(target->cbbSheetName->currentText(), "Sales Report");
   // Later proposals keep the folder of the file named before.
   target->edtDataFile->setText(bench.File("out/old.xls"));
   source->cbbSourceTable->setCurrentIndex(source->cbbSourceTable->findText("products"));
-  EXPECT_EQ(target->edtDataFile->text(), bench.File("out/products.xls"));
+  EXPECT_EQ(target->edtDataFile->text(), bench.File("out/products.xlsx"));
 
   // An existing workbook: its sheets fill the list and "Replace Existing File"
   // can be switched.
@@ -187,7 +188,12 @@ TEST(TargetPage, TheSetPageStoreTypesFileTypesAndColumnMap) {
   EXPECT_EQ(dialogs.Messages,
             QStringList{"Directory \"" + bench.File("nowhere") + "\" does not exist."});
 
-  // The file type sets the extension, the filter and the rows per sheet.
+  // The file type sets the extension, the filter and the rows per sheet; new
+  // targets start as .xlsx.
+  EXPECT_EQ(target->rgFileType->ItemText(), "Xlsx (Excel 2007)");
+  target->rgFileType->Button(0)->click();
+  EXPECT_EQ(target->edtDataFile->Filter(), "Excel file (*.xls)|*.xls");
+  target->edtDataFile->setText(bench.File("nowhere/all.xls"));
   target->rgFileType->Button(1)->click();
   EXPECT_EQ(target->edtDataFile->text(), bench.File("nowhere/all.xlsx"));
   EXPECT_EQ(target->edtDataFile->Filter(), "Excel 2007 file (*.xlsx)|*.xlsx");

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -50,7 +51,15 @@ QString TRecordingDialogs::GetExistingFolder(const QString& caption, const QStri
   return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
 }
 
+namespace {
+// Each bench starts as a new user: no remembered folders or other settings.
+void ForgetSettings() {
+  QSettings(QStringLiteral("Corvanta"), QStringLiteral("Tarvelo")).clear();
+}
+}  // namespace
+
 TBench::TBench(const QString& extraSql) : FDialogs(std::make_shared<TRecordingDialogs>()) {
+  ForgetSettings();
   testsupport::RunCommand("/usr/bin/python3 '" TARVELO_TEST_SUPPORT_DIR
                           "/../../sample/make_sample.py' '" +
                           QFile::encodeName(FFolder.path()).toStdString() + "' >/dev/null");
@@ -63,6 +72,7 @@ TBench::TBench(const QString& extraSql) : FDialogs(std::make_shared<TRecordingDi
 
 TBench::TBench(const QString& dbKind, const QStringList& logonParams)
     : FDialogs(std::make_shared<TRecordingDialogs>()) {
+  ForgetSettings();
   testsupport::RunCommand("/usr/bin/python3 '" TARVELO_TEST_SUPPORT_DIR
                           "/../../sample/make_sample.py' '" +
                           QFile::encodeName(FFolder.path()).toStdString() + "' >/dev/null");
