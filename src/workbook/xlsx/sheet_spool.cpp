@@ -59,24 +59,24 @@ void TXlsxSheetSpool::Take(TXLSWorksheet& sheet) {
   }
   s->HasRows = true;
 
-  if (FOpen == s) {
-    XmlWriter xml([this](const char* data, size_t size) { FZip->Write(data, size); });
-    WriteSheetRows(xml, sheet, 0, {});
-    xml.Flush();
-  } else {
-    XmlWriter xml([s](const char* data, size_t size) { s->Memory.append(data, size); });
-    WriteSheetRows(xml, sheet, 0, {});
-    xml.Flush();
-    if (s->Memory.size() >= kMemoryLimit) {
-      if (!FFile) {
-        FFile = std::make_unique<SafeFile>(FTargetPath);
-        FZip = std::make_unique<ZipWriter>(*FFile);
-      }
-      FZip->BeginEntry("rows" + std::to_string(++FParts));
-      FZip->Write(s->Memory.data(), s->Memory.size());
-      std::string().swap(s->Memory);
-      FOpen = s;
-    }
+  if (!FXml)
+    FXml = std::make_unique<XmlWriter>([this](const char* data, size_t size) {
+      if (FOut)
+        FOut->append(data, size);
+      else
+        FZip->Write(data, size);
+    });
+  FOut = FOpen == s ? nullptr : &s->Memory;
+  WriteSheetRows(*FXml, sheet, 0, {});
+  FXml->Flush();
+  if (FOpen != s && s->Memory.size() >= kMemoryLimit) {
+    if (!FFile) FFile = std::make_unique<SafeFile>(FTargetPath);
+    // A part starts where the file ends, whichever writer wrote before.
+    if (!FZip) FZip = std::make_unique<ZipWriter>(*FFile);
+    FZip->BeginEntry("rows" + std::to_string(++FParts));
+    FZip->Write(s->Memory.data(), s->Memory.size());
+    std::string().swap(s->Memory);
+    FOpen = s;
   }
   cells.Clear();
 }
@@ -91,6 +91,9 @@ void TXlsxSheetSpool::Forget(const TXLSWorksheet& sheet) {
 
 void TXlsxSheetSpool::Finish() {
   CloseSegment();
+  // Its helpers and buffers are not needed to read the file back.
+  FZip.reset();
+  FXml.reset();
 }
 
 TXLSDimension TXlsxSheetSpool::Dimension(const TXLSWorksheet& sheet) const {

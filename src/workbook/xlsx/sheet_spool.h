@@ -76,7 +76,10 @@ class TXlsxSheetSpool {
   std::string FTargetPath;
   std::vector<std::unique_ptr<TSheet>> FSheets;
   std::unique_ptr<SafeFile> FFile;
-  std::unique_ptr<ZipWriter> FZip;
+  std::unique_ptr<ZipWriter> FZip;  // while a part is open
+  // One XML writer for every Take, writing to FOut or, when null, to FZip.
+  std::unique_ptr<XmlWriter> FXml;
+  std::string* FOut = nullptr;
   TSheet* FOpen = nullptr;  // the sheet whose XML goes to the open part
   uint64_t FParts = 0;
 };
