@@ -8,7 +8,11 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <csignal>
 
 #include <vector>
 
@@ -26,9 +30,7 @@ struct TPeak {
   long Kilobytes = 0;
 };
 
-// Runs tarvelo with the arguments and returns its exit code and peak resident
-// memory.
-TPeak RunMeasured(const QStringList& arguments) {
+pid_t Spawn(const QStringList& arguments) {
   std::vector<QByteArray> texts{QByteArrayLiteral(TARVELO_BINARY_DIR "/src/tarvelo")};
   for (const QString& a : arguments) texts.push_back(a.toLocal8Bit());
   std::vector<char*> argv;
@@ -38,10 +40,17 @@ TPeak RunMeasured(const QStringList& arguments) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  TPeak peak;
   const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return peak;
+  return started == 0 ? pid : -1;
+}
+
+// Runs tarvelo with the arguments and returns its exit code and peak resident
+// memory.
+TPeak RunMeasured(const QStringList& arguments) {
+  TPeak peak;
+  const pid_t pid = Spawn(arguments);
+  if (pid < 0) return peak;
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return peak;
@@ -84,4 +93,38 @@ print(len([n for n in z.namelist() if n.startswith('xl/worksheets/sheet')]), row
 )";
   const TRunResult counted = RunProgram("/usr/bin/python3", {"-c", check, folder.file("big.xlsx")});
   EXPECT_EQ(counted.StdOut.trimmed(), QStringLiteral("3 3000000"));
+}
+
+TEST(ExportMemory, AKilledStreamingRunLeavesNoTargetAndItsSpoolIsClearedNextTime) {
+  testsupport::TempFolder folder;
+  const QString database = folder.file("numbers.db");
+  Sqlite(database,
+         "create table numbers (id integer primary key, qty integer, amount double);"
+         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000000)"
+         " insert into numbers select i, (i * 7) % 1000, (i % 99991) / 8.0 from n;");
+  const QString target = folder.file("out/killed.xlsx");
+  QDir().mkpath(folder.file("out"));
+  const QStringList connection = {"dbtype=sqlite", "database=" + database,
+                                  "logfile=" + folder.file("run.log")};
+  const pid_t pid = Spawn(connection + QStringList{"table=numbers", "file=" + target});
+  ASSERT_GT(pid, 0);
+  // Killed once its rows are spooled beside the target.
+  const QDir out(folder.file("out"));
+  QStringList spooled;
+  for (int i = 0; i < 600 && spooled.isEmpty(); ++i) {
+    spooled = out.entryList({"*.~tarvelo-*.tmp"}, QDir::Files | QDir::Hidden);
+    if (spooled.isEmpty()) usleep(50000);
+  }
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_FALSE(spooled.isEmpty()) << "nothing was spooled";
+  EXPECT_FALSE(QFile::exists(target));
+
+  // The next run of that target removes what the killed one left.
+  const TRunResult next = RunTarvelo(
+      connection + QStringList{"query=select * from numbers where id <= 10", "file=" + target});
+  ASSERT_EQ(next.ExitCode, 0) << next.StdErr.toStdString();
+  EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden), QStringList{"killed.xlsx"});
+  EXPECT_TRUE(ReadText(folder.file("run.log")).contains("Removed 1 unfinished temporary file(s)"));
 }
