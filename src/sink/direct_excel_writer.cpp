@@ -13,12 +13,15 @@
 #include "workbook/model/xls_workbook.h"
 #include "workbook/model/xls_worksheet.h"
 #include "workbook/workbook_file.h"
+#include "workbook/xlsx/sheet_spool.h"
 
 namespace {
 
 // Rows measured for the column widths, after the header, and the widest column.
 constexpr int kMeasuredRows = 1000;
 constexpr int kMaxColumnWidth = 60;
+// Rows stored between two hand-overs to the spool: one block of the cell store.
+constexpr int kSpoolRows = 256;
 
 std::u16string_view View(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
@@ -84,6 +87,9 @@ void TDirectExcelWriter::OpenWorkbook() {
   FWorkbook->SetFilename(QFile::encodeName(FFileName).toStdString());
   SetWorkbookVersion(*FWorkbook,
                      IsXlsxFileName(FFileName) ? workbook::xvExcel2007 : workbook::xvExcel97);
+  FSpool.reset();
+  if (FIsNewFile && IsXlsxFileName(FFileName))
+    FSpool = std::make_unique<workbook::TXlsxSheetSpool>(FWorkbook->Filename());
   if (!FIsNewFile) {
     ReadWorkbookFile(*FWorkbook);
     // Stop before anything is stored when writing the file back would lose
@@ -105,10 +111,31 @@ void TDirectExcelWriter::OpenWorkbook() {
 void TDirectExcelWriter::CloseWorkbook() {
   if (!FWorkbook) return;
   // Released even when writing fails: the target keeps its former content.
+  SpoolRows();
   std::unique_ptr<workbook::TXLSWorkbook> book = std::move(FWorkbook);
+  std::unique_ptr<workbook::TXlsxSheetSpool> spool = std::move(FSpool);
   FSheet = nullptr;
-  PresentSheets(*book);
-  WriteWorkbookFile(*book);
+  if (spool) spool->Finish();
+  // The spool (and its temporary file) stays until the write is over.
+  FSpool = std::move(spool);
+  try {
+    PresentSheets(*book);
+    WriteWorkbookFile(*book, FSpool.get());
+  } catch (...) {
+    FSpool.reset();
+    throw;
+  }
+  FSpool.reset();
+}
+
+void TDirectExcelWriter::SpoolRows() {
+  if (FSpool && FSheet) FSpool->Take(*FSheet);
+}
+
+int TDirectExcelWriter::LastRowOf(workbook::TXLSWorksheet& sheet) const {
+  int last = sheet.CalculateDimension().LastRow;
+  if (FSpool) last = std::max(last, FSpool->Dimension(sheet).LastRow);
+  return last;
 }
 
 void TDirectExcelWriter::PresentSheets(workbook::TXLSWorkbook& book) {
@@ -116,8 +143,7 @@ void TDirectExcelWriter::PresentSheets(workbook::TXLSWorkbook& book) {
   for (const QString& name : FAppendedSheets) {
     workbook::TXLSWorksheet* sheet = book.SheetByName(View(name));
     if (!sheet || sheet->AutoFilter.IsEmpty()) continue;
-    sheet->AutoFilter.LastRow =
-        std::max(sheet->AutoFilter.LastRow, sheet->CalculateDimension().LastRow);
+    sheet->AutoFilter.LastRow = std::max(sheet->AutoFilter.LastRow, LastRowOf(*sheet));
   }
   const TWorkbookPresentation& p = FPresentation;
   if (!p.FreezeHeader && !p.AutoFilter && !p.ColumnWidths) return;
@@ -138,7 +164,7 @@ void TDirectExcelWriter::PresentSheets(workbook::TXLSWorkbook& book) {
     workbook::TXLSWorksheet& sheet = *found;
     if (p.FreezeHeader) sheet.FrozenRows = 1;
     if (p.AutoFilter && columns > 0) {
-      const int lastRow = std::max(0, sheet.CalculateDimension().LastRow);
+      const int lastRow = std::max(0, LastRowOf(sheet));
       sheet.AutoFilter = {0, lastRow, 0, columns - 1};
     }
     if (p.ColumnWidths) sheet.Columns = widths;
@@ -174,7 +200,7 @@ void TDirectExcelWriter::ContinueExistingSheet() {
     AddSheet();
     return;
   }
-  FRowIndex = FWorkbook->Sheet(index).CalculateDimension().LastRow + 1;
+  FRowIndex = LastRowOf(FWorkbook->Sheet(index)) + 1;
   FAppendedSheets.append(FSheetName);
 }
 
@@ -182,7 +208,9 @@ void TDirectExcelWriter::DeleteSheetIfExists() {
   RefreshSheetNames();
   const int index = IndexOfSheetName(FSheetName);
   if (index < 0) return;
+  SpoolRows();
   FSheet = nullptr;
+  if (FSpool) FSpool->Forget(FWorkbook->Sheet(index));
   FWorkbook->DeleteSheets(index, 1);
   FReplacedPosition = index;
   RefreshSheetNames();
@@ -203,13 +231,17 @@ void TDirectExcelWriter::AddSheet() {
 
 void TDirectExcelWriter::ClearSheets() {
   FSheet = nullptr;
-  for (int i = FWorkbook->SheetCount() - 1; i >= 0; --i) FWorkbook->DeleteSheets(i, 1);
+  for (int i = FWorkbook->SheetCount() - 1; i >= 0; --i) {
+    if (FSpool) FSpool->Forget(FWorkbook->Sheet(i));
+    FWorkbook->DeleteSheets(i, 1);
+  }
   FSheetNames.clear();
 }
 
 void TDirectExcelWriter::SelectSheet() {
   FSheetIndex = IndexOfSheetName(FSheetName);
   if (FSheetIndex < 0) throw Exception(QStringLiteral("Can not find sheet: ") + FSheetName);
+  SpoolRows();
   FSheet = &FWorkbook->Sheet(FSheetIndex);
   if (FRowIndex == 0) WriteHeader();
 }
@@ -235,6 +267,7 @@ void TDirectExcelWriter::WriteHeader() {
 
 void TDirectExcelWriter::EndRow() {
   if (FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows) ++FMeasuredRows;
+  if (FSpool && (FRowIndex + 1) % kSpoolRows == 0) SpoolRows();
 }
 
 void TDirectExcelWriter::Measure(int column, int characters) {

@@ -34,6 +34,13 @@
 // When the row count is known up front, the shared-string table is sized for
 // the text cells to come so that it does not regrow on the way.
 //
+// Into a new xlsx file the rows are not kept as cells: every 256 rows, and
+// when another sheet is selected, the rows stored so far become sheet XML
+// (workbook/xlsx/sheet_spool.h), deflated into a temporary file beside the
+// target once a sheet's XML passes a few megabytes, so memory holds the
+// distinct texts, not the cells. An existing file and xls keep every cell in
+// memory until AfterWork.
+//
 // New sheets go after the existing ones; a sheet replaced under the same name
 // keeps its position.
 //
@@ -68,6 +75,7 @@
 namespace workbook {
 class TXLSWorkbook;
 class TXLSWorksheet;
+class TXlsxSheetSpool;
 }  // namespace workbook
 
 class TDirectExcelWriter : public TExcelWriter {
@@ -114,10 +122,15 @@ class TDirectExcelWriter : public TExcelWriter {
   // The cell format of a date, time or date-time kind with so many fraction digits.
   int DateTimeFormat(TColumnKind kind, int fractionDigits);
   void Measure(int column, int characters);
+  // Hands the stored rows of the current sheet to the spool, when spooling.
+  void SpoolRows();
+  // The last row holding a cell, among the stored and the spooled ones.
+  int LastRowOf(workbook::TXLSWorksheet& sheet) const;
   // Pane, filter and widths of the sheets this run added, before the write.
   void PresentSheets(workbook::TXLSWorkbook& book);
 
   std::unique_ptr<workbook::TXLSWorkbook> FWorkbook;
+  std::unique_ptr<workbook::TXlsxSheetSpool> FSpool;
   QStringList FSheetNames;
   int FSheetIndex = 0;
   workbook::TXLSWorksheet* FSheet = nullptr;

@@ -60,9 +60,10 @@ void CheckWorkbookWritable(const TXLSWorkbook& book) {
     throw WorkbookError("Can not write into \"" + book.Filename() + "\": " + reason);
 }
 
-void WriteWorkbookFile(TXLSWorkbook& book) {
+void WriteWorkbookFile(TXLSWorkbook& book, const TXlsxSheetSpool* spool) {
   book.CalculateDimensionsForWrite();
   if (book.BiffState()) {
+    if (spool) throw WorkbookError("Spooled sheets in an xls workbook");
     TXLSWriteXLS(book).WriteFile(book.Filename());
     return;
   }
@@ -70,7 +71,7 @@ void WriteWorkbookFile(TXLSWorkbook& book) {
   TXLSDocumentProperties& properties = book.Properties();
   if (properties.Created <= kEndOf2000) properties.Created = now;
   properties.Modified = now;
-  TXLSWriteXLSX(book).WriteFile(book.Filename());
+  TXLSWriteXLSX(book, spool).WriteFile(book.Filename());
 }
 
 void SetWorkbookVersion(TXLSWorkbook& book, TExcelVersion version) {

@@ -7,6 +7,8 @@
 
 namespace workbook {
 
+class TXlsxSheetSpool;
+
 // Reads book.Filename(), replacing everything the workbook holds. ".xls" and
 // ".xlm" files (letter case ignored) go to the BIFF reader; any other file is
 // chosen by its first four bytes: a ZIP local header is an xlsx package,
@@ -29,7 +31,9 @@ void CheckWorkbookWritable(const TXLSWorkbook& book);
 // was never set. The file is written under a temporary name in the same folder
 // and renamed over Filename when complete, so a failed write leaves any former
 // file untouched.
-void WriteWorkbookFile(TXLSWorkbook& book);
+// spool: the rows of sheets of a new xlsx workbook turned into XML ahead
+// (xlsx/sheet_spool.h); those sheets' cell stores are empty.
+void WriteWorkbookFile(TXLSWorkbook& book, const TXlsxSheetSpool* spool = nullptr);
 
 // xvExcel97: records warning 6003 when the workbook holds more than one sheet or
 // a sheet with data, then resets the workbook to the built-in empty xls

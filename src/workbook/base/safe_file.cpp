@@ -128,6 +128,21 @@ void SafeFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   }
 }
 
+void SafeFile::ReadAt(uint64_t offset, void* data, size_t size) const {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pread(FFd, p, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      Fail("Can not read file");
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+    offset += static_cast<uint64_t>(n);
+  }
+}
+
 void SafeFile::Commit() {
   if (::close(FFd) != 0) {
     FFd = -1;

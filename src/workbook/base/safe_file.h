@@ -43,6 +43,8 @@ class SafeFile {
   // Overwrites bytes already written, without moving the write position.
   void WriteAt(uint64_t offset, const void* data, size_t size);
   uint64_t Position() const { return FPosition; }
+  // Reads bytes already written back; a short file raises like a failed read.
+  void ReadAt(uint64_t offset, void* data, size_t size) const;
   // Closes the temporary file and renames it over the target.
   void Commit();
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "workbook/base/safe_file.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/xlsx/app_properties_part.h"
 #include "workbook/xlsx/content_types_part.h"
 #include "workbook/xlsx/core_properties_part.h"
@@ -12,6 +13,7 @@
 #include "workbook/xlsx/package_update.h"
 #include "workbook/xlsx/relationships_part.h"
 #include "workbook/xlsx/shared_strings_part.h"
+#include "workbook/xlsx/sheet_spool.h"
 #include "workbook/xlsx/sheet_writer.h"
 #include "workbook/xlsx/styles_part.h"
 #include "workbook/xlsx/theme_part.h"
@@ -75,12 +77,24 @@ TXlsxPackagePlan PlanPackage(const TXLSWorkbook& workbook) {
   return plan;
 }
 
-void WritePackageParts(ZipWriter& zip, const TXLSWorkbook& workbook, const TXlsxPackagePlan& plan) {
+void WritePackageParts(ZipWriter& zip, const TXLSWorkbook& workbook, const TXlsxPackagePlan& plan,
+                       const TXlsxSheetSpool* spool) {
   Entry(zip, kCore, [&](XmlWriter& xml) { WriteCoreProperties(xml, workbook.Properties()); });
   Entry(zip, kApp, [&](XmlWriter& xml) { WriteAppProperties(xml, workbook); });
   Entry(zip, kStyles, [&](XmlWriter& xml) { WriteStyles(xml, workbook.StyleSheet()); });
-  for (int i = 0; i < workbook.SheetCount(); ++i)
-    Entry(zip, plan.SheetParts[i], [&](XmlWriter& xml) { WriteSheet(xml, workbook.Sheet(i)); });
+  for (int i = 0; i < workbook.SheetCount(); ++i) {
+    const TXLSWorksheet& sheet = workbook.Sheet(i);
+    if (spool && spool->Holds(sheet)) {
+      const bool rows = spool->HasRows(sheet);
+      Entry(zip, plan.SheetParts[i], [&](XmlWriter& xml) {
+        WriteSheetHead(xml, sheet, spool->Dimension(sheet), rows);
+        spool->WriteRows(zip, xml, sheet);
+        WriteSheetFoot(xml, sheet, rows);
+      });
+    } else {
+      Entry(zip, plan.SheetParts[i], [&](XmlWriter& xml) { WriteSheet(xml, sheet); });
+    }
+  }
   if (plan.HasSharedStrings)
     Entry(zip, kSharedStrings, [&](XmlWriter& xml) { WriteSharedStrings(xml, workbook.SST()); });
   Entry(zip, kWorkbook,
@@ -96,10 +110,13 @@ void TXLSWriteXLSX::WritePackage(ZipWriter& zip) {
   // A package that can not be kept (CheckWorkbookWritable says why) is
   // written anew from the model.
   const TXlsxPackageSource* source = PackageSourceOf(FWorkbook);
-  if (source && source->Blocker.empty())
+  if (source && source->Blocker.empty()) {
+    // Only a new package takes spooled sheets.
+    if (FSpool) throw WorkbookError("Spooled sheets in a kept package");
     WritePackageUpdate(zip, FWorkbook, *source);
-  else
-    WritePackageParts(zip, FWorkbook, PlanPackage(FWorkbook));
+  } else {
+    WritePackageParts(zip, FWorkbook, PlanPackage(FWorkbook), FSpool);
+  }
   zip.Finish();
 }
 

@@ -17,6 +17,7 @@
 
 namespace workbook {
 
+class TXlsxSheetSpool;
 class ZipWriter;
 
 struct TXlsxPackagePlan {
@@ -28,7 +29,9 @@ struct TXlsxPackagePlan {
 
 // Registers the parts and relationships of workbook.
 TXlsxPackagePlan PlanPackage(const TXLSWorkbook& workbook);
-// Writes every part of the plan into zip, in package order.
-void WritePackageParts(ZipWriter& zip, const TXLSWorkbook& workbook, const TXlsxPackagePlan& plan);
+// Writes every part of the plan into zip, in package order; the rows of a
+// sheet the spool holds come from the spool.
+void WritePackageParts(ZipWriter& zip, const TXLSWorkbook& workbook, const TXlsxPackagePlan& plan,
+                       const TXlsxSheetSpool* spool = nullptr);
 
 }  // namespace workbook

@@ -255,19 +255,6 @@ void WriteRowElements(XmlWriter& xml, const TXLSCellMMU& cells, int firstRow,
   });
 }
 
-void WriteRows(XmlWriter& xml, const TXLSCellMMU& cells, const TSheetWriteOptions& options) {
-  bool any = false;
-  cells.ForEachRow([&any](const TRowView&) { any = true; });
-  xml.Start("sheetData");
-  if (!any) {
-    xml.CloseEmpty();
-    return;
-  }
-  xml.CloseStart();
-  WriteRowElements(xml, cells, 0, options);
-  xml.End("sheetData");
-}
-
 }  // namespace
 
 void WriteSheetRows(XmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
@@ -279,13 +266,14 @@ void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet) {
   WriteSheet(xml, sheet, TSheetWriteOptions{});
 }
 
-void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOptions& options) {
+void WriteSheetHead(XmlWriter& xml, const TXLSWorksheet& sheet, const TXLSDimension& dimension,
+                    bool hasRows) {
   xml.Declaration();
   xml.Start("worksheet");
   xml.Attribute("xmlns", ooxml::kNsMain);
   xml.Attribute("xmlns:r", ooxml::kNsRelationships);
   xml.CloseStart();
-  WriteDimension(xml, sheet.Dimension());
+  WriteDimension(xml, dimension);
 
   WriteSheetView(xml, sheet.FrozenRows);
 
@@ -296,8 +284,15 @@ void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOpt
   xml.CloseEmpty();
 
   WriteColumns(xml, sheet.Columns);
-  WriteRows(xml, sheet.Cells(), options);
+  xml.Start("sheetData");
+  if (hasRows)
+    xml.CloseStart();
+  else
+    xml.CloseEmpty();
+}
 
+void WriteSheetFoot(XmlWriter& xml, const TXLSWorksheet& sheet, bool hasRows) {
+  if (hasRows) xml.End("sheetData");
   if (!sheet.AutoFilter.IsEmpty()) {
     xml.Start("autoFilter");
     xml.Attribute("ref", RangeReference(sheet.AutoFilter));
@@ -314,6 +309,14 @@ void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOpt
   xml.AttributeNumber("footer", m.Footer);
   xml.CloseEmpty();
   xml.End("worksheet");
+}
+
+void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOptions& options) {
+  bool any = false;
+  sheet.Cells().ForEachRow([&any](const TRowView&) { any = true; });
+  WriteSheetHead(xml, sheet, sheet.Dimension(), any);
+  if (any) WriteRowElements(xml, sheet.Cells(), 0, options);
+  WriteSheetFoot(xml, sheet, any);
 }
 
 }  // namespace workbook

@@ -25,6 +25,13 @@ void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOpt
 // sheetData.
 void WriteSheetRows(XmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
                     const TSheetWriteOptions& options);
+// The part in two halves around row elements written apart from the cell
+// store: everything up to the sheetData start tag (an empty sheetData element
+// when hasRows is false), with dimension as the used area; then the sheetData
+// end tag and the rest. Between them they write what WriteSheet writes.
+void WriteSheetHead(XmlWriter& xml, const TXLSWorksheet& sheet, const TXLSDimension& dimension,
+                    bool hasRows);
+void WriteSheetFoot(XmlWriter& xml, const TXLSWorksheet& sheet, bool hasRows);
 // The used area as a reference: "A1" for one cell, "A1:C10" for a range.
 std::string RangeReference(const TXLSDimension& d);
 

@@ -7,11 +7,14 @@
 namespace workbook {
 
 class TXLSWorkbook;
+class TXlsxSheetSpool;
 class ZipWriter;
 
 class TXLSWriteXLSX {
  public:
-  explicit TXLSWriteXLSX(const TXLSWorkbook& workbook) : FWorkbook(workbook) {}
+  // spool: rows of sheets written ahead (sheet_spool.h), for a new package only.
+  explicit TXLSWriteXLSX(const TXLSWorkbook& workbook, const TXlsxSheetSpool* spool = nullptr)
+      : FWorkbook(workbook), FSpool(spool) {}
 
   // Writes the package to path through a temporary file in the same folder
   // that replaces path only when complete.
@@ -21,6 +24,7 @@ class TXLSWriteXLSX {
 
  private:
   const TXLSWorkbook& FWorkbook;
+  const TXlsxSheetSpool* FSpool;
 };
 
 }  // namespace workbook

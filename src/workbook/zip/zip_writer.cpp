@@ -221,7 +221,7 @@ void ZipWriter::Write(const void* data, size_t size) {
   }
 }
 
-void ZipWriter::EndEntry() {
+void ZipWriter::EndEntry(bool final) {
   if (!FInEntry) throw WorkbookError("Zip entry not open");
   FInEntry = false;
   const uint64_t start = FEntries.back().Offset + 30 + FEntries.back().Name.size();
@@ -229,7 +229,7 @@ void ZipWriter::EndEntry() {
     // Nothing at all: the entry is stored, without a deflate stream.
     FEntries.back().Method = 0;
   } else {
-    Submit(true);
+    Submit(final);
     WaitIdle();
   }
   TEntry& entry = FEntries.back();
@@ -242,6 +242,32 @@ void ZipWriter::EndEntry() {
   fix.U32(Checked32(entry.Compressed));
   fix.U32(Checked32(entry.Uncompressed));
   FFile.WriteAt(entry.Offset + 8, fix.Data().data(), fix.Data().size());
+}
+
+ZipWriter::TEntryData ZipWriter::LastEntryData() const {
+  if (FEntries.empty()) return {};
+  const TEntry& e = FEntries.back();
+  return {e.Offset + 30 + e.Name.size(), e.Compressed, e.Crc, e.Uncompressed};
+}
+
+void ZipWriter::WriteDeflated(const TEntryData& data,
+                              const std::function<void(uint64_t, uint8_t*, size_t)>& read) {
+  if (!FInEntry) throw WorkbookError("Zip entry not open");
+  // What is pending ends with a sync flush, so the joined data follow it on a
+  // byte boundary.
+  if (!FPending.empty()) Submit(false);
+  WaitIdle();
+  std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(data.Size, kPieceSize)));
+  for (uint64_t done = 0; done < data.Size;) {
+    const size_t n = size_t(std::min<uint64_t>(data.Size - done, buffer.size()));
+    read(data.Offset + done, buffer.data(), n);
+    FFile.Write(buffer.data(), n);
+    done += n;
+  }
+  std::lock_guard<std::mutex> lock(FMutex);
+  TEntry& entry = FEntries.back();
+  entry.Crc = static_cast<uint32_t>(crc32_combine(entry.Crc, data.Crc, z_off_t(data.Uncompressed)));
+  entry.Uncompressed += data.Uncompressed;
 }
 
 void ZipWriter::AddEntry(const std::string& name, std::string_view data) {

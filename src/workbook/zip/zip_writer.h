@@ -13,6 +13,11 @@
 // EndEntry waits for the entry to be complete; an error of a helper is raised
 // in the caller by the next Write, EndEntry or Finish.
 //
+// An archive that only spools deflate data for another (a sheet's rows written
+// ahead of its part) ends its entries with EndEntry(false): the last piece is
+// sync-flushed instead of final, so the entry's data can be joined into an
+// entry of another archive by WriteDeflated.
+//
 // The writer borrows the output file; nothing is valid before Finish.
 #include <condition_variable>
 #include <cstddef>
@@ -20,6 +25,7 @@
 #include <ctime>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -43,7 +49,21 @@ class ZipWriter {
   void BeginEntry(const std::string& name);
   void Write(const void* data, size_t size);
   void Write(std::string_view data) { Write(data.data(), data.size()); }
-  void EndEntry();
+  // final false: the entry's deflate stream stays open (see above).
+  void EndEntry(bool final = true);
+  // Where the data of the entry ended last lie in the file, and what they hold.
+  struct TEntryData {
+    uint64_t Offset = 0;
+    uint64_t Size = 0;
+    uint32_t Crc = 0;
+    uint64_t Uncompressed = 0;
+  };
+  TEntryData LastEntryData() const;
+  // Joins deflate data that end with a sync flush (an entry another writer
+  // ended with EndEntry(false)) into the open entry, after what was written so
+  // far; read(offset, buffer, count) supplies its bytes.
+  void WriteDeflated(const TEntryData& data,
+                     const std::function<void(uint64_t, uint8_t*, size_t)>& read);
   void AddEntry(const std::string& name, std::string_view data);
   // Writes an entry of another archive as it is stored there: its compressed
   // bytes, method, CRC and sizes unchanged, under its own name (the UTF-8 name
