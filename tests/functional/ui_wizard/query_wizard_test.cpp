@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <Qsci/qscilexer.h>
+#include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
@@ -105,7 +106,12 @@ TEST_P(QueryWizard, EditedSqlIsExportedWithoutShowDataAndTheSessionReplays) {
     // The editor colours SQL in a fixed-pitch font and offers the four edits.
     EXPECT_TRUE(w.Source->edtSql->lexer() &&
                 QString(w.Source->edtSql->lexer()->language()) == "SQL");
-    EXPECT_TRUE(QFontInfo(w.Source->edtSql->lexer()->defaultFont()).fixedPitch());
+    // The font asked for, not what the machine's fonts resolve it to.
+    const QString fixedFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    for (int style : {QsciLexerSQL::Default, QsciLexerSQL::Keyword, QsciLexerSQL::Comment,
+                      QsciLexerSQL::SingleQuotedString})
+      EXPECT_EQ(w.Source->edtSql->lexer()->font(style).family(), fixedFamily) << style;
+    EXPECT_EQ(w.Source->edtSql->lexer()->defaultFont().family(), fixedFamily);
     std::unique_ptr<QMenu> menu(w.Source->edtSql->NewContextMenu(nullptr));
     QStringList entries;
     for (QAction* action : menu->actions())
