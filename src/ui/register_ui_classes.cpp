@@ -28,7 +28,7 @@
 namespace {
 
 // The interactive run's application object: an exception escaping an event
-// handler goes to TApp::HandleException (the VCL application's exception event).
+// handler goes to TApp::HandleException instead of ending the event loop.
 class TTarveloApplication : public QApplication {
  public:
   TTarveloApplication(int& argc, char** argv) : QApplication(argc, argv) {}
