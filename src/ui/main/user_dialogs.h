@@ -26,7 +26,4 @@ QString SaveFileName(QWidget* parent, const QString& fileName, const QString& fi
 
 bool OpenUrl(const QUrl& url);
 
-// The file name with "." + defaultExt appended when it has no extension.
-QString WithDefaultExtension(const QString& fileName, const QString& defaultExt);
-
 }  // namespace UiDialogs
