@@ -17,7 +17,7 @@
 #include "ui/framework/save_load_agent.h"
 #include "ui/logon/db_logon_form.h"
 #include "ui/logon/ms_sql_logon_form.h"
-#include "ui/logon/postgres_logon_form.h"
+#include "ui/logon/postgresql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/register_pages.h"
@@ -110,6 +110,6 @@ void RegisterUiClasses() {
   static TAppSessionManager sessionManager;
   TConvertSessionSaveLoadAgent::SetSessionManager(&sessionManager);
   KeepLogonForm<TMsSqlLogonForm>(QStringLiteral("MsSql"), QStringLiteral("SQL Server"));
-  KeepLogonForm<TSqliteLogonForm>(QStringLiteral("Sqlite"), QStringLiteral("SQLite"));
-  KeepLogonForm<TPostgresLogonForm>(QStringLiteral("Postgres"), QStringLiteral("PostgreSQL"));
+  KeepLogonForm<TSQLiteLogonForm>(QStringLiteral("Sqlite"), QStringLiteral("SQLite"));
+  KeepLogonForm<TPostgreSQLLogonForm>(QStringLiteral("Postgres"), QStringLiteral("PostgreSQL"));
 }

@@ -41,7 +41,7 @@ TEST_F(Screenshots, Windows) {
   {
     ModalScript script;
     script.Then([](QWidget* modal) {
-      auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+      auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
       ASSERT_NE(form, nullptr);
       form->edtDatabase->setText(SampleDatabase());
       Click(form->btnConnect);
@@ -70,13 +70,13 @@ TEST_F(Screenshots, Windows) {
     Save(form, "TMsSqlLogonForm.png");
   }
   {
-    TSqliteDBLogonOption option;
-    TSqliteLogonForm form;
+    TSQLiteDBLogonOption option;
+    TSQLiteLogonForm form;
     form.SetDBLogonOption(&option);
     form.SetFormUseMode(fumSingleLogon);
     form.cbbRecentDatabases->addItem(SampleDatabase());
     form.edtDatabase->setText(SampleDatabase());
-    Save(form, "TSqliteLogonForm.png");
+    Save(form, "TSQLiteLogonForm.png");
   }
   {
     TStartTaskDlg dialog({});
@@ -90,7 +90,7 @@ TEST_F(Screenshots, Windows) {
     Save(dialog, "TSessionSaveDlg.png");
   }
   {
-    TSqliteDBLogonOption option;
+    TSQLiteDBLogonOption option;
     option.FDatabase = SampleDatabase();
     TLogonBatchOptions options;
     options.FSourceLogonOption = &option;

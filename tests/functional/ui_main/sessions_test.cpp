@@ -144,7 +144,7 @@ TEST_F(Sessions, BatchScriptCreatedFromTheMainWindowRuns) {
 
   ModalScript script;
   script.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
     ASSERT_NE(form, nullptr);
     form->edtDatabase->setText(SampleDatabase());
     Click(form->btnConnect);

@@ -77,7 +77,7 @@ TEST_F(Tasks, BatchScriptScheduledFromTheBatchDialogRunsFromTheList) {
   }
   const QString batch = folder.file("nightly customers.sh");
   const QString log = folder.file("customers.log");
-  TSqliteDBLogonOption source;
+  TSQLiteDBLogonOption source;
   source.FDatabase = SampleDatabase();
   TLogonBatchOptions options;
   options.FSourceLogonOption = &source;

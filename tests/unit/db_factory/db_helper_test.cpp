@@ -41,7 +41,7 @@ TEST(MsSqlDBHelper, DialectTexts) {
 }
 
 TEST(SqliteDBHelper, DialectTexts) {
-  TSqliteDBHelper h;
+  TSQLiteDBHelper h;
   EXPECT_EQ(h.QuoteName("my \"t\""), "\"my \"\"t\"\"\"");
   EXPECT_EQ(h.QuoteName("\"done\""), "\"done\"");
   EXPECT_EQ(h.QualifyName("", "orders"), "\"orders\"");
