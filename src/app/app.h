@@ -11,8 +11,7 @@
 // app read; the static accessors here read and write the same state.
 //
 // The Qt application object is made while the application object is
-// constructed (the VCL design has its application object before the main body
-// runs, and Qt SQL drivers need one): a QApplication from the GUI runner for an interactive run,
+// constructed (Qt SQL drivers need one): a QApplication from the GUI runner for an interactive run,
 // else a QCoreApplication, so a run with arguments needs no display. An existing Qt application
 // object is kept.
 #include <QCoreApplication>

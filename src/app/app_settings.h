@@ -1,7 +1,7 @@
 #pragma once
 // TAppSettings: "NotShowLaunch" in the program's settings (QSettings, organization
-// "Corvanta", application "Tarvelo"; the registry key "Software\Corvanta\Tarvelo"
-// of the design). The text "-1" means true, "0" false. Read once at start-up; a
+// "Corvanta", application "Tarvelo"; on Windows the registry key
+// "Software\Corvanta\Tarvelo"). The text "-1" means true, "0" false. Read once at start-up; a
 // missing value reads as false and is created empty. ShowLaunch is its negation:
 // whether the start dialog opens at launch; the dialog's check box
 // writes the value back with SetNotShowLaunch.
@@ -19,7 +19,7 @@ class TAppSettings {
   static bool ShowLaunch() { return !FNotShowLaunch; }
   static void SetNotShowLaunch(bool value);  // writes "-1" or "0"
 
-  // A boolean as stored by the design: "-1"/"0", any integer (non-zero true),
+  // A boolean as older settings store it: "-1"/"0", any integer (non-zero true),
   // "true"/"false" in any case; anything else (also empty) reads as false.
   static bool ReadBoolText(const QString& text);
   static QString BoolText(bool value);  // "-1" or "0"

@@ -1,7 +1,7 @@
 #pragma once
 // TOwned<T>: sole ownership of an object whose class may be only declared where
 // the owner lives. The deleter is chosen where the object is made (Owned), so the
-// application frame can own objects of Parts it does not include.
+// application frame can own objects of modules it does not include.
 #include <memory>
 
 template <class T>

@@ -1,5 +1,5 @@
 #pragma once
-// The batch Parts as the application frame sees them (IBatchFramePart): the
+// The batch module as the application frame sees it (IBatchFramePart): the
 // batch-file creator and the session manager of the application object.
 #include "batch/batch_frame_parts.h"
 

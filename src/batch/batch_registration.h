@@ -1,6 +1,6 @@
 #pragma once
 // The batch operation's part of the start-up registration: the command-line
-// processor (TDBConvertCmdLineProcessor) and the batch Parts (the batch-file
+// processor (TDBConvertCmdLineProcessor) and the batch objects (the batch-file
 // creator and the session manager), which the core registration plugs into the
 // application frame's seams.
 #include <memory>

@@ -269,7 +269,7 @@ void TOneLineExport::SaveSession(TConvertSession& session, TDBLogonOption* conne
   // The connection without its password: it stays in the environment or on
   // the command line of the replay, never in a file. A database file named
   // relative to this run's folder is named whole, like the other paths.
-  auto* sqlite = dynamic_cast<TSqliteDBLogonOption*>(connection);
+  auto* sqlite = dynamic_cast<TSQLiteDBLogonOption*>(connection);
   const QString database = sqlite ? sqlite->FDatabase : QString();
   const QString password = std::exchange(connection->FPassword, QString());
   const bool savePassword = std::exchange(connection->FSavePassword, false);

@@ -13,9 +13,9 @@
 #include "db/odbc_db_helper.h"
 #include "db/odbc_db_logon_option.h"
 #include "db/odbc_uni_provider.h"
-#include "db/postgres_db_dictionary.h"
-#include "db/postgres_db_helper.h"
-#include "db/postgres_db_logon_option.h"
+#include "db/postgresql_db_dictionary.h"
+#include "db/postgresql_db_helper.h"
+#include "db/postgresql_db_logon_option.h"
 #include "db/postgresql_uni_provider.h"
 #include "db/query_source_options.h"
 #include "db/schema_choice_options.h"
@@ -49,9 +49,9 @@ void RegisterMsSqlDBClasses() {
 void RegisterSqliteDBClasses() {
   const QString kind = QStringLiteral("Sqlite");
   TRttiUtil::KeepClass<TSQLiteUniProvider>(ProviderClassName(QStringLiteral("SQLite")));
-  KeepKindClass<TSqliteDBLogonOption>(kind, "DBLogonOption");
-  KeepKindClass<TSqliteDBHelper>(kind, "DBHelper");
-  KeepKindClass<TSqliteDBDictionary>(kind, "DBDictionary");
+  KeepKindClass<TSQLiteDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TSQLiteDBHelper>(kind, "DBHelper");
+  KeepKindClass<TSQLiteDBDictionary>(kind, "DBDictionary");
   // SQLite takes the format names as they are.
   KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
 }
@@ -59,9 +59,9 @@ void RegisterSqliteDBClasses() {
 void RegisterPostgresDBClasses() {
   const QString kind = QStringLiteral("Postgres");
   TRttiUtil::KeepClass<TPostgreSQLUniProvider>(ProviderClassName(QStringLiteral("PostgreSQL")));
-  KeepKindClass<TPostgresDBLogonOption>(kind, "DBLogonOption");
-  KeepKindClass<TPostgresDBHelper>(kind, "DBHelper");
-  KeepKindClass<TPostgresDBDictionary>(kind, "DBDictionary");
+  KeepKindClass<TPostgreSQLDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TPostgreSQLDBHelper>(kind, "DBHelper");
+  KeepKindClass<TPostgreSQLDBDictionary>(kind, "DBDictionary");
   // The server writes ISO texts; the format names stay as they are.
   KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
 }
@@ -69,9 +69,9 @@ void RegisterPostgresDBClasses() {
 void RegisterMysqlDBClasses() {
   const QString kind = QStringLiteral("Mysql");
   TRttiUtil::KeepClass<TMySQLUniProvider>(ProviderClassName(QStringLiteral("MySQL")));
-  KeepKindClass<TMySqlDBLogonOption>(kind, "DBLogonOption");
-  KeepKindClass<TMySqlDBHelper>(kind, "DBHelper");
-  KeepKindClass<TMySqlDBDictionary>(kind, "DBDictionary");
+  KeepKindClass<TMySQLDBLogonOption>(kind, "DBLogonOption");
+  KeepKindClass<TMySQLDBHelper>(kind, "DBHelper");
+  KeepKindClass<TMySQLDBDictionary>(kind, "DBDictionary");
   // The server writes ISO texts; the format names stay as they are.
   KeepKindClass<TDateFormatParser>(kind, "DateFormatParser");
 }

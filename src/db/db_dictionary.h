@@ -8,8 +8,8 @@
 // caller as EDBError. Names are always passed as statement parameters or
 // quoted by the helper, never pasted into SQL text.
 //
-// Kinds derive from TUniDBDictionary (TMsSqlDBDictionary, TSqliteDBDictionary,
-// TPostgresDBDictionary) and are created by name through the database object
+// Kinds derive from TUniDBDictionary (TMsSqlDBDictionary, TSQLiteDBDictionary,
+// TPostgreSQLDBDictionary) and are created by name through the database object
 // factory.
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #pragma once
-// The database Parts as the application frame sees them (IDBFramePart):
+// The database module as the application frame sees it (IDBFramePart):
 // database object factories per kind, their settings and server version, and
 // the convert object factories bound to their connections. The interface is the
 // frame's database seam (app/app_parts.h); the frame's registration plugs

@@ -56,3 +56,20 @@ QString QuoteIdentifier(const QString& name, QChar open, QChar close) {
   inner.replace(close, QString(2, close));
   return open + inner + close;
 }
+
+QString OnConflictUpsertSql(const TDBHelper& helper, const QString& schema, const QString& table,
+                            const QStringList& record, const QStringList& columns,
+                            const QString& keyColumn) {
+  QStringList sets;
+  for (int i = 0; i < columns.size(); ++i)
+    sets.append(helper.QuoteName(columns.at(i)) + QLatin1Char('=') + record.value(i));
+  return QStringLiteral("insert into ") + helper.QualifyName(schema, table) + QStringLiteral(" (") +
+         helper.QuoteNameList(columns) + QStringLiteral(") values (") +
+         record.join(QLatin1Char(',')) + QStringLiteral(") on conflict (") +
+         helper.QuoteName(keyColumn) + QStringLiteral(") do update set ") +
+         sets.join(QLatin1Char(','));
+}
+
+QString LimitSql(const QString& sql, int n) {
+  return sql + QStringLiteral(" limit ") + QString::number(n);
+}

@@ -2,7 +2,7 @@
 // TDBHelper: the SQL dialect of a database kind — quoting names, string
 // literals, the keep-alive statement, the first-n-rows form of a statement and
 // the texts that name large-object types. The base is neutral; each kind
-// derives its own (TMsSqlDBHelper, TSqliteDBHelper, TPostgresDBHelper), created
+// derives its own (TMsSqlDBHelper, TSQLiteDBHelper, TPostgreSQLDBHelper), created
 // by name.
 //
 // QuoteName of every kind yields one identifier whatever the name holds: a
@@ -54,3 +54,12 @@ class TDBHelper : public TObject {
 // `name` enclosed in `open`/`close` with every `close` inside doubled, unless it
 // already is exactly such a quoted identifier.
 QString QuoteIdentifier(const QString& name, QChar open, QChar close);
+
+// The upsert of the kinds that have "on conflict": "insert into " + table +
+// " (" + columns + ") values (" + record + ") on conflict (" + key +
+// ") do update set " + column=value pairs, names quoted by `helper`.
+QString OnConflictUpsertSql(const TDBHelper& helper, const QString& schema, const QString& table,
+                            const QStringList& record, const QStringList& columns,
+                            const QString& keyColumn);
+// The statement followed by " limit " + n.
+QString LimitSql(const QString& sql, int n);

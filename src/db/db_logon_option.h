@@ -4,8 +4,8 @@
 // text. The recent-connections list is "Software\Corvanta\" + the kind word +
 // "List" (SqlServerList, SqliteList, PostgresList).
 //
-// Kinds derive from it (TMsSqlDBLogonOption, TSqliteDBLogonOption,
-// TPostgresDBLogonOption) and are created by name through the database object
+// Kinds derive from it (TMsSqlDBLogonOption, TSQLiteDBLogonOption,
+// TPostgreSQLDBLogonOption) and are created by name through the database object
 // factory.
 #include "db/logon_option.h"
 #include "db/ssh_connection_option.h"

@@ -4,28 +4,28 @@
 #include "logging/log.h"
 #include "logging/logger.h"
 
-const QString TMySqlDBDictionary::kSchemasSql = QStringLiteral(
+const QString TMySQLDBDictionary::kSchemasSql = QStringLiteral(
     "select schema_name from information_schema.schemata where schema_name not in"
     " ('information_schema', 'mysql', 'performance_schema', 'sys') order by schema_name");
 
-const QString TMySqlDBDictionary::kFieldTypesSql = QStringLiteral(
+const QString TMySQLDBDictionary::kFieldTypesSql = QStringLiteral(
     "select column_name, column_type from information_schema.columns"
     " where table_schema = ? and table_name = ? order by ordinal_position");
 
-const QString TMySqlDBDictionary::kTableColumnsSql = QStringLiteral(
+const QString TMySQLDBDictionary::kTableColumnsSql = QStringLiteral(
     "select column_name, column_type, is_nullable, column_default, extra"
     " from information_schema.columns where table_schema = ? and table_name = ?"
     " order by ordinal_position");
 
-const QString TMySqlDBDictionary::kTableIndexesSql = QStringLiteral(
+const QString TMySQLDBDictionary::kTableIndexesSql = QStringLiteral(
     "select index_name, non_unique, column_name from information_schema.statistics"
     " where table_schema = ? and table_name = ? order by index_name, seq_in_index");
 
-QStringList TMySqlDBDictionary::GetSchemas() {
+QStringList TMySQLDBDictionary::GetSchemas() {
   return FirstColumn(kSchemasSql);
 }
 
-TNameValueList TMySqlDBDictionary::GetDBFieldTypes(const QString& schema, const QString& table) {
+TNameValueList TMySQLDBDictionary::GetDBFieldTypes(const QString& schema, const QString& table) {
   auto query = NewQuery();
   query->SetSql(kFieldTypesSql);
   query->AddParam(schema.isEmpty() ? GetDefaultSchema() : schema);
@@ -36,9 +36,9 @@ TNameValueList TMySqlDBDictionary::GetDBFieldTypes(const QString& schema, const 
   return types;
 }
 
-std::unique_ptr<TTableInfo> TMySqlDBDictionary::GetTableInfo(const QString& schema,
+std::unique_ptr<TTableInfo> TMySQLDBDictionary::GetTableInfo(const QString& schema,
                                                              const QString& table) {
-  TLog::GetLogger().Info(QStringLiteral("TMySqlDBDictionary.GetTableInfo: ") + schema +
+  TLog::GetLogger().Info(QStringLiteral("TMySQLDBDictionary.GetTableInfo: ") + schema +
                          QLatin1Char('.') + table);
   const QString owner = schema.isEmpty() ? GetDefaultSchema() : schema;
   auto info = std::make_unique<TTableInfo>(schema, table);
@@ -73,14 +73,14 @@ std::unique_ptr<TTableInfo> TMySqlDBDictionary::GetTableInfo(const QString& sche
   return info;
 }
 
-int TMySqlDBDictionary::GetServerVersion() {
+int TMySQLDBDictionary::GetServerVersion() {
   return GetServerVersionText().section(QLatin1Char('.'), 0, 0).toInt();
 }
 
-QString TMySqlDBDictionary::GetServerVersionText() {
+QString TMySQLDBDictionary::GetServerVersionText() {
   return FirstColumn(QStringLiteral("select version()")).value(0);
 }
 
-QStringList TMySqlDBDictionary::GetDatabaseNames() {
+QStringList TMySQLDBDictionary::GetDatabaseNames() {
   return FirstColumn(kSchemasSql);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// TMySqlDBDictionary: MariaDB/MySQL metadata from information_schema. A schema
+// TMySQLDBDictionary: MariaDB/MySQL metadata from information_schema. A schema
 // is a database; the default schema is the connection's database. Schema and
 // table names travel as statement parameters and are taken as stored. The
 // system schemas (information_schema, mysql, performance_schema, sys) are not
@@ -7,7 +7,7 @@
 // "decimal(12,2)", "int(10) unsigned", "enum('a','b')").
 #include "db/uni_db_dictionary.h"
 
-class TMySqlDBDictionary : public TUniDBDictionary {
+class TMySQLDBDictionary : public TUniDBDictionary {
  public:
   static const QString kSchemasSql;
   static const QString kFieldTypesSql;

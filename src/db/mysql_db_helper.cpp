@@ -1,17 +1,17 @@
 #include "db/mysql_db_helper.h"
 
-QString TMySqlDBHelper::QuoteName(const QString& name) const {
+QString TMySQLDBHelper::QuoteName(const QString& name) const {
   return QuoteIdentifier(name, QLatin1Char('`'), QLatin1Char('`'));
 }
 
-QString TMySqlDBHelper::EscapeString(const QString& text) const {
+QString TMySQLDBHelper::EscapeString(const QString& text) const {
   QString escaped = text;
   escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
   escaped.replace(QLatin1Char('\''), QStringLiteral("''"));
   return escaped;
 }
 
-QString TMySqlDBHelper::GetUpsertSql(const QString& schema, const QString& table,
+QString TMySQLDBHelper::GetUpsertSql(const QString& schema, const QString& table,
                                      const QStringList& record, const QStringList& columns,
                                      const QString&) const {
   QStringList sets;
@@ -24,6 +24,6 @@ QString TMySqlDBHelper::GetUpsertSql(const QString& schema, const QString& table
          QStringLiteral(") on duplicate key update ") + sets.join(QLatin1Char(','));
 }
 
-QString TMySqlDBHelper::GetTopNSql(const QString& sql, int n) const {
-  return sql + QStringLiteral(" limit ") + QString::number(n);
+QString TMySQLDBHelper::GetTopNSql(const QString& sql, int n) const {
+  return LimitSql(sql, n);
 }

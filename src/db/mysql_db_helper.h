@@ -1,11 +1,11 @@
 #pragma once
-// TMySqlDBHelper: the MariaDB/MySQL dialect — names in backquotes (inner
+// TMySQLDBHelper: the MariaDB/MySQL dialect — names in backquotes (inner
 // backquotes doubled), string literals with quotes and backslashes escaped,
 // "limit n" for the first rows, the keep-alive "select 1", upserts with
 // "on duplicate key update".
 #include "db/db_helper.h"
 
-class TMySqlDBHelper : public TDBHelper {
+class TMySQLDBHelper : public TDBHelper {
  public:
   QString QuoteName(const QString& name) const override;
   // Every "'" doubled and every "\" doubled (the server reads backslash escapes

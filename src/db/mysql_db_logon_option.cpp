@@ -17,7 +17,7 @@ int PortNumber(const QString& text) {
 
 }  // namespace
 
-bool TMySqlDBLogonOption::Validate() {
+bool TMySQLDBLogonOption::Validate() {
   if (FServer.isEmpty())
     FLastError = QStringLiteral("Please choose Server.");
   else if (FDatabase.isEmpty())
@@ -27,7 +27,7 @@ bool TMySqlDBLogonOption::Validate() {
   return false;
 }
 
-void TMySqlDBLogonOption::LoadFromParams(const QStringList& params) {
+void TMySQLDBLogonOption::LoadFromParams(const QStringList& params) {
   FUsername =
       ParamValueOrAlias(params, QStringLiteral("mysql_username"), QStringLiteral("username"));
   FPassword =
@@ -41,7 +41,7 @@ void TMySqlDBLogonOption::LoadFromParams(const QStringList& params) {
   FSSLMode = ParamValue(params, QStringLiteral("mysql_sslmode")).trimmed().toLower();
 }
 
-QString TMySqlDBLogonOption::GetCmdLineParams() const {
+QString TMySQLDBLogonOption::GetCmdLineParams() const {
   QString text = CmdLineParam(QStringLiteral("dbtype"), QStringLiteral("mysql")) +
                  CmdLineParam(QStringLiteral("mysql_username"), FUsername) +
                  CmdLineParam(QStringLiteral("mysql_password"), FPassword) +
@@ -52,7 +52,7 @@ QString TMySqlDBLogonOption::GetCmdLineParams() const {
   return text;
 }
 
-void TMySqlDBLogonOption::ReadFromConnection(const TDBConnection& connection) {
+void TMySQLDBLogonOption::ReadFromConnection(const TDBConnection& connection) {
   FServer = connection.GetServer();
   FPort = connection.GetPort() == 0 ? kDefaultPort : QString::number(connection.GetPort());
   FDatabase = connection.GetDatabase();
@@ -61,7 +61,7 @@ void TMySqlDBLogonOption::ReadFromConnection(const TDBConnection& connection) {
   FSSLMode = connection.GetSpecificOption(QStringLiteral("SSLMode"));
 }
 
-void TMySqlDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
+void TMySQLDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
   connection.SetServer(FServer);
   connection.SetPort(PortNumber(FPort));
   connection.SetDatabase(FDatabase);
@@ -70,7 +70,7 @@ void TMySqlDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
   connection.SetSpecificOption(QStringLiteral("SSLMode"), FSSLMode);
 }
 
-void TMySqlDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
+void TMySQLDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
   TDBLogonOption::LoadFromRegistryEntry(entry);
   FServer = entry.value(QStringLiteral("Server")).toString();
   FPort = entry.value(QStringLiteral("Port"), kDefaultPort).toString();
@@ -79,7 +79,7 @@ void TMySqlDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
   FSSLMode = entry.value(QStringLiteral("SSLMode")).toString();
 }
 
-void TMySqlDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
+void TMySQLDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
   TDBLogonOption::SaveToRegistryEntry(entry);
   entry.setValue(QStringLiteral("Server"), FServer);
   entry.setValue(QStringLiteral("Port"), FPort);
@@ -88,8 +88,8 @@ void TMySqlDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
   entry.setValue(QStringLiteral("SSLMode"), FSSLMode);
 }
 
-const TIniFields& TMySqlDBLogonOption::Fields() const {
-  using T = TMySqlDBLogonOption;
+const TIniFields& TMySQLDBLogonOption::Fields() const {
+  using T = TMySQLDBLogonOption;
   static const TIniFields fields = TIniFieldsOf<T>(TDBLogonOption::Fields())
                                        .Text(QStringLiteral("Server"), &T::FServer)
                                        .Text(QStringLiteral("Port"), &T::FPort, kDefaultPort)

@@ -1,5 +1,5 @@
 #pragma once
-// TMySqlDBLogonOption: MariaDB/MySQL connection settings — server, port as
+// TMySQLDBLogonOption: MariaDB/MySQL connection settings — server, port as
 // text (3306 by default), database, user name and password, and the SSL mode
 // (the MySQL client's modes in lower case; empty for "preferred"; checked
 // when connecting, see mysql_uni_provider.h). Recent list "MysqlList";
@@ -16,7 +16,7 @@
 // This is what the kind's logon dialog fills (OptionToForm/FormToOption).
 #include "db/db_logon_option.h"
 
-class TMySqlDBLogonOption : public TDBLogonOption {
+class TMySQLDBLogonOption : public TDBLogonOption {
  public:
   static constexpr const char* kPasswordVariable = "TARVELO_MYSQL_PASSWORD";
 

@@ -7,8 +7,8 @@
 
 #include "db/db_connection.h"
 #include "db/db_error.h"
-#include "db/postgres_exact_value_reader.h"
 #include "db/postgres_result.h"
+#include "db/postgresql_exact_value_reader.h"
 #include "db/script_splitter.h"
 
 namespace {
@@ -174,7 +174,7 @@ TFieldType TPostgreSQLUniProvider::GetFieldType(const QSqlQuery& query, int colu
 
 std::unique_ptr<TExactValueReader> TPostgreSQLUniProvider::NewExactValueReader(
     const QSqlQuery& query) const {
-  return TPostgresExactValueReader::ForResult(query);
+  return TPostgreSQLExactValueReader::ForResult(query);
 }
 
 namespace {

@@ -17,7 +17,7 @@
 // Scripts are cut at ";" outside quotes, dollar quotes and comments. Field
 // types come from the result's column type OIDs (PostgresTypeToFieldType);
 // dates, times and time stamps are read as the server's ISO texts
-// (postgres_exact_value_reader.h).
+// (postgresql_exact_value_reader.h).
 #include "db/db_provider.h"
 
 class TPostgreSQLUniProvider : public TDBProvider {

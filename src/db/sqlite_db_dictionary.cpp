@@ -2,7 +2,7 @@
 
 #include "db/db_query.h"
 
-TNameValueList TSqliteDBDictionary::GetDBFieldTypes(const QString& schema, const QString& table) {
+TNameValueList TSQLiteDBDictionary::GetDBFieldTypes(const QString& schema, const QString& table) {
   auto query = NewQuery();
   query->SetSql(QStringLiteral("select name, type from pragma_table_info(?) order by cid"));
   query->AddParam(table);
@@ -12,21 +12,21 @@ TNameValueList TSqliteDBDictionary::GetDBFieldTypes(const QString& schema, const
   return types;
 }
 
-void TSqliteDBDictionary::GetKeyColumns(const QString& schema, const QString& table,
+void TSQLiteDBDictionary::GetKeyColumns(const QString& schema, const QString& table,
                                         TTableInfo& info) {
   const QStringList keys = FirstColumn(
       QStringLiteral("select name from pragma_table_info(?) where pk > 0 order by pk"), {table});
   for (const QString& column : keys) info.FPrimaryKeys.SetValue(column, QStringLiteral("-1"));
 }
 
-int TSqliteDBDictionary::GetServerVersion() {
+int TSQLiteDBDictionary::GetServerVersion() {
   return GetServerVersionText().section(QLatin1Char('.'), 0, 0).toInt();
 }
 
-QString TSqliteDBDictionary::GetServerVersionText() {
+QString TSQLiteDBDictionary::GetServerVersionText() {
   return FirstColumn(QStringLiteral("select sqlite_version()")).value(0);
 }
 
-QStringList TSqliteDBDictionary::GetDatabaseNames() {
+QStringList TSQLiteDBDictionary::GetDatabaseNames() {
   return FirstColumn(QStringLiteral("select name from pragma_database_list order by seq"));
 }

@@ -1,11 +1,11 @@
 #pragma once
-// TSqliteDBDictionary: SQLite's metadata — one database per file and no
+// TSQLiteDBDictionary: SQLite's metadata — one database per file and no
 // schemas (the schema is always empty), tables and views from sqlite_master,
 // column types as declared (pragma table_info), the primary key from the
 // column flags.
 #include "db/uni_db_dictionary.h"
 
-class TSqliteDBDictionary : public TUniDBDictionary {
+class TSQLiteDBDictionary : public TUniDBDictionary {
  public:
   QStringList GetSchemas() override { return QStringList(); }
   QString GetDefaultSchema() const override { return QString(); }

@@ -1,21 +1,15 @@
 #include "db/sqlite_db_helper.h"
 
-QString TSqliteDBHelper::QuoteName(const QString& name) const {
+QString TSQLiteDBHelper::QuoteName(const QString& name) const {
   return QuoteIdentifier(name, QLatin1Char('"'), QLatin1Char('"'));
 }
 
-QString TSqliteDBHelper::GetUpsertSql(const QString& schema, const QString& table,
+QString TSQLiteDBHelper::GetUpsertSql(const QString& schema, const QString& table,
                                       const QStringList& record, const QStringList& columns,
                                       const QString& keyColumn) const {
-  QStringList sets;
-  for (int i = 0; i < columns.size(); ++i)
-    sets.append(QuoteName(columns.at(i)) + QLatin1Char('=') + record.value(i));
-  return QStringLiteral("insert into ") + QualifyName(schema, table) + QStringLiteral(" (") +
-         QuoteNameList(columns) + QStringLiteral(") values (") + record.join(QLatin1Char(',')) +
-         QStringLiteral(") on conflict (") + QuoteName(keyColumn) +
-         QStringLiteral(") do update set ") + sets.join(QLatin1Char(','));
+  return OnConflictUpsertSql(*this, schema, table, record, columns, keyColumn);
 }
 
-QString TSqliteDBHelper::GetTopNSql(const QString& sql, int n) const {
-  return sql + QStringLiteral(" limit ") + QString::number(n);
+QString TSQLiteDBHelper::GetTopNSql(const QString& sql, int n) const {
+  return LimitSql(sql, n);
 }

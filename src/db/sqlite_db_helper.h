@@ -1,10 +1,10 @@
 #pragma once
-// TSqliteDBHelper: the SQLite dialect — names in double quotes (inner quotes
+// TSQLiteDBHelper: the SQLite dialect — names in double quotes (inner quotes
 // doubled), "limit n" for the first rows, no keep-alive statement (a file
 // database is alive while connected).
 #include "db/db_helper.h"
 
-class TSqliteDBHelper : public TDBHelper {
+class TSQLiteDBHelper : public TDBHelper {
  public:
   QString QuoteName(const QString& name) const override;
   // insert ... on conflict (key) do update set ...

@@ -5,26 +5,26 @@
 #include "base/ini_file.h"
 #include "db/db_connection.h"
 
-bool TSqliteDBLogonOption::Validate() {
+bool TSQLiteDBLogonOption::Validate() {
   if (!FDatabase.isEmpty()) return true;
   FLastError = QStringLiteral("Please choose Database.");
   return false;
 }
 
-void TSqliteDBLogonOption::LoadFromParams(const QStringList& params) {
+void TSQLiteDBLogonOption::LoadFromParams(const QStringList& params) {
   FDatabase =
       ParamValueOrAlias(params, QStringLiteral("sqlite_database"), QStringLiteral("database"));
 }
 
-QString TSqliteDBLogonOption::GetCmdLineParams() const {
+QString TSQLiteDBLogonOption::GetCmdLineParams() const {
   return CmdLineParam(QStringLiteral("sqlite_database"), FDatabase);
 }
 
-void TSqliteDBLogonOption::ReadFromConnection(const TDBConnection& connection) {
+void TSQLiteDBLogonOption::ReadFromConnection(const TDBConnection& connection) {
   FDatabase = connection.GetDatabase();
 }
 
-void TSqliteDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
+void TSQLiteDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
   connection.SetServer(QString());
   connection.SetPort(0);
   connection.SetUsername(QString());
@@ -32,18 +32,18 @@ void TSqliteDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
   connection.SetDatabase(FDatabase);
 }
 
-void TSqliteDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
+void TSQLiteDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
   TDBLogonOption::LoadFromRegistryEntry(entry);
   FDatabase = entry.value(QStringLiteral("Database")).toString();
 }
 
-void TSqliteDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
+void TSQLiteDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
   TDBLogonOption::SaveToRegistryEntry(entry);
   entry.setValue(QStringLiteral("Database"), FDatabase);
 }
 
-const TIniFields& TSqliteDBLogonOption::Fields() const {
-  using T = TSqliteDBLogonOption;
+const TIniFields& TSQLiteDBLogonOption::Fields() const {
+  using T = TSQLiteDBLogonOption;
   static const TIniFields fields =
       TIniFieldsOf<T>(TDBLogonOption::Fields()).Text(QStringLiteral("Database"), &T::FDatabase);
   return fields;

@@ -1,10 +1,10 @@
 #pragma once
-// TSqliteDBLogonOption: SQLite connection settings — the database file path,
+// TSQLiteDBLogonOption: SQLite connection settings — the database file path,
 // nothing else (no server, port, login or schemas). Recent list "SqliteList";
 // command line sqlite_database with the alias database.
 #include "db/db_logon_option.h"
 
-class TSqliteDBLogonOption : public TDBLogonOption {
+class TSQLiteDBLogonOption : public TDBLogonOption {
  public:
   QString FDatabase;
 

@@ -92,16 +92,16 @@ void AppendSqliteUtf8(const unsigned char* text, size_t length, std::u16string& 
   to.resize(size_t(out - to.data()));
 }
 
-TSqliteAffinity SqliteAffinity(const char* declaredType) {
-  if (!declaredType || !*declaredType) return TSqliteAffinity::Blob;
+TSQLiteAffinity SqliteAffinity(const char* declaredType) {
+  if (!declaredType || !*declaredType) return TSQLiteAffinity::Blob;
   QByteArray type(declaredType);
   type = type.toUpper();
   const auto has = [&type](const char* word) { return type.contains(word); };
-  if (has("INT")) return TSqliteAffinity::Integer;
-  if (has("CHAR") || has("CLOB") || has("TEXT")) return TSqliteAffinity::Text;
-  if (has("BLOB")) return TSqliteAffinity::Blob;
-  if (has("REAL") || has("FLOA") || has("DOUB")) return TSqliteAffinity::Real;
-  return TSqliteAffinity::Numeric;
+  if (has("INT")) return TSQLiteAffinity::Integer;
+  if (has("CHAR") || has("CLOB") || has("TEXT")) return TSQLiteAffinity::Text;
+  if (has("BLOB")) return TSQLiteAffinity::Blob;
+  if (has("REAL") || has("FLOA") || has("DOUB")) return TSQLiteAffinity::Real;
+  return TSQLiteAffinity::Numeric;
 }
 
 TSQLiteRowCursor::TSQLiteRowCursor(sqlite3_stmt* statement, std::vector<TFieldType> types,
@@ -113,8 +113,8 @@ TSQLiteRowCursor::TSQLiteRowCursor(sqlite3_stmt* statement, std::vector<TFieldTy
       FDecimalSeparator(char16_t(NumberDecimalSeparator().unicode())) {
   FByStorageClass.resize(FTypes.size());
   for (size_t i = 0; i < FTypes.size(); ++i) {
-    const TSqliteAffinity affinity = SqliteAffinity(sqlite3_column_decltype(FStatement, int(i)));
-    FByStorageClass[i] = affinity == TSqliteAffinity::Numeric || affinity == TSqliteAffinity::Blob;
+    const TSQLiteAffinity affinity = SqliteAffinity(sqlite3_column_decltype(FStatement, int(i)));
+    FByStorageClass[i] = affinity == TSQLiteAffinity::Numeric || affinity == TSQLiteAffinity::Blob;
   }
 }
 

@@ -59,8 +59,8 @@ class TSQLiteRowCursor : public TNativeRowCursor {
 // gives Integer; else "CHAR", "CLOB" or "TEXT" Text; else "BLOB" or no type
 // Blob; else "REAL", "FLOA" or "DOUB" Real; anything else Numeric (letter case
 // ignored).
-enum class TSqliteAffinity : uint8_t { Integer, Text, Blob, Real, Numeric };
-TSqliteAffinity SqliteAffinity(const char* declaredType);
+enum class TSQLiteAffinity : uint8_t { Integer, Text, Blob, Real, Numeric };
+TSQLiteAffinity SqliteAffinity(const char* declaredType);
 
 // Appends UTF-8 `text` decoded as SQLite decodes it into UTF-16 (malformed
 // sequences give U+FFFD, stray continuation bytes pass as Latin-1).

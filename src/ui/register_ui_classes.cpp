@@ -19,7 +19,7 @@
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/mysql_logon_form.h"
 #include "ui/logon/odbc_logon_form.h"
-#include "ui/logon/postgres_logon_form.h"
+#include "ui/logon/postgresql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/main_form.h"
 #include "ui/pages/register_pages.h"
@@ -30,7 +30,7 @@
 namespace {
 
 // The interactive run's application object: an exception escaping an event
-// handler goes to TApp::HandleException (the VCL application's exception event).
+// handler goes to TApp::HandleException instead of ending the event loop.
 class TTarveloApplication : public QApplication {
  public:
   TTarveloApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -112,8 +112,8 @@ void RegisterUiClasses() {
   static TAppSessionManager sessionManager;
   TConvertSessionSaveLoadAgent::SetSessionManager(&sessionManager);
   KeepLogonForm<TMsSqlLogonForm>(QStringLiteral("MsSql"), QStringLiteral("SQL Server"));
-  KeepLogonForm<TSqliteLogonForm>(QStringLiteral("Sqlite"), QStringLiteral("SQLite"));
-  KeepLogonForm<TPostgresLogonForm>(QStringLiteral("Postgres"), QStringLiteral("PostgreSQL"));
-  KeepLogonForm<TMySqlLogonForm>(QStringLiteral("Mysql"), QStringLiteral("MariaDB/MySQL"));
+  KeepLogonForm<TSQLiteLogonForm>(QStringLiteral("Sqlite"), QStringLiteral("SQLite"));
+  KeepLogonForm<TPostgreSQLLogonForm>(QStringLiteral("Postgres"), QStringLiteral("PostgreSQL"));
+  KeepLogonForm<TMySQLLogonForm>(QStringLiteral("Mysql"), QStringLiteral("MariaDB/MySQL"));
   KeepLogonForm<TOdbcLogonForm>(QStringLiteral("Odbc"), QStringLiteral("ODBC"));
 }

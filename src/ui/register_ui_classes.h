@@ -1,8 +1,7 @@
 #pragma once
 // Start-up registration of the ui library: the GUI runner (the interactive run
-// with TMainForm), the exception report handler and, as later Parts land, the
-// by-name component classes (TRttiUtil::KeepComponentClass, e.g. the logon form),
-// the export wizards and their pages and parts (RegisterWizardClasses,
-// RegisterPageClasses).
+// with TMainForm), the exception report handler, the by-name component classes
+// (TRttiUtil::KeepComponentClass, e.g. the logon form), the export wizards and
+// their pages and parts (RegisterWizardClasses, RegisterPageClasses).
 // The GUI build's main body calls it after RegisterCoreClasses.
 void RegisterUiClasses();

@@ -49,17 +49,21 @@ namespace {
 // Nothing is shown; a message would mean the walk went wrong.
 class TQuietDialogs : public IUserDialogs {
  public:
-  void ShowMessage(const QString& text) override {
+  void ShowMessage(QWidget*, TKind, const QString&, const QString& text) override {
     std::fprintf(stderr, "message: %s\n", text.toLocal8Bit().constData());
     Failed = true;
   }
-  bool AskYesNo(const QString&) override { return false; }
+  bool Confirm(QWidget*, const QString&, const QString&, bool) override { return false; }
   bool InputQuery(const QString&, const QString&, QString&) override { return false; }
-  QString GetSaveFileName(const QString&, const QString&, const QString&, const QString&) override {
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&,
+                       const QString&) override {
     return {};
   }
-  QString GetOpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-  QString GetExistingFolder(const QString&, const QString&) override { return {}; }
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
+                       const QString&) override {
+    return {};
+  }
+  QString ExistingFolder(QWidget*, const QString&, const QString&) override { return {}; }
   bool OpenDocument(const QString&) override { return true; }
   bool Failed = false;
 };

@@ -8,7 +8,7 @@
 // subclass (the program's TQuendrySessionObjectFactory):
 //   extensions (".uld" = "TableToExcel"), file settings per convert type, forms,
 //   and per role ("SourceOptions", "DestUIPackage", ...) the class of each kind.
-// Other Parts may add or replace entries with RegisterSourceClass and
+// Other modules may add or replace entries with RegisterSourceClass and
 // RegisterDestClass at start-up.
 //
 // A class from the tables is created by name through TRttiUtil as

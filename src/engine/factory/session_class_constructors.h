@@ -4,7 +4,7 @@
 // execute pages) and the kinds whose constructor takes the kind ("FileDestOptions"
 // gets the destination kind). Creation by name (TRttiUtil) only knows
 // parameterless constructors, and core cannot name classes of ui/ or of other
-// Parts, so each Part registers a constructor here from its registration
+// modules, so each module registers a constructor here from its registration
 // function, under the full class name ("TFileDestOptions").
 //
 // Construct raises "Can not find class type: " + name for an unregistered name.

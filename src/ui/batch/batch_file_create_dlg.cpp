@@ -11,8 +11,8 @@
 
 #include "batch/batch_options.h"
 #include "db/db_logon_option.h"
+#include "ui/framework/file_name_edit.h"
 #include "ui/framework/user_dialogs.h"
-#include "ui/main/file_edit.h"
 #include "ui/main/user_dialogs.h"
 #include "ui/tasks/task_list_form.h"
 
@@ -50,16 +50,19 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(QWidget* parent) : QDialog(parent) {
   lblDestKind->setObjectName(QStringLiteral("lblDestKind"));
   lblDestConnection->setObjectName(QStringLiteral("lblDestConnection"));
 
-  edtSessionFile = new TFileEdit(TFileEdit::TMode::Open, this);
+  edtSessionFile = new TFileNameEdit(TFileNameEdit::TMode::OpenFile, this);
   edtSessionFile->setObjectName(QStringLiteral("edtSessionFile"));
+  edtSessionFile->SetDialogTitle(QStringLiteral("Open"));
   edtSessionFile->SetFilter(QStringLiteral(
       "Session Files (*.uld *.ulq *.uls *.ula)|*.uld;*.ulq;*.uls;*.ula|All Files (*)|*"));
-  edtLogFile = new TFileEdit(TFileEdit::TMode::Save, this);
+  edtLogFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
   edtLogFile->setObjectName(QStringLiteral("edtLogFile"));
+  edtLogFile->SetDialogTitle(QStringLiteral("Save As"));
   edtLogFile->SetFilter(QStringLiteral("Log Files (*.log)|*.log"));
   edtLogFile->SetDefaultExt(QStringLiteral("log"));
-  edtBatchFile = new TFileEdit(TFileEdit::TMode::Save, this);
+  edtBatchFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
   edtBatchFile->setObjectName(QStringLiteral("edtBatchFile"));
+  edtBatchFile->SetDialogTitle(QStringLiteral("Save As"));
   edtBatchFile->SetFilter(TBatchOptions::FileFilter());
   edtBatchFile->SetDefaultExt(TBatchOptions::DefaultExtension());
 
@@ -109,9 +112,9 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(QWidget* parent) : QDialog(parent) {
 bool TBatchFileCreateDlg::Execute(TLogonBatchOptions& options) {
   FOptions = &options;
   FWritten = false;
-  edtSessionFile->SetText(options.FSessionFile);
-  edtLogFile->SetText(options.FLogFile);
-  edtBatchFile->SetText(options.FBatchFile);
+  edtSessionFile->setText(options.FSessionFile);
+  edtLogFile->setText(options.FLogFile);
+  edtBatchFile->setText(options.FBatchFile);
   FillPanels(options);
   exec();
   FOptions = nullptr;
@@ -120,10 +123,10 @@ bool TBatchFileCreateDlg::Execute(TLogonBatchOptions& options) {
 
 bool TBatchFileCreateDlg::WriteFiles(bool announce) {
   if (!FOptions) return false;
-  FOptions->FSessionFile = edtSessionFile->Text().trimmed();
-  FOptions->FLogFile = edtLogFile->Text().trimmed();
+  FOptions->FSessionFile = edtSessionFile->text().trimmed();
+  FOptions->FLogFile = edtLogFile->text().trimmed();
   FOptions->FBatchFile =
-      UiDialogs::WithDefaultExtension(edtBatchFile->Text().trimmed(), edtBatchFile->DefaultExt());
+      WithDefaultExtension(edtBatchFile->text().trimmed(), edtBatchFile->DefaultExt());
   if (!FOptions->Validate()) {
     UiDialogs::ShowMessage(this, FOptions->FErrorText);
     if (FOptions->FSessionFile.isEmpty())

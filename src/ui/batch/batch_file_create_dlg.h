@@ -17,7 +17,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TDBLogonOption;
-class TFileEdit;
+class TFileNameEdit;
 class TLogonBatchOptions;
 class TTaskListForm;
 
@@ -45,9 +45,9 @@ class TBatchFileCreateDlg : public QDialog {
   QGroupBox* grpDest = nullptr;
   QLabel* lblDestKind = nullptr;
   QLabel* lblDestConnection = nullptr;
-  TFileEdit* edtSessionFile = nullptr;
-  TFileEdit* edtLogFile = nullptr;
-  TFileEdit* edtBatchFile = nullptr;
+  TFileNameEdit* edtSessionFile = nullptr;
+  TFileNameEdit* edtLogFile = nullptr;
+  TFileNameEdit* edtBatchFile = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnSchedule = nullptr;
   QPushButton* btnCancel = nullptr;

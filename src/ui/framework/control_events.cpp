@@ -16,24 +16,33 @@ namespace {
 
 const QString kSlotPrefix = QStringLiteral("tarvelo-event.");
 
-// The event property of one control: the current handler, called by the
-// control's signal. A child of the control, so it lives as long as the control.
+// The event property of one control: the current handler, called through the
+// property's own signal, so blocking the property (QSignalBlocker) silences the
+// handler and nothing else connected to the control. A child of the control, so
+// it lives as long as the control.
 class TControlEventSlot : public QObject {
+  Q_OBJECT
  public:
   TControlEventSlot(QWidget* control, const QString& eventName) : QObject(control) {
     setObjectName(kSlotPrefix + eventName);
+    connect(this, &TControlEventSlot::Fired, this, &TControlEventSlot::Call);
   }
-  void Fire() {
+  TNotifyEvent Handler;
+
+ signals:
+  void Fired();
+
+ private:
+  void Call() {
     if (Handler) {
       TNotifyEvent handler = Handler;  // the handler may replace itself
       handler(parent());
     }
   }
-  TNotifyEvent Handler;
 };
 
 bool Connect(QWidget* control, const QString& eventName, TControlEventSlot* slot) {
-  auto fire = [slot] { slot->Fire(); };
+  auto fire = [slot] { emit slot->Fired(); };
   const bool change = eventName == QLatin1String("OnChange");
   const bool editChange = eventName == QLatin1String("OnEditChange");
   const bool click = eventName == QLatin1String("OnClick");
@@ -78,14 +87,7 @@ TControlEventSlot* FindSlot(QWidget* control, const QString& eventName) {
       control->findChild<QObject*>(kSlotPrefix + eventName, Qt::FindDirectChildrenOnly));
 }
 
-}  // namespace
-
-TNotifyEvent GetControlEvent(QWidget* control, const QString& eventName) {
-  TControlEventSlot* slot = FindSlot(control, eventName);
-  return slot ? slot->Handler : TNotifyEvent();
-}
-
-void SetControlEvent(QWidget* control, const QString& eventName, TNotifyEvent handler) {
+TControlEventSlot* SlotFor(QWidget* control, const QString& eventName) {
   TControlEventSlot* slot = FindSlot(control, eventName);
   if (!slot) {
     slot = new TControlEventSlot(control, eventName);
@@ -95,5 +97,22 @@ void SetControlEvent(QWidget* control, const QString& eventName, TNotifyEvent ha
                       QStringLiteral("' has no event '") + eventName + QLatin1Char('\''));
     }
   }
-  slot->Handler = std::move(handler);
+  return slot;
 }
+
+}  // namespace
+
+TNotifyEvent GetControlEvent(QWidget* control, const QString& eventName) {
+  TControlEventSlot* slot = FindSlot(control, eventName);
+  return slot && !slot->signalsBlocked() ? slot->Handler : TNotifyEvent();
+}
+
+void SetControlEvent(QWidget* control, const QString& eventName, TNotifyEvent handler) {
+  SlotFor(control, eventName)->Handler = std::move(handler);
+}
+
+QObject* ControlEventObject(QWidget* control, const QString& eventName) {
+  return SlotFor(control, eventName);
+}
+
+#include "control_events.moc"

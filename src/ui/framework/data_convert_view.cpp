@@ -3,6 +3,7 @@
 #include "ui/framework/user_dialogs.h"
 
 TDataConvertView::~TDataConvertView() {
+  EnableEvents();
   // The controls may outlive the view; their handlers call into it.
   for (const TEventKey& key : FEventKeys)
     if (key.Control) SetControlEvent(key.Control, key.EventName, {});
@@ -20,20 +21,20 @@ void TDataConvertView::BindEvent(QWidget* control, const QString& eventName, TNo
 void TDataConvertView::DisableEvents() {
   for (const TEventKey& key : FEventKeys) {
     if (!key.Control) continue;
-    FSavedEvents.Add(key.Key, GetControlEvent(key.Control, key.EventName));
-    SetControlEvent(key.Control, key.EventName, {});
+    QObject* event = ControlEventObject(key.Control, key.EventName);
+    FBlockers.emplace_back(event, std::make_unique<QSignalBlocker>(event));
   }
   FEventsDisabled = true;
 }
 
 void TDataConvertView::EnableEvents() {
-  for (const TEventKey& key : FEventKeys) {
-    if (!key.Control) continue;
-    if (const TNotifyEventWrapper* saved = FSavedEvents.Find(key.Key))
-      SetControlEvent(key.Control, key.EventName, saved->Event());
+  while (!FBlockers.empty()) {
+    auto& [event, blocker] = FBlockers.back();
+    // The event of a control that is gone must not be touched: its blocker's
+    // storage is freed without running the blocker.
+    if (!event) ::operator delete(blocker.release());
+    FBlockers.pop_back();
   }
-  // Everything kept has been put back; later disablings start afresh.
-  FSavedEvents.Clear();
   FEventsDisabled = false;
 }
 

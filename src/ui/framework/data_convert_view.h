@@ -1,19 +1,24 @@
 #pragma once
 // TDataConvertView: the base of the views, which own the events of a page's
 // controls. A view registers the change events of its controls (RegisterEvent);
-// DisableEvents takes those handlers off the controls and keeps them, and
-// EnableEvents puts the first kept handler of each back, so values written
-// between the two fire no change handling — and disabling twice, then enabling
-// once, restores the handlers the controls had before the first disabling.
+// DisableEvents blocks those events (QSignalBlocker on each event's object, see
+// control_events.h) and EnableEvents releases every block, so values written
+// between the two fire no change handling while other connections to the
+// controls keep working — and disabling twice, then enabling once, leaves the
+// events as they were before the first disabling.
 //
 // DoChange tells the controller (FOnChange) that the user changed something.
 // One view per controller at most; the controller owns it.
 #include <QList>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QWidget>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/object.h"
-#include "ui/framework/notify_event_map.h"
+#include "ui/framework/control_events.h"
 
 class TDataConvertView : public TObject {
  public:
@@ -48,7 +53,8 @@ class TDataConvertView : public TObject {
   QList<TEventKey> FEventKeys;
   TNotifyEvent FOnChange;
   bool FEventsDisabled = false;
-  TNotifyEventMap FSavedEvents;
+  // In the order taken; released newest first so nested blocks unwind.
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QSignalBlocker>>> FBlockers;
 };
 
 // Switches a view's events off for the lifetime of the guard (none: no-op).

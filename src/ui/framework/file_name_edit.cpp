@@ -20,13 +20,14 @@ void TFileNameEdit::Browse() {
   QString chosen;
   switch (FMode) {
     case TMode::SaveFile:
-      chosen = dialogs.GetSaveFileName(FDialogTitle, text(), FFilter, FDefaultExt);
+      chosen = WithDefaultExtension(
+          dialogs.SaveFileName(window(), FDialogTitle, text(), FFilter, FDefaultExt), FDefaultExt);
       break;
     case TMode::OpenFile:
-      chosen = dialogs.GetOpenFileName(FDialogTitle, text(), FFilter);
+      chosen = dialogs.OpenFileName(window(), FDialogTitle, text(), FFilter, FDefaultExt);
       break;
     case TMode::Folder:
-      chosen = dialogs.GetExistingFolder(FDialogTitle, text());
+      chosen = dialogs.ExistingFolder(window(), FDialogTitle, text());
       break;
   }
   if (!chosen.isEmpty()) setText(chosen);

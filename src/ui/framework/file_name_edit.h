@@ -1,9 +1,11 @@
 #pragma once
-// TFileNameEdit: a line edit with a browse button ("...") that picks a file to
-// save, a file to open or a folder through TUserDialogs. Carries the default
-// extension and the filter ("Excel files (*.xls,*.xlsx)|*.xls;*.xlsx"); the
-// chosen name is written into the edit, which fires its change. With
-// AcceptsTyping off the name can only be picked.
+// TFileNameEdit: the file name edit of every dialog and page — a line edit
+// with a browse button that picks a file to save, a file to open or a folder
+// through TUserDialogs, on the edit's window under the dialog title. Carries the
+// default extension and the filter ("Excel files (*.xls,*.xlsx)|*.xls;*.xlsx");
+// the chosen name (a file to save with the default extension when it has none)
+// is written into the edit, which fires its change. With AcceptsTyping off the
+// name can only be picked.
 #include <QLineEdit>
 
 class TFileNameEdit : public QLineEdit {

@@ -1,5 +1,6 @@
 #include "ui/framework/save_load_agent.h"
 
+#include <QApplication>
 #include <QFileInfo>
 
 #include "base/exception.h"
@@ -17,17 +18,16 @@ class TBuiltInSessionManager : public ISessionManager {
  public:
   bool CheckSave(TConvertSession& session) override {
     if (session.IsBlank() || !session.IsChanged()) return false;
-    return TUserDialogs::AskYesNo(QStringLiteral("Save changed session now?\n") +
-                                  session.GetDescription());
+    return TUserDialogs::ConfirmYesNo(QStringLiteral("Save changed session now?\n") +
+                                      session.GetDescription());
   }
 
   bool SaveSession(TConvertSession& session) override {
-    QString fileName =
-        TUserDialogs::Get().GetSaveFileName(QStringLiteral("Save Session"), session.GetFileName(),
-                                            session.GetFilter(), session.GetDefaultExt());
-    if (fileName.trimmed().isEmpty()) return QFileInfo::exists(session.GetFileName());
-    if (QFileInfo(fileName).suffix().isEmpty() && !session.GetDefaultExt().isEmpty())
-      fileName += QLatin1Char('.') + session.GetDefaultExt();
+    const QString chosen = TUserDialogs::Get().SaveFileName(
+        QApplication::activeWindow(), QStringLiteral("Save Session"), session.GetFileName(),
+        session.GetFilter(), session.GetDefaultExt());
+    if (chosen.trimmed().isEmpty()) return QFileInfo::exists(session.GetFileName());
+    const QString fileName = WithDefaultExtension(chosen, session.GetDefaultExt());
     session.SaveToFile(fileName);
     return QFileInfo::exists(fileName);
   }

@@ -18,48 +18,8 @@ QString Title() {
 
 class TQtUserDialogs : public IUserDialogs {
  public:
-  void ShowMessage(const QString& text) override {
-    QMessageBox::information(QApplication::activeWindow(), Title(), text);
-  }
-
-  bool AskYesNo(const QString& text) override {
-    return QMessageBox::question(QApplication::activeWindow(), Title(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-  }
-
-  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               QLineEdit::Normal, value, &ok);
-    if (ok) value = text;
-    return ok;
-  }
-
-  QString GetSaveFileName(const QString& caption, const QString& fileName, const QString& filter,
-                          const QString& defaultExt) override {
-    QFileDialog dialog(QApplication::activeWindow(), caption, fileName, QtFileFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultExt);
-    if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-  }
-
-  QString GetOpenFileName(const QString& caption, const QString& fileName,
-                          const QString& filter) override {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, fileName,
-                                        QtFileFilter(filter));
-  }
-
-  QString GetExistingFolder(const QString& caption, const QString& folder) override {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
-  }
-
-  bool OpenDocument(const QString& path) override {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-  }
-
-  void ShowMessageBox(QWidget* parent, TKind kind, const QString& title,
-                      const QString& text) override {
+  void ShowMessage(QWidget* parent, TKind kind, const QString& title,
+                   const QString& text) override {
     switch (kind) {
       case TKind::Information:
         QMessageBox::information(parent, title, text);
@@ -79,14 +39,21 @@ class TQtUserDialogs : public IUserDialogs {
     return QMessageBox::question(parent, title, text, yes | no, yes) == yes;
   }
 
+  bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                               QLineEdit::Normal, value, &ok);
+    if (ok) value = text;
+    return ok;
+  }
+
   QString OpenFileName(QWidget* parent, const QString& title, const QString& fileName,
                        const QString& filter, const QString& defaultExt) override {
     QFileDialog dialog(parent, title, fileName, QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultExt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
+    return Chosen(dialog);
   }
 
   QString SaveFileName(QWidget* parent, const QString& title, const QString& fileName,
@@ -94,11 +61,25 @@ class TQtUserDialogs : public IUserDialogs {
     QFileDialog dialog(parent, title, fileName, QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultExt);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    return Chosen(dialog);
+  }
+
+  QString ExistingFolder(QWidget* parent, const QString& title, const QString& folder) override {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+  }
+
+  bool OpenDocument(const QString& path) override {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
   }
 
   bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+ private:
+  static QString Chosen(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+  }
 };
 
 std::shared_ptr<IUserDialogs>& Current() {
@@ -107,24 +88,6 @@ std::shared_ptr<IUserDialogs>& Current() {
 }
 
 }  // namespace
-
-void IUserDialogs::ShowMessageBox(QWidget*, TKind, const QString&, const QString& text) {
-  ShowMessage(text);
-}
-
-bool IUserDialogs::Confirm(QWidget*, const QString&, const QString& text, bool) {
-  return AskYesNo(text);
-}
-
-QString IUserDialogs::OpenFileName(QWidget*, const QString& title, const QString& fileName,
-                                   const QString& filter, const QString&) {
-  return GetOpenFileName(title, fileName, filter);
-}
-
-QString IUserDialogs::SaveFileName(QWidget*, const QString& title, const QString& fileName,
-                                   const QString& filter, const QString& defaultExt) {
-  return GetSaveFileName(title, fileName, filter, defaultExt);
-}
 
 bool IUserDialogs::OpenUrl(const QUrl& url) {
   return OpenDocument(url.isLocalFile() ? url.toLocalFile() : url.toString());
@@ -140,8 +103,7 @@ bool OpenDocumentOrSay(const QString& path) {
     problem = QStringLiteral("No program opened \"") + shown +
               QStringLiteral("\". Please open it with a program of your choice.");
   if (problem.isEmpty()) return true;
-  dialogs.ShowMessageBox(QApplication::activeWindow(), IUserDialogs::TKind::Warning, Title(),
-                         problem);
+  dialogs.ShowMessage(QApplication::activeWindow(), IUserDialogs::TKind::Warning, Title(), problem);
   return false;
 }
 
@@ -152,6 +114,20 @@ IUserDialogs& TUserDialogs::Get() {
 
 void TUserDialogs::Set(std::shared_ptr<IUserDialogs> dialogs) {
   Current() = std::move(dialogs);
+}
+
+void TUserDialogs::ShowMessage(const QString& text) {
+  Get().ShowMessage(QApplication::activeWindow(), IUserDialogs::TKind::Information, Title(), text);
+}
+
+bool TUserDialogs::ConfirmYesNo(const QString& text) {
+  return Get().Confirm(QApplication::activeWindow(), Title(), text, false);
+}
+
+QString WithDefaultExtension(const QString& fileName, const QString& defaultExt) {
+  if (fileName.isEmpty() || defaultExt.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+    return fileName;
+  return fileName + QLatin1Char('.') + defaultExt;
 }
 
 QString QtFileFilter(const QString& filter) {

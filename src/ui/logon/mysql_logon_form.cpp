@@ -9,18 +9,18 @@
 
 namespace {
 
-TMySqlDBLogonOption& MySqlOption(TDBLogonOption& option) {
-  auto* typed = dynamic_cast<TMySqlDBLogonOption*>(&option);
+TMySQLDBLogonOption& MySqlOption(TDBLogonOption& option) {
+  auto* typed = dynamic_cast<TMySQLDBLogonOption*>(&option);
   if (!typed)
     throw Exception(
-        QStringLiteral("Cast Error: TDBLogonOption to TMySqlDBLogonOption, Real type: ") +
+        QStringLiteral("Cast Error: TDBLogonOption to TMySQLDBLogonOption, Real type: ") +
         option.ClassName());
   return *typed;
 }
 
 }  // namespace
 
-TMySqlLogonForm::TMySqlLogonForm(QWidget* parent)
+TMySQLLogonForm::TMySQLLogonForm(QWidget* parent)
     : TServerLogonForm(QStringLiteral("Mysql"), 3306, QString(), parent) {
   setObjectName(QStringLiteral("MySqlLogonForm"));
   cbbSSLMode = new QComboBox(GeneralPage());
@@ -35,16 +35,16 @@ TMySqlLogonForm::TMySqlLogonForm(QWidget* parent)
   resize(460, sizeHint().height());
 }
 
-QString TMySqlLogonForm::HelpTopic() const {
+QString TMySQLLogonForm::HelpTopic() const {
   return QStringLiteral("/logon/mysql_logon.html");
 }
 
-TServerLogonForm::TServerFields TMySqlLogonForm::ServerFields(TDBLogonOption& base) {
-  TMySqlDBLogonOption& option = MySqlOption(base);
+TServerLogonForm::TServerFields TMySQLLogonForm::ServerFields(TDBLogonOption& base) {
+  TMySQLDBLogonOption& option = MySqlOption(base);
   return {&option.FServer, &option.FPort, &option.FUsername, &option.FDatabase};
 }
 
-void TMySqlLogonForm::OptionToForm(TDBLogonOption& base) {
+void TMySQLLogonForm::OptionToForm(TDBLogonOption& base) {
   TServerLogonForm::OptionToForm(base);
   const QString mode = MySqlOption(base).FSSLMode.trimmed().toLower();
   int index = cbbSSLMode->findText(mode);
@@ -55,7 +55,7 @@ void TMySqlLogonForm::OptionToForm(TDBLogonOption& base) {
   cbbSSLMode->setCurrentIndex(index);
 }
 
-void TMySqlLogonForm::FormToOption(TDBLogonOption& base) {
+void TMySQLLogonForm::FormToOption(TDBLogonOption& base) {
   TServerLogonForm::FormToOption(base);
   MySqlOption(base).FSSLMode = cbbSSLMode->currentText();
 }

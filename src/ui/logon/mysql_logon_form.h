@@ -1,14 +1,14 @@
 #pragma once
-// TMySqlLogonForm: the MariaDB/MySQL logon dialog: the fields of a server logon
+// TMySQLLogonForm: the MariaDB/MySQL logon dialog: the fields of a server logon
 // (TServerLogonForm; port 3306, the database list from information_schema,
 // read without a database) and the SSL mode ("" for the client's default,
 // "disabled", "preferred", "required").
 #include "ui/logon/server_logon_form.h"
 
-class TMySqlLogonForm : public TServerLogonForm {
+class TMySQLLogonForm : public TServerLogonForm {
   Q_OBJECT
  public:
-  explicit TMySqlLogonForm(QWidget* parent = nullptr);
+  explicit TMySQLLogonForm(QWidget* parent = nullptr);
 
   QComboBox* cbbSSLMode = nullptr;
 

@@ -14,18 +14,18 @@
 
 namespace {
 
-TSqliteDBLogonOption& SqliteOption(TDBLogonOption& option) {
-  auto* typed = dynamic_cast<TSqliteDBLogonOption*>(&option);
+TSQLiteDBLogonOption& SqliteOption(TDBLogonOption& option) {
+  auto* typed = dynamic_cast<TSQLiteDBLogonOption*>(&option);
   if (!typed)
     throw Exception(
-        QStringLiteral("Cast Error: TDBLogonOption to TSqliteDBLogonOption, Real type: ") +
+        QStringLiteral("Cast Error: TDBLogonOption to TSQLiteDBLogonOption, Real type: ") +
         option.ClassName());
   return *typed;
 }
 
 }  // namespace
 
-TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
+TSQLiteLogonForm::TSQLiteLogonForm(QWidget* parent)
     : TDBLogonForm(QStringLiteral("Sqlite"), parent) {
   setObjectName(QStringLiteral("SqliteLogonForm"));
   QWidget* page = GeneralPage();
@@ -56,21 +56,21 @@ TSqliteLogonForm::TSqliteLogonForm(QWidget* parent)
   resize(460, sizeHint().height());
 }
 
-QString TSqliteLogonForm::HelpTopic() const {
+QString TSQLiteLogonForm::HelpTopic() const {
   return QStringLiteral("/logon/sqlite_logon.html");
 }
 
-void TSqliteLogonForm::InitForm() {
+void TSQLiteLogonForm::InitForm() {
   LoadRecentList();
 }
 
-void TSqliteLogonForm::BrowseClick() {
+void TSQLiteLogonForm::BrowseClick() {
   const QString file =
       UiDialogs::OpenFileName(this, edtDatabase->text(), kFilter, QStringLiteral("db"));
   if (!file.isEmpty()) edtDatabase->setText(file);
 }
 
-bool TSqliteLogonForm::CheckInput() {
+bool TSQLiteLogonForm::CheckInput() {
   const QString file = edtDatabase->text().trimmed();
   if (file.isEmpty()) {
     InputError(edtDatabase, QStringLiteral("Please choose Database."));
@@ -84,12 +84,12 @@ bool TSqliteLogonForm::CheckInput() {
   return true;
 }
 
-void TSqliteLogonForm::OptionToForm(TDBLogonOption& option) {
+void TSQLiteLogonForm::OptionToForm(TDBLogonOption& option) {
   edtDatabase->setText(SqliteOption(option).FDatabase);
 }
 
-void TSqliteLogonForm::FormToOption(TDBLogonOption& option) {
-  TSqliteDBLogonOption& sqlite = SqliteOption(option);
+void TSQLiteLogonForm::FormToOption(TDBLogonOption& option) {
+  TSQLiteDBLogonOption& sqlite = SqliteOption(option);
   // Kept with its full path, so the entry names the file wherever the program starts.
   sqlite.FDatabase = QFileInfo(edtDatabase->text().trimmed()).absoluteFilePath();
   sqlite.FUseSSH = false;

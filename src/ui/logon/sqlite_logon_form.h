@@ -1,5 +1,5 @@
 #pragma once
-// TSqliteLogonForm: the SQLite logon dialog, in the style of the SQL Server
+// TSQLiteLogonForm: the SQLite logon dialog, in the style of the SQL Server
 // one: recent database files and the database file with a browse button. The
 // file must exist; SQLite databases are opened, never created, by a logon.
 #include "ui/logon/db_logon_form.h"
@@ -7,10 +7,10 @@
 class QLineEdit;
 class QToolButton;
 
-class TSqliteLogonForm : public TDBLogonForm {
+class TSQLiteLogonForm : public TDBLogonForm {
   Q_OBJECT
  public:
-  explicit TSqliteLogonForm(QWidget* parent = nullptr);
+  explicit TSQLiteLogonForm(QWidget* parent = nullptr);
 
   void BrowseClick();
 

@@ -320,7 +320,7 @@ void TMainForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (FShownOnce) return;
   FShownOnce = true;
-  // After the window is on the screen, as the design's OnShow does.
+  // Once the window is on the screen, from the event loop.
   QTimer::singleShot(0, this, [this] { FirstShown(); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // TMainForm: the interactive program's main window. A toolbar and menus with
-// the program's commands (QAction objects named as designed, "actLogon" ...),
+// the program's commands (QAction objects with fixed object names, "actLogon" ...),
 // on the left a 233-wide panel with the schema chooser and the database tree
 // (TDBObjectView), on the right the tab strip (TMDIPager) above the MDI area
 // with the SQL and data windows. When first shown it runs the logon; after a

@@ -1,7 +1,5 @@
 #include "ui/main/user_dialogs.h"
 
-#include <QFileInfo>
-
 #include "ui/framework/user_dialogs.h"
 
 namespace {
@@ -13,15 +11,15 @@ const QString kTitle = QStringLiteral("Tarvelo");
 namespace UiDialogs {
 
 void ShowMessage(QWidget* parent, const QString& text) {
-  TUserDialogs::Get().ShowMessageBox(parent, IUserDialogs::TKind::Information, kTitle, text);
+  TUserDialogs::Get().ShowMessage(parent, IUserDialogs::TKind::Information, kTitle, text);
 }
 
 void ShowError(QWidget* parent, const QString& text) {
-  TUserDialogs::Get().ShowMessageBox(parent, IUserDialogs::TKind::Error, kTitle, text);
+  TUserDialogs::Get().ShowMessage(parent, IUserDialogs::TKind::Error, kTitle, text);
 }
 
 void ShowError(QWidget* parent, const QString& title, const QString& text) {
-  TUserDialogs::Get().ShowMessageBox(parent, IUserDialogs::TKind::Error, title, text);
+  TUserDialogs::Get().ShowMessage(parent, IUserDialogs::TKind::Error, title, text);
 }
 
 bool ConfirmYesNo(QWidget* parent, const QString& text) {
@@ -46,12 +44,6 @@ QString SaveFileName(QWidget* parent, const QString& fileName, const QString& fi
 
 bool OpenUrl(const QUrl& url) {
   return TUserDialogs::Get().OpenUrl(url);
-}
-
-QString WithDefaultExtension(const QString& fileName, const QString& defaultExt) {
-  if (fileName.isEmpty() || defaultExt.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
-    return fileName;
-  return fileName + QLatin1Char('.') + defaultExt;
 }
 
 }  // namespace UiDialogs

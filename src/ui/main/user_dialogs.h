@@ -5,7 +5,7 @@
 // program (TUserDialogs, ui/framework/user_dialogs.h), which tests replace to
 // read and answer them.
 //
-// Filters are written as designed, "description|pattern|description|pattern"
+// Filters are written "description|pattern|description|pattern"
 // ("Sql File (*.sql)|*.sql"); they become Qt's "description (pattern)" entries.
 #include <QString>
 #include <QUrl>
@@ -25,8 +25,5 @@ QString SaveFileName(QWidget* parent, const QString& fileName, const QString& fi
                      const QString& defaultExt);
 
 bool OpenUrl(const QUrl& url);
-
-// The file name with "." + defaultExt appended when it has no extension.
-QString WithDefaultExtension(const QString& fileName, const QString& defaultExt);
 
 }  // namespace UiDialogs

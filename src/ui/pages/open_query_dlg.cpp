@@ -12,7 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ui/framework/grid_copy.h"
+#include "ui/pages/page_rows.h"
 
 TSqlEdit::TSqlEdit(QWidget* parent) : QsciScintilla(parent) {
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -82,15 +82,5 @@ TOpenQueryDlg::TOpenQueryDlg(QWidget* parent) : TWizardDlg(parent) {
   buttons->addStretch(1);
   work->addLayout(buttons);
 
-  auto* sampleLabel = new QLabel(QStringLiteral("Showing the first 10 records"), this);
-  sampleLabel->setObjectName(QStringLiteral("lblMaxShow"));
-  work->addWidget(sampleLabel);
-  grdData = new QTableWidget(this);
-  grdData->setObjectName(QStringLiteral("grdData"));
-  grdData->horizontalHeader()->hide();
-  grdData->verticalHeader()->hide();
-  grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  InstallGridCopy(grdData);
-  grdData->verticalHeader()->setDefaultSectionSize(grdData->fontMetrics().height() + 6);
-  work->addWidget(grdData, 3);
+  grdData = AddSampleGrid(this, work, 3);
 }

@@ -9,22 +9,15 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ui/framework/grid_copy.h"
+#include "ui/pages/page_rows.h"
 
 TOpenTableDlg::TOpenTableDlg(QWidget* parent) : TWizardDlg(parent) {
   setObjectName(QStringLiteral("OpenTableDlg"));
   QVBoxLayout* work = WorkLayout();
-  auto* grid = new QGridLayout();
-  grid->setHorizontalSpacing(8);
-  grid->setColumnStretch(1, 1);
-  work->addLayout(grid);
-
-  lblSourceSchema = new QLabel(QStringLiteral("Schema"), this);
-  lblSourceSchema->setObjectName(QStringLiteral("lblSourceSchema"));
-  cbbSourceSchema = new QComboBox(this);
-  cbbSourceSchema->setObjectName(QStringLiteral("cbbSourceSchema"));
-  grid->addWidget(lblSourceSchema, 0, 0);
-  grid->addWidget(cbbSourceSchema, 0, 1);
+  QGridLayout* grid = AddRowGrid(work);
+  const TSchemaRow schema = AddSchemaRow(this, grid);
+  lblSourceSchema = schema.Label;
+  cbbSourceSchema = schema.Schema;
 
   lblSourceTable = new QLabel(QStringLiteral("Table"), this);
   lblSourceTable->setObjectName(QStringLiteral("lblSourceTable"));
@@ -42,15 +35,5 @@ TOpenTableDlg::TOpenTableDlg(QWidget* parent) : TWizardDlg(parent) {
   grid->addWidget(btnShowSourceTableData, 1, 3);
 
   work->addSpacing(6);
-  auto* sampleLabel = new QLabel(QStringLiteral("Showing the first 10 records"), this);
-  sampleLabel->setObjectName(QStringLiteral("lblMaxShow"));
-  work->addWidget(sampleLabel);
-  grdData = new QTableWidget(this);
-  grdData->setObjectName(QStringLiteral("grdData"));
-  grdData->horizontalHeader()->hide();
-  grdData->verticalHeader()->hide();
-  grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  InstallGridCopy(grdData);
-  grdData->verticalHeader()->setDefaultSectionSize(grdData->fontMetrics().height() + 6);
-  work->addWidget(grdData, 1);
+  grdData = AddSampleGrid(this, work, 1);
 }

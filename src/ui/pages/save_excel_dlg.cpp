@@ -13,27 +13,16 @@
 
 #include "ui/framework/file_name_edit.h"
 #include "ui/pages/include_grid.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/presentation_checks.h"
 #include "ui/pages/target_page_rows.h"
 
 TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   setObjectName(QStringLiteral("SaveExcelDlg"));
   QVBoxLayout* work = WorkLayout();
-  auto* grid = new QGridLayout();
-  grid->setHorizontalSpacing(8);
+  QGridLayout* grid = AddRowGrid(work);
   grid->setVerticalSpacing(6);
-  grid->setColumnStretch(1, 1);
-  work->addLayout(grid);
-
-  auto* fileLabel = new QLabel(QStringLiteral("Filename:"), this);
-  fileLabel->setObjectName(QStringLiteral("lblDataFile"));
-  edtDataFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
-  edtDataFile->setObjectName(QStringLiteral("edtDataFile"));
-  edtDataFile->SetDefaultExt(QStringLiteral("xlsx"));
-  edtDataFile->SetFilter(QStringLiteral("Excel files (*.xls,*.xlsx)|*.xls;*.xlsx"));
-  edtDataFile->SetDialogTitle(QStringLiteral("Save As"));
-  grid->addWidget(fileLabel, 0, 0);
-  grid->addWidget(edtDataFile, 0, 1, 1, 4);
+  edtDataFile = AddDataFileRow(this, grid, 0, QStringLiteral("Filename:"), 4);
 
   chkNewFile = new QCheckBox(QStringLiteral("Replace Existing File"), this);
   chkNewFile->setObjectName(QStringLiteral("chkNewFile"));
@@ -68,14 +57,8 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   bold.setBold(true);
   mapLabel->setFont(bold);
   work->addWidget(mapLabel);
-  grdFields = new QTableWidget(0, 5, this);
-  grdFields->setObjectName(QStringLiteral("grdFields"));
-  grdFields->verticalHeader()->hide();
-  grdFields->verticalHeader()->setDefaultSectionSize(grdFields->fontMetrics().height() + 6);
-  grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
-  work->addWidget(grdFields, 1);
-
-  const TSelectButtons select = AddSelectButtons(this, work);
-  btnSelectAll = select.SelectAll;
-  btnSelectNone = select.SelectNone;
+  const TColumnMap map = AddColumnMap(this, work, 5);
+  grdFields = map.Fields;
+  btnSelectAll = map.SelectAll;
+  btnSelectNone = map.SelectNone;
 }

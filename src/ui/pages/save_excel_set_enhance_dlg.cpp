@@ -14,6 +14,7 @@
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/radio_group.h"
 #include "ui/pages/include_grid.h"
+#include "ui/pages/page_rows.h"
 #include "ui/pages/presentation_checks.h"
 #include "ui/pages/target_page_rows.h"
 
@@ -34,11 +35,8 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   groups->addWidget(rgFileType, 1);
   work->addLayout(groups);
 
-  auto* grid = new QGridLayout();
-  grid->setHorizontalSpacing(8);
+  QGridLayout* grid = AddRowGrid(work);
   grid->setVerticalSpacing(6);
-  grid->setColumnStretch(1, 1);
-  work->addLayout(grid);
 
   auto* folderLabel = new QLabel(QStringLiteral("Data Folder:"), this);
   folderLabel->setObjectName(QStringLiteral("lblDataFolder"));
@@ -48,15 +46,7 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   grid->addWidget(folderLabel, 0, 0);
   grid->addWidget(edtDataFolder, 0, 1, 1, 3);
 
-  auto* fileLabel = new QLabel(QStringLiteral("File Name:"), this);
-  fileLabel->setObjectName(QStringLiteral("lblDataFile"));
-  edtDataFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
-  edtDataFile->setObjectName(QStringLiteral("edtDataFile"));
-  edtDataFile->SetDefaultExt(QStringLiteral("xls"));
-  edtDataFile->SetFilter(QStringLiteral("Excel files (*.xls,*.xlsx)|*.xls;*.xlsx"));
-  edtDataFile->SetDialogTitle(QStringLiteral("Save As"));
-  grid->addWidget(fileLabel, 1, 0);
-  grid->addWidget(edtDataFile, 1, 1, 1, 3);
+  edtDataFile = AddDataFileRow(this, grid, 1, QStringLiteral("File Name:"), 3);
 
   const TTargetPageRows rows = AddTargetPageRows(this, grid, 2);
   edtRecordsPerSheet = rows.RecordsPerSheet;
@@ -69,16 +59,10 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   cbMapColumns->setObjectName(QStringLiteral("cbMapColumns"));
   work->addWidget(cbMapColumns);
 
-  grdFields = new QTableWidget(0, 6, this);
-  grdFields->setObjectName(QStringLiteral("grdFields"));
-  grdFields->verticalHeader()->hide();
-  grdFields->verticalHeader()->setDefaultSectionSize(grdFields->fontMetrics().height() + 6);
-  grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
-  work->addWidget(grdFields, 1);
-
-  const TSelectButtons select = AddSelectButtons(this, work);
-  btnSelectAll = select.SelectAll;
-  btnSelectNone = select.SelectNone;
+  const TColumnMap map = AddColumnMap(this, work, 6);
+  grdFields = map.Fields;
+  btnSelectAll = map.SelectAll;
+  btnSelectNone = map.SelectNone;
   // The map and its buttons show only while "Map Columns" is checked.
   grdFields->hide();
   btnSelectAll->hide();

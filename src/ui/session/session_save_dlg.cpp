@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "batch/session_file_name.h"
-#include "ui/main/file_edit.h"
+#include "ui/framework/file_name_edit.h"
 #include "ui/main/user_dialogs.h"
 
 TSessionSaveDlg::TSessionSaveDlg(QWidget* parent) : QDialog(parent) {
@@ -18,9 +18,10 @@ TSessionSaveDlg::TSessionSaveDlg(QWidget* parent) : QDialog(parent) {
   lblDescription->setWordWrap(true);
   lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   auto* fileLabel = new QLabel(QStringLiteral("Session File"), this);
-  edtSessionFile = new TFileEdit(TFileEdit::TMode::Save, this);
+  edtSessionFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
   edtSessionFile->setObjectName(QStringLiteral("edtSessionFile"));
-  fileLabel->setBuddy(edtSessionFile->Edit());
+  edtSessionFile->SetDialogTitle(QStringLiteral("Save As"));
+  fileLabel->setBuddy(edtSessionFile);
   btnOK = new QPushButton(QStringLiteral("OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
@@ -53,23 +54,23 @@ TSessionSaveDlg::TSessionSaveDlg(QWidget* parent) : QDialog(parent) {
 bool TSessionSaveDlg::Execute(TSessionSaveRequest& request) {
   lblDescription->setText(request.Description);
   lblDescription->setToolTip(request.Description);
-  edtSessionFile->SetText(request.FileName);
+  edtSessionFile->setText(request.FileName);
   edtSessionFile->SetFilter(request.Filter);
   edtSessionFile->SetDefaultExt(request.DefaultExt);
   FDefaultExt = request.DefaultExt;
   FMakeBatchFile = false;
   if (exec() != QDialog::Accepted) return false;
-  request.FileName = edtSessionFile->Text();
+  request.FileName = edtSessionFile->text();
   request.MakeBatchFile = FMakeBatchFile;
   return true;
 }
 
 bool TSessionSaveDlg::CheckAndClose(bool makeBatchFile) {
   try {
-    edtSessionFile->SetText(CompleteSessionFileName(edtSessionFile->Text(), FDefaultExt));
+    edtSessionFile->setText(CompleteSessionFileName(edtSessionFile->text(), FDefaultExt));
   } catch (const ESessionFileName& error) {
     UiDialogs::ShowMessage(this, error.Message());
-    edtSessionFile->Edit()->setFocus();
+    edtSessionFile->setFocus();
     return false;
   }
   FMakeBatchFile = makeBatchFile;

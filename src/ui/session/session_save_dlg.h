@@ -10,7 +10,7 @@
 
 class QLabel;
 class QPushButton;
-class TFileEdit;
+class TFileNameEdit;
 
 class TSessionSaveDlg : public QDialog {
   Q_OBJECT
@@ -24,7 +24,7 @@ class TSessionSaveDlg : public QDialog {
   bool CheckAndClose(bool makeBatchFile);
 
   QLabel* lblDescription = nullptr;
-  TFileEdit* edtSessionFile = nullptr;
+  TFileNameEdit* edtSessionFile = nullptr;
   QPushButton* btnOK = nullptr;
   QPushButton* btnSaveAndBatch = nullptr;
   QPushButton* btnCancel = nullptr;

@@ -236,7 +236,7 @@ void TTaskListForm::DeleteSelected() {
     try {
       if (FScheduler->DeleteTask(name)) delete rows[i];
     } catch (const Exception& error) {
-      // The row stays; no box, as designed, but the log keeps the reason.
+      // The row stays and no message box interrupts the deletion; the log keeps the reason.
       TLog::GetLogger().Error(QStringLiteral("Can not delete the task ") + name +
                               QStringLiteral(": ") + error.Message());
     }

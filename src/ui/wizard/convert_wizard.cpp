@@ -128,6 +128,11 @@ TWizardDlg* TConvertWizard::CurrentPage() const {
   return nullptr;
 }
 
+void TConvertWizard::AddClosingSteps() {
+  AddStep(QStringLiteral("Summary"), QStringLiteral("Summary"));
+  AddStep(QStringLiteral("Convert"), QStringLiteral("Convert Data"));
+}
+
 void TConvertWizard::AddStep(const QString& name, const QString& comment) {
   FStepCaptions.append({name, comment});
 }
@@ -290,14 +295,11 @@ void TConvertWizard::BindSharedPages(bool withPreview) {
 void T1To1Wizard::SetStepCaptions() {
   AddStep(QStringLiteral("Source"), QStringLiteral("Open Source"));
   AddStep(QStringLiteral("Target"), QStringLiteral("Set Target"));
-  AddStep(QStringLiteral("Summary"), QStringLiteral("Summary"));
-  AddStep(QStringLiteral("Convert"), QStringLiteral("Convert Data"));
+  AddClosingSteps();
 }
 
 void T1To1Wizard::BindPages() {
-  using P = TConvertUIPackage;
-  TConvertUIPackage& package = *FUIPackage;
-  package.Part(P::kSourceArea).FindControls(FSourcePage);
+  FUIPackage->Part(TConvertUIPackage::kSourceArea).FindControls(FSourcePage);
   BindSharedPages(/*withPreview=*/true);
 }
 
@@ -310,17 +312,18 @@ void TNTo1Wizard::CreateSourcePages() {
 void TNTo1Wizard::SetStepCaptions() {
   AddStep(QStringLiteral("Open Source"), QStringLiteral("Open Source Set"));
   AddStep(QStringLiteral("Target"), QStringLiteral("Set Target"));
-  AddStep(QStringLiteral("Summary"), QStringLiteral("Summary"));
-  AddStep(QStringLiteral("Convert"), QStringLiteral("Convert Data"));
+  AddClosingSteps();
 }
 
-void TNTo1Wizard::BindPages() {
-  using P = TConvertUIPackage;
-  TConvertUIPackage& package = *FUIPackage;
-  CheckedDowncast<TNItemSourceSetUIPackage>(&package.Part(P::kSourceArea),
+void TNTo1Wizard::BindSourceSetPage() {
+  CheckedDowncast<TNItemSourceSetUIPackage>(&FUIPackage->Part(TConvertUIPackage::kSourceArea),
                                             QStringLiteral("TUIPackage"))
       .ChoicePackage()
       .FindControls(FSourceSetPage);
+}
+
+void TNTo1Wizard::BindPages() {
+  BindSourceSetPage();
   BindSharedPages(/*withPreview=*/true);
 }
 
@@ -340,18 +343,12 @@ void TNToNWizard::SetStepCaptions() {
   AddStep(QStringLiteral("Open Source"), QStringLiteral("Open Source Set"));
   AddStep(QStringLiteral("Target"), QStringLiteral("Set Target Set"));
   AddStep(QStringLiteral("Map"), QStringLiteral("Map Items"));
-  AddStep(QStringLiteral("Summary"), QStringLiteral("Summary"));
-  AddStep(QStringLiteral("Convert"), QStringLiteral("Convert Data"));
+  AddClosingSteps();
 }
 
 void TNToNWizard::BindPages() {
-  using P = TConvertUIPackage;
-  TConvertUIPackage& package = *FUIPackage;
-  CheckedDowncast<TNItemSourceSetUIPackage>(&package.Part(P::kSourceArea),
-                                            QStringLiteral("TUIPackage"))
-      .ChoicePackage()
-      .FindControls(FSourceSetPage);
-  package.Part(P::kItemMap).FindControls(FItemMapPage);
+  BindSourceSetPage();
+  FUIPackage->Part(TConvertUIPackage::kItemMap).FindControls(FItemMapPage);
   BindSharedPages(/*withPreview=*/false);
 }
 

@@ -77,6 +77,8 @@ class TConvertWizard : public TObject, public IExportWizard {
   void GoTo(TWizardDlg* from, TWizardDlg* to);
   void GoToSummary(TWizardDlg* from);
   void AddStep(const QString& name, const QString& comment);
+  // The steps every shape ends with: "Summary" and "Convert".
+  void AddClosingSteps();
   // Binds the parts every kind shares: target and column map on the target
   // page, rows, run settings (and the preview, when the kind has it) on the
   // Summary page, the run on the Convert page.
@@ -131,6 +133,8 @@ class TNTo1Wizard : public TConvertWizard {
   void SetStepCaptions() override;
   void BindPages() override;
   void InitSession() override;
+  // Finds the source set page's controls (the choice package of the source area).
+  void BindSourceSetPage();
 
   TWizardDlg* FSourceSetPage = nullptr;
 };

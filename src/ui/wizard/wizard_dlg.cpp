@@ -178,7 +178,7 @@ void TConvertDlg::closeEvent(QCloseEvent* event) {
   if (FBusy) {
     event->ignore();
     if (!FCloseAfterRun &&
-        TUserDialogs::AskYesNo(QStringLiteral("An export is running.\nStop it and close?")))
+        TUserDialogs::ConfirmYesNo(QStringLiteral("An export is running.\nStop it and close?")))
       StopThenClose(nullptr);
     return;
   }

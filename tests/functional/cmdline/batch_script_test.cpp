@@ -48,7 +48,7 @@ class BatchScript : public ::testing::Test {
   QString FDatabase;
   QString FScriptFolder;
   QString FSession;
-  TSqliteDBLogonOption FLogon;
+  TSQLiteDBLogonOption FLogon;
 };
 
 }  // namespace

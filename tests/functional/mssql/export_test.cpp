@@ -10,27 +10,7 @@
 namespace mssqltest {
 namespace {
 
-class Export : public ServerSuite, public ::testing::WithParamInterface<const char*> {
- protected:
-  QString Ext() const { return GetParam(); }
-  QString Book(const QString& name) const { return Path(name + "." + Ext()); }
-
-  // Runs the session with the logon from the arguments, or from the session's
-  // "SourceDB" section (whose DBType then also names the kind).
-  void Run(const QString& name, const TIniLines& unload, bool logonFromSession) {
-    const QString session = Path(name);
-    WriteSession(session, unload);
-    QStringList arguments{"session=" + session, "logfile=" + Path(name + ".log")};
-    if (logonFromSession)
-      WriteSourceDB(session, Server());
-    else
-      arguments = LogonArguments(Server()) + arguments;
-    const TRunResult run = RunTarvelo(arguments);
-    const QString log = ReadText(Path(name + ".log"));
-    EXPECT_EQ(run.ExitCode, 0) << run.StdErr << log;
-    EXPECT_FALSE(log.contains(Server().password())) << log;
-  }
-};
+using Export = testsupport::TExportSuite<ServerSuite>;
 
 TEST_P(Export, TableWithEveryColumnType) {
   const QString book = Book("all_types");

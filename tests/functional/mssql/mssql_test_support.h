@@ -67,6 +67,10 @@ class ServerSuite : public ::testing::Test {
   void SetUp() override;
 
   static testsupport::TdsTestServer& Server() { return *FServer; }
+  // The logon of the export suite (testsupport::TExportSuite).
+  static QStringList LogonArgumentsOfKind() { return LogonArguments(Server()); }
+  static void StoreLogon(const QString& session) { WriteSourceDB(session, Server()); }
+  static QString Password() { return Server().password(); }
   static QString Path(const QString& name) { return FFolder->file(name); }
 
  private:

@@ -8,28 +8,7 @@
 namespace mytest {
 namespace {
 
-class Export : public ServerSuite, public ::testing::WithParamInterface<const char*> {
- protected:
-  QString Ext() const { return GetParam(); }
-  QString Book(const QString& name) const { return Path(name + "." + Ext()); }
-
-  // Runs the session with the logon from the arguments, or from the session's
-  // "SourceDB" section (whose DBType then also names the kind).
-  void Run(const QString& name, const TIniLines& unload, bool logonFromSession) {
-    const QString session = Path(name);
-    WriteSession(session, unload);
-    QStringList arguments{"session=" + session, "logfile=" + Path(name + ".log")};
-    if (logonFromSession)
-      WriteSourceDB(session, Port());
-    else
-      arguments = LogonArguments(Port()) + arguments;
-    const TRunResult run = RunTarvelo(arguments);
-    const QString log = ReadText(Path(name + ".log"));
-    EXPECT_EQ(run.ExitCode, 0) << run.StdErr << log;
-    EXPECT_FALSE(log.contains(kPassword)) << log;
-    EXPECT_FALSE(ReadText(session).contains(kPassword));
-  }
-};
+using Export = TExportSuite<ServerSuite>;
 
 TEST_P(Export, TableWithEveryColumnType) {
   const QString book = Book("all_types");

@@ -169,12 +169,12 @@ TEST_F(Logon, ProductLogonDescribesRemembersAndReadsTheDictionary) {
   EXPECT_EQ(info->FIndexKinds.Value("customers_city_name"), "NON_UNIQUE");
 
   // The settings read back from the connection and kept in "MysqlList".
-  auto& option = dynamic_cast<TMySqlDBLogonOption&>(logon.GetLogonOption());
+  auto& option = dynamic_cast<TMySQLDBLogonOption&>(logon.GetLogonOption());
   option.ReadFromConnection(logon.GetConnection());
   option.FSavePassword = true;
   option.SaveToRegistry(logon.GetConnectionDescription());
   EXPECT_EQ(option.GetRegistryKey(), "Software\\Corvanta\\MysqlList");
-  TMySqlDBLogonOption loaded;
+  TMySQLDBLogonOption loaded;
   EXPECT_TRUE(loaded.GetRecentNames().contains(logon.GetConnectionDescription()));
   loaded.LoadFromRegistry(logon.GetConnectionDescription());
   EXPECT_EQ(loaded.FServer, "127.0.0.1");

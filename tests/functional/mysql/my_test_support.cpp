@@ -67,7 +67,7 @@ QStringList LogonParams(int port, const QString& password) {
 }
 
 void WriteSourceDB(const QString& file, int port, const QString& password) {
-  TMySqlDBLogonOption settings;
+  TMySQLDBLogonOption settings;
   settings.FServer = QStringLiteral("127.0.0.1");
   settings.FPort = QString::number(port);
   settings.FDatabase = kDatabase;

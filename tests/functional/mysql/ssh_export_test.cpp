@@ -28,7 +28,7 @@ TEST_F(SshExport, ExportsThroughTheTunnel) {
   const QString session = Path("tunnelled.uld");
   const QString book = Path("tunnelled.xlsx");
   WriteSession(session, TableSession("history", "Orders 2023", book, "Orders"));
-  TMySqlDBLogonOption settings;
+  TMySQLDBLogonOption settings;
   // The database server's name is only known behind the SSH server.
   settings.FServer = QStringLiteral("db.behind.the.gateway");
   settings.FPort = QString::number(Port());

@@ -6,7 +6,7 @@
 #include "db/db_connection.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
-#include "db/postgres_db_logon_option.h"
+#include "db/postgresql_db_logon_option.h"
 #include "db/uni_db_dictionary.h"
 #include "pg_test_support.h"
 #include "socket_helpers.h"
@@ -107,12 +107,12 @@ TEST_F(Logon, ProductLogonDescribesAndRemembersTheConnection) {
       << dictionary.GetServerVersionText();
 
   // The settings read back from the connection and kept in "PostgresList".
-  auto& option = dynamic_cast<TPostgresDBLogonOption&>(logon.GetLogonOption());
+  auto& option = dynamic_cast<TPostgreSQLDBLogonOption&>(logon.GetLogonOption());
   option.ReadFromConnection(logon.GetConnection());
   option.FSavePassword = true;
   option.SaveToRegistry(logon.GetConnectionDescription());
   EXPECT_EQ(option.GetRegistryKey(), "Software\\Corvanta\\PostgresList");
-  TPostgresDBLogonOption loaded;
+  TPostgreSQLDBLogonOption loaded;
   EXPECT_TRUE(loaded.GetRecentNames().contains(logon.GetConnectionDescription()));
   loaded.LoadFromRegistry(logon.GetConnectionDescription());
   EXPECT_EQ(loaded.FServer, "127.0.0.1");

@@ -4,7 +4,7 @@
 #include "db/db_class_registration.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
-#include "db/postgres_db_logon_option.h"
+#include "db/postgresql_db_logon_option.h"
 
 namespace pgtest {
 
@@ -59,7 +59,7 @@ QStringList LogonParams(int port, const QString& password) {
 }
 
 void WriteSourceDB(const QString& file, int port, const QString& password) {
-  TPostgresDBLogonOption settings;
+  TPostgreSQLDBLogonOption settings;
   settings.FServer = QStringLiteral("127.0.0.1");
   settings.FPort = QString::number(port);
   settings.FDatabase = kDatabase;

@@ -53,6 +53,10 @@ class ServerSuite : public ::testing::Test {
 
   static TPgTestServer& Server() { return *FServer; }
   static int Port() { return FServer->Port(); }
+  // The logon of the export suite (TExportSuite).
+  static QStringList LogonArgumentsOfKind() { return LogonArguments(Port()); }
+  static void StoreLogon(const QString& session) { WriteSourceDB(session, Port()); }
+  static QString Password() { return kPassword; }
   static QString Path(const QString& name) { return FFolder->file(name); }
   // A database object factory of the kind, logged on to the shop database.
   static std::unique_ptr<TDBObjectFactory> LoggedOnFactory();

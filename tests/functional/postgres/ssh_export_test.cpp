@@ -1,6 +1,6 @@
 // A session whose "SourceDB" section says "UseSSH", exported from the command
 // line through a real OpenSSH server to the PostgreSQL server behind it.
-#include "db/postgres_db_logon_option.h"
+#include "db/postgresql_db_logon_option.h"
 #include "db/ssh/ssh_host_key_store.h"
 #include "pg_test_support.h"
 #include "ssh_test_server.h"
@@ -28,7 +28,7 @@ TEST_F(SshExport, ExportsThroughTheTunnel) {
   const QString session = Path("tunnelled.uld");
   const QString book = Path("tunnelled.xlsx");
   WriteSession(session, TableSession("history", "Orders 2023", book, "Orders"));
-  TPostgresDBLogonOption settings;
+  TPostgreSQLDBLogonOption settings;
   // The database server's name is only known behind the SSH server.
   settings.FServer = QStringLiteral("db.behind.the.gateway");
   settings.FPort = QString::number(Port());

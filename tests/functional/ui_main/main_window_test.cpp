@@ -87,7 +87,7 @@ QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name) {
 // Logs on to the sample file through the SQLite logon dialog.
 void SqliteLogonStep(ModalScript& script, const QString& database) {
   script.Then([database](QWidget* modal) {
-    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
     ASSERT_NE(form, nullptr) << modal->metaObject()->className();
     form->edtDatabase->setText(database);
     Click(form->btnConnect);
@@ -155,7 +155,7 @@ TEST_F(MainWindow, LogonToTheSampleFileShowsItsTablesAndViews) {
   EXPECT_TRUE(view.Root()->isExpanded());
 
   // The connection is remembered under the file's name.
-  TSqliteDBLogonOption remembered;
+  TSQLiteDBLogonOption remembered;
   EXPECT_EQ(remembered.GetRecentNames(), QStringList({SampleDatabase()}));
 }
 
@@ -168,7 +168,7 @@ TEST_F(MainWindow, AFileThatIsNotADatabaseIsRefusedAtLogon) {
   testsupport::TLogCapture log;
   ModalScript script;
   script.Then([&](QWidget* modal) {
-    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
     ASSERT_NE(form, nullptr);
     form->edtDatabase->setText(notes);
     Click(form->btnConnect);
@@ -185,7 +185,7 @@ TEST_F(MainWindow, AFileThatIsNotADatabaseIsRefusedAtLogon) {
       << log.Lines.join("\n").toStdString();
   EXPECT_EQ(form.tvDB->topLevelItemCount(), 0);
   EXPECT_FALSE(form.Action("actQuery")->isEnabled());
-  EXPECT_TRUE(TSqliteDBLogonOption().GetRecentNames().isEmpty());
+  EXPECT_TRUE(TSQLiteDBLogonOption().GetRecentNames().isEmpty());
 }
 
 TEST_F(MainWindow, TreeMenuItemsFollowTheSelection) {
@@ -587,7 +587,7 @@ class SqlServer : public MainWindow {
 TEST_F(SqlServer, ChoosingTheKindSwitchesTheDialogAndTheTreeShowsSchemas) {
   ModalScript script;
   script.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
     ASSERT_NE(form, nullptr);
     const int index = form->cbbDBKind->findText("SQL Server");
     form->cbbDBKind->setCurrentIndex(index);

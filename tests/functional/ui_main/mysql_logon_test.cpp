@@ -58,7 +58,7 @@ QStringList Items(const QComboBox* combo) {
 TEST_F(MySqlLogon, KindChoiceDatabaseListConnectAndRecentConnection) {
   ModalScript script;
   script.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
     ASSERT_NE(form, nullptr);
     const int index = form->cbbDBKind->findText("MariaDB/MySQL");
     ASSERT_GE(index, 0) << Items(form->cbbDBKind).join(",").toStdString();
@@ -66,7 +66,7 @@ TEST_F(MySqlLogon, KindChoiceDatabaseListConnectAndRecentConnection) {
     emit form->cbbDBKind->activated(index);
   });
   script.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TMySqlLogonForm*>(modal);
+    auto* form = qobject_cast<TMySQLLogonForm*>(modal);
     ASSERT_NE(form, nullptr) << modal->metaObject()->className();
     EXPECT_EQ(form->edServer->text(), "localhost");
     EXPECT_EQ(form->edtPort->value(), 3306);
@@ -97,7 +97,7 @@ TEST_F(MySqlLogon, KindChoiceDatabaseListConnectAndRecentConnection) {
   ModalScript next;
   QString proposed, sslMode;
   next.Then([&](QWidget* modal) {
-    auto* logon = qobject_cast<TMySqlLogonForm*>(modal);
+    auto* logon = qobject_cast<TMySQLLogonForm*>(modal);
     ASSERT_NE(logon, nullptr) << modal->metaObject()->className();
     proposed = logon->cbbRecentDatabases->currentText();
     sslMode = logon->cbbSSLMode->currentText();

@@ -63,7 +63,7 @@ TEST_F(OdbcLogon, DataSourceListConnectionStringAndTree) {
 
   ModalScript script;
   script.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
     ASSERT_NE(form, nullptr);
     const int index = form->cbbDBKind->findText("ODBC");
     ASSERT_GE(index, 0) << Items(form->cbbDBKind).join(",").toStdString();

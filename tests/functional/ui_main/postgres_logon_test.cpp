@@ -8,7 +8,7 @@
 #include <QTreeWidgetItem>
 
 #include "pg_test_server.h"
-#include "ui/logon/postgres_logon_form.h"
+#include "ui/logon/postgresql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/db_object_view.h"
 #include "ui/main/main_form.h"
@@ -55,7 +55,7 @@ QStringList Items(const QComboBox* combo) {
 TEST_F(PostgresLogon, KindChoiceDatabaseListConnectAndRecentConnection) {
   ModalScript script;
   script.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
     ASSERT_NE(form, nullptr);
     const int index = form->cbbDBKind->findText("PostgreSQL");
     ASSERT_GE(index, 0) << Items(form->cbbDBKind).join(",").toStdString();
@@ -63,7 +63,7 @@ TEST_F(PostgresLogon, KindChoiceDatabaseListConnectAndRecentConnection) {
     emit form->cbbDBKind->activated(index);
   });
   script.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TPostgresLogonForm*>(modal);
+    auto* form = qobject_cast<TPostgreSQLLogonForm*>(modal);
     ASSERT_NE(form, nullptr) << modal->metaObject()->className();
     EXPECT_EQ(form->edServer->text(), "localhost");
     EXPECT_EQ(form->edtPort->value(), 5432);
@@ -99,7 +99,7 @@ TEST_F(PostgresLogon, KindChoiceDatabaseListConnectAndRecentConnection) {
   ModalScript next;
   QString proposed, sslMode;
   next.Then([&](QWidget* modal) {
-    auto* logon = qobject_cast<TPostgresLogonForm*>(modal);
+    auto* logon = qobject_cast<TPostgreSQLLogonForm*>(modal);
     ASSERT_NE(logon, nullptr) << modal->metaObject()->className();
     proposed = logon->cbbRecentDatabases->currentText();
     sslMode = logon->cbbSSLMode->currentText();

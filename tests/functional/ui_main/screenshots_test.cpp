@@ -20,10 +20,10 @@
 #include "logging/logger.h"
 #include "screenshot_support.h"
 #include "ui/batch/batch_file_create_dlg.h"
+#include "ui/framework/file_name_edit.h"
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/db_object_view.h"
-#include "ui/main/file_edit.h"
 #include "ui/main/form_manager.h"
 #include "ui/main/main_form.h"
 #include "ui/main/tab_rename_dlg.h"
@@ -41,7 +41,7 @@ TEST_F(Screenshots, Windows) {
   {
     ModalScript script;
     script.Then([](QWidget* modal) {
-      auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+      auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
       ASSERT_NE(form, nullptr);
       form->edtDatabase->setText(SampleDatabase());
       Click(form->btnConnect);
@@ -70,13 +70,13 @@ TEST_F(Screenshots, Windows) {
     Save(form, "TMsSqlLogonForm.png");
   }
   {
-    TSqliteDBLogonOption option;
-    TSqliteLogonForm form;
+    TSQLiteDBLogonOption option;
+    TSQLiteLogonForm form;
     form.SetDBLogonOption(&option);
     form.SetFormUseMode(fumSingleLogon);
     form.cbbRecentDatabases->addItem(SampleDatabase());
     form.edtDatabase->setText(SampleDatabase());
-    Save(form, "TSqliteLogonForm.png");
+    Save(form, "TSQLiteLogonForm.png");
   }
   {
     TStartTaskDlg dialog({});
@@ -86,20 +86,20 @@ TEST_F(Screenshots, Windows) {
     TSessionSaveDlg dialog;
     dialog.lblDescription->setText("Save Session (From : customers  To : " + SampleFolder() +
                                    "/workbooks/customers.xlsx)");
-    dialog.edtSessionFile->SetText("customers.uld");
+    dialog.edtSessionFile->setText("customers.uld");
     Save(dialog, "TSessionSaveDlg.png");
   }
   {
-    TSqliteDBLogonOption option;
+    TSQLiteDBLogonOption option;
     option.FDatabase = SampleDatabase();
     TLogonBatchOptions options;
     options.FSourceLogonOption = &option;
     options.DeriveFromSessionFile(SampleSession("customers.uld"));
     TLogonBatchFileCreateDlg dialog;
     dialog.FillPanels(options);
-    dialog.edtSessionFile->SetText(options.FSessionFile);
-    dialog.edtLogFile->SetText(options.FLogFile);
-    dialog.edtBatchFile->SetText(options.FBatchFile);
+    dialog.edtSessionFile->setText(options.FSessionFile);
+    dialog.edtLogFile->setText(options.FLogFile);
+    dialog.edtBatchFile->setText(options.FBatchFile);
     Save(dialog, "TBatchFileCreateDlg.png");
   }
   {

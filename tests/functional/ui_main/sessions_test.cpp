@@ -22,9 +22,9 @@
 #include "engine/session/convert_session.h"
 #include "engine/session/recent_file_list.h"
 #include "ui/batch/batch_file_create_dlg.h"
+#include "ui/framework/file_name_edit.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/db_facade.h"
-#include "ui/main/file_edit.h"
 #include "ui/main/main_form.h"
 #include "ui/session/batch_ui_dialogs.h"
 #include "ui/session/session_save_dlg.h"
@@ -82,7 +82,7 @@ TEST_F(Sessions, ChangedSessionIsSavedWhenTheWizardCloses) {
     auto* dialog = qobject_cast<TSessionSaveDlg*>(modal);
     ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
     description = dialog->lblDescription->text();
-    dialog->edtSessionFile->SetText("my customers");
+    dialog->edtSessionFile->setText("my customers");
     Click(dialog->btnOK);
   });
   EXPECT_TRUE(CloseQuery(*session));
@@ -111,7 +111,7 @@ TEST_F(Sessions, AnsweringYesThenCancellingStillCloses) {
     auto* dialog = qobject_cast<TSessionSaveDlg*>(modal);
     ASSERT_NE(dialog, nullptr);
     // An empty name is refused and keeps the dialog open; then Cancel.
-    dialog->edtSessionFile->SetText("  ");
+    dialog->edtSessionFile->setText("  ");
     dialog->CheckAndClose(false);
     EXPECT_TRUE(dialog->isVisible());
     Click(dialog->btnCancel);
@@ -144,7 +144,7 @@ TEST_F(Sessions, BatchScriptCreatedFromTheMainWindowRuns) {
 
   ModalScript script;
   script.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
     ASSERT_NE(form, nullptr);
     form->edtDatabase->setText(SampleDatabase());
     Click(form->btnConnect);
@@ -164,22 +164,22 @@ TEST_F(Sessions, BatchScriptCreatedFromTheMainWindowRuns) {
   batchScript.Then([&](QWidget* modal) {
     auto* dialog = qobject_cast<TLogonBatchFileCreateDlg*>(modal);
     ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-    EXPECT_TRUE(dialog->edtSessionFile->Text().isEmpty());
+    EXPECT_TRUE(dialog->edtSessionFile->text().isEmpty());
     EXPECT_TRUE(dialog->btnSchedule->isVisible());
-    dialog->edtSessionFile->SetText(session);
-    dialog->edtBatchFile->SetText(folder.file("customers"));
+    dialog->edtSessionFile->setText(session);
+    dialog->edtBatchFile->setText(folder.file("customers"));
     Click(dialog->btnOK);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs->Messages.isEmpty(); }, 10000));
     EXPECT_EQ(dialogs->Messages, QStringList({"Please enter log file name."}));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->edtSessionFile->Text(), session);
-    EXPECT_TRUE(dialog->edtLogFile->Edit()->hasFocus());
+    EXPECT_EQ(dialog->edtSessionFile->text(), session);
+    EXPECT_TRUE(dialog->edtLogFile->hasFocus());
     EXPECT_FALSE(QFileInfo::exists(batch));
     EXPECT_FALSE(ReadAll(session).contains("[SourceDB]"));
 
     dialogs->Messages.clear();
     shown = {dialog->lblSourceKind->text(), dialog->lblSourceConnection->text()};
-    dialog->edtLogFile->SetText(log);
+    dialog->edtLogFile->setText(log);
     Click(dialog->btnOK);
   });
   form.Action("actCreateBatchFile")->trigger();

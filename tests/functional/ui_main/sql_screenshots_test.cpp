@@ -22,7 +22,7 @@ TEST_F(Screenshots, SqlWindowAndViewers) {
   ASSERT_TRUE(QFile::copy(SampleDatabase(), database));
   ModalScript logon;
   logon.Then([database](QWidget* modal) {
-    auto* form = qobject_cast<TSqliteLogonForm*>(modal);
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
     ASSERT_NE(form, nullptr);
     form->edtDatabase->setText(database);
     Click(form->btnConnect);

@@ -23,7 +23,7 @@
 #include "db/sqlite_db_logon_option.h"
 #include "private_crontab.h"
 #include "ui/batch/batch_file_create_dlg.h"
-#include "ui/main/file_edit.h"
+#include "ui/framework/file_name_edit.h"
 #include "ui/main/main_form.h"
 #include "ui/tasks/new_task_wizard.h"
 #include "ui/tasks/props_dlg.h"
@@ -77,7 +77,7 @@ TEST_F(Tasks, BatchScriptScheduledFromTheBatchDialogRunsFromTheList) {
   }
   const QString batch = folder.file("nightly customers.sh");
   const QString log = folder.file("customers.log");
-  TSqliteDBLogonOption source;
+  TSQLiteDBLogonOption source;
   source.FDatabase = SampleDatabase();
   TLogonBatchOptions options;
   options.FSourceLogonOption = &source;

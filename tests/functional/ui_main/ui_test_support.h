@@ -37,8 +37,10 @@ class ScriptedDialogs : public IUserDialogs {
   QList<QUrl> OpenedUrls;
   bool OpenSucceeds = true;  // false: no program takes what is opened
 
-  void ShowMessage(const QString& text) override { Messages << text; }
-  bool AskYesNo(const QString& text) override {
+  void ShowMessage(QWidget*, TKind, const QString&, const QString& text) override {
+    Messages << text;
+  }
+  bool Confirm(QWidget*, const QString&, const QString& text, bool) override {
     Questions << text;
     return Answers.isEmpty() ? true : Answers.takeFirst();
   }
@@ -49,13 +51,15 @@ class ScriptedDialogs : public IUserDialogs {
     value = InputAnswers.takeFirst();
     return true;
   }
-  QString GetOpenFileName(const QString&, const QString&, const QString&) override {
+  QString OpenFileName(QWidget*, const QString&, const QString&, const QString&,
+                       const QString&) override {
     return FilesToOpen.isEmpty() ? QString() : FilesToOpen.takeFirst();
   }
-  QString GetSaveFileName(const QString&, const QString&, const QString&, const QString&) override {
+  QString SaveFileName(QWidget*, const QString&, const QString&, const QString&,
+                       const QString&) override {
     return FilesToSave.isEmpty() ? QString() : FilesToSave.takeFirst();
   }
-  QString GetExistingFolder(const QString&, const QString&) override {
+  QString ExistingFolder(QWidget*, const QString&, const QString&) override {
     return FoldersToChoose.isEmpty() ? QString() : FoldersToChoose.takeFirst();
   }
   bool OpenDocument(const QString& path) override {

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <Qsci/qscilexer.h>
+#include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QAbstractItemDelegate>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include "base/ini_file.h"
 #include "engine/factory/convert_session_object_factory.h"
 #include "engine/models/convert_type_options.h"
+#include "one_to_one_wizard.h"
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/pages/open_query_dlg.h"
@@ -35,31 +37,8 @@ using uitest::Later;
 
 namespace {
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-
-struct TQueryWizard {
-  explicit TQueryWizard(uitest::TBench& bench)
-      : Type(TConvertTypeOptions::CreateForConvertType("QueryToExcel")),
-        Wizard(TakeAs<T1To1Wizard>(bench.SessionFactory().NewWizard(*Type), "TObject")),
-        Source(qobject_cast<TOpenQueryDlg*>(Wizard->SourcePage())),
-        Target(qobject_cast<TSaveExcelDlg*>(Wizard->DestPage())),
-        Summary(qobject_cast<TSimpleSummaryDlg*>(Wizard->SummaryPage())),
-        Convert(qobject_cast<TOutputDlg*>(Wizard->ConvertPage())) {
-    Later(
-        [this] {
-          if (Wizard->IsRunning()) Wizard->Pages().front()->close();
-        },
-        240000);
-  }
-
-  std::unique_ptr<TConvertTypeOptions> Type;
-  std::unique_ptr<T1To1Wizard> Wizard;
-  TOpenQueryDlg* Source;
-  TSaveExcelDlg* Target;
-  TSimpleSummaryDlg* Summary;
-  TOutputDlg* Convert;
+struct TQueryWizard : uitest::TOneToOneWizard<TOpenQueryDlg> {
+  explicit TQueryWizard(uitest::TBench& bench) : TOneToOneWizard(bench, "QueryToExcel") {}
 };
 
 QString Cell(QTableWidget* grid, int row, int column) {
@@ -105,7 +84,12 @@ TEST_P(QueryWizard, EditedSqlIsExportedWithoutShowDataAndTheSessionReplays) {
     // The editor colours SQL in a fixed-pitch font and offers the four edits.
     EXPECT_TRUE(w.Source->edtSql->lexer() &&
                 QString(w.Source->edtSql->lexer()->language()) == "SQL");
-    EXPECT_TRUE(QFontInfo(w.Source->edtSql->lexer()->defaultFont()).fixedPitch());
+    // The font asked for, not what the machine's fonts resolve it to.
+    const QString fixedFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    for (int style : {QsciLexerSQL::Default, QsciLexerSQL::Keyword, QsciLexerSQL::Comment,
+                      QsciLexerSQL::SingleQuotedString})
+      EXPECT_EQ(w.Source->edtSql->lexer()->font(style).family(), fixedFamily) << style;
+    EXPECT_EQ(w.Source->edtSql->lexer()->defaultFont().family(), fixedFamily);
     std::unique_ptr<QMenu> menu(w.Source->edtSql->NewContextMenu(nullptr));
     QStringList entries;
     for (QAction* action : menu->actions())

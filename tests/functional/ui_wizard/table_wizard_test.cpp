@@ -21,6 +21,7 @@
 #include "engine/session/convert_session.h"
 #include "logging/exception_report.h"
 #include "logging/exception_stat.h"
+#include "one_to_one_wizard.h"
 #include "ui/framework/file_name_edit.h"
 #include "ui/framework/set_ui_packages.h"
 #include "ui/pages/open_table_dlg.h"
@@ -37,37 +38,13 @@ using uitest::Later;
 
 namespace {
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-
-struct TTableWizard {
-  explicit TTableWizard(uitest::TBench& bench)
-      : Type(TConvertTypeOptions::CreateForConvertType("TableToExcel")),
-        Wizard(TakeAs<T1To1Wizard>(bench.SessionFactory().NewWizard(*Type), "TObject")),
-        Source(qobject_cast<TOpenTableDlg*>(Wizard->SourcePage())),
-        Target(qobject_cast<TSaveExcelDlg*>(Wizard->DestPage())),
-        Summary(qobject_cast<TSimpleSummaryDlg*>(Wizard->SummaryPage())),
-        Convert(qobject_cast<TOutputDlg*>(Wizard->ConvertPage())) {
-    // A test that goes wrong must not leave the modal run open.
-    Later(
-        [this] {
-          if (Wizard->IsRunning()) Wizard->Pages().front()->close();
-        },
-        240000);
-  }
+struct TTableWizard : uitest::TOneToOneWizard<TOpenTableDlg> {
+  explicit TTableWizard(uitest::TBench& bench) : TOneToOneWizard(bench, "TableToExcel") {}
 
   void ChooseTable(const QString& table) {
     Source->cbbSourceTable->setCurrentIndex(Source->cbbSourceTable->findText(table));
   }
   QStringList OutputLines() const { return Convert->memOutput->toPlainText().split('\n'); }
-
-  std::unique_ptr<TConvertTypeOptions> Type;
-  std::unique_ptr<T1To1Wizard> Wizard;
-  TOpenTableDlg* Source;
-  TSaveExcelDlg* Target;
-  TSimpleSummaryDlg* Summary;
-  TOutputDlg* Convert;
 };
 
 QStringList Steps(TWizardDlg* page) {

@@ -19,11 +19,11 @@
 
 namespace uitest {
 
-void TRecordingDialogs::ShowMessage(const QString& text) {
+void TRecordingDialogs::ShowMessage(QWidget*, TKind, const QString&, const QString& text) {
   Messages.append(text);
 }
 
-bool TRecordingDialogs::AskYesNo(const QString& text) {
+bool TRecordingDialogs::Confirm(QWidget*, const QString&, const QString& text, bool) {
   Questions.append(text);
   return YesNoAnswers.isEmpty() ? false : YesNoAnswers.takeFirst();
 }
@@ -35,18 +35,19 @@ bool TRecordingDialogs::InputQuery(const QString& caption, const QString& prompt
   return true;
 }
 
-QString TRecordingDialogs::GetSaveFileName(const QString& caption, const QString&, const QString&,
-                                           const QString&) {
+QString TRecordingDialogs::SaveFileName(QWidget*, const QString& caption, const QString&,
+                                        const QString&, const QString&) {
   Questions.append(caption);
   return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
 }
 
-QString TRecordingDialogs::GetOpenFileName(const QString& caption, const QString&, const QString&) {
+QString TRecordingDialogs::OpenFileName(QWidget*, const QString& caption, const QString&,
+                                        const QString&, const QString&) {
   Questions.append(caption);
   return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
 }
 
-QString TRecordingDialogs::GetExistingFolder(const QString& caption, const QString&) {
+QString TRecordingDialogs::ExistingFolder(QWidget*, const QString& caption, const QString&) {
   Questions.append(caption);
   return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
 }

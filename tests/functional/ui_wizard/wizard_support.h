@@ -25,14 +25,14 @@ namespace uitest {
 // box call, as a user would react to it.
 class TRecordingDialogs : public IUserDialogs {
  public:
-  void ShowMessage(const QString& text) override;
-  bool AskYesNo(const QString& text) override;
+  void ShowMessage(QWidget* parent, TKind kind, const QString& title, const QString& text) override;
+  bool Confirm(QWidget* parent, const QString& title, const QString& text, bool okCancel) override;
   bool InputQuery(const QString& caption, const QString& prompt, QString& value) override;
-  QString GetSaveFileName(const QString& caption, const QString& fileName, const QString& filter,
-                          const QString& defaultExt) override;
-  QString GetOpenFileName(const QString& caption, const QString& fileName,
-                          const QString& filter) override;
-  QString GetExistingFolder(const QString& caption, const QString& folder) override;
+  QString SaveFileName(QWidget* parent, const QString& title, const QString& fileName,
+                       const QString& filter, const QString& defaultExt) override;
+  QString OpenFileName(QWidget* parent, const QString& title, const QString& fileName,
+                       const QString& filter, const QString& defaultExt) override;
+  QString ExistingFolder(QWidget* parent, const QString& title, const QString& folder) override;
   bool OpenDocument(const QString& path) override {
     Opened.append(path);
     return OpenSucceeds;

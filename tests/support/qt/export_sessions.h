@@ -72,4 +72,34 @@ void ExpectAllTypesSheet(const QList<QStringList>& rows, const QString& keyHeade
 
 QString ReadText(const QString& file);
 
+// The export suite of a server kind, one test per workbook format ("xlsx",
+// "xls"). `Suite` gives Path(name) and the kind's logon: LogonArgumentsOfKind()
+// (the command line's), StoreLogon(session) (a "SourceDB" section) and
+// Password().
+template <class Suite>
+class TExportSuite : public Suite, public ::testing::WithParamInterface<const char*> {
+ protected:
+  QString Ext() const { return this->GetParam(); }
+  QString Book(const QString& name) const { return Suite::Path(name + "." + Ext()); }
+
+  // Runs the session with the logon from the arguments, or from the session's
+  // "SourceDB" section (whose DBType then also names the kind). The run must
+  // succeed, and neither its log nor the session may hold the password.
+  void Run(const QString& name, const TIniLines& unload, bool logonFromSession) {
+    const QString session = Suite::Path(name);
+    const QString logFile = Suite::Path(name + ".log");
+    WriteSession(session, unload);
+    QStringList arguments{"session=" + session, "logfile=" + logFile};
+    if (logonFromSession)
+      Suite::StoreLogon(session);
+    else
+      arguments = Suite::LogonArgumentsOfKind() + arguments;
+    const TRunResult run = RunTarvelo(arguments);
+    const QString log = ReadText(logFile);
+    EXPECT_EQ(run.ExitCode, 0) << run.StdErr.toStdString() << log.toStdString();
+    EXPECT_FALSE(log.contains(Suite::Password())) << log.toStdString();
+    EXPECT_FALSE(ReadText(session).contains(Suite::Password()));
+  }
+};
+
 }  // namespace testsupport

@@ -1,6 +1,6 @@
 #pragma once
 // Fakes for the application frame's seams (app/app_parts.h, app/gui_runner.h).
-// The frame only owns and passes the objects of other Parts, so the fakes stand
+// The frame only owns and passes the objects of other modules, so the fakes stand
 // in for them as plain structs handed over under the seam's declared type; only
 // the fakes themselves look inside.
 #include <QStringList>

@@ -28,7 +28,7 @@ TEST(BatchOptions, ChecksNameTheFirstMissingValue) {
     EXPECT_EQ(options.FErrorText, c.Error);
   }
   TLogonBatchOptions logon;
-  TSqliteDBLogonOption settings;  // no database chosen
+  TSQLiteDBLogonOption settings;  // no database chosen
   logon.FSourceLogonOption = &settings;
   logon.DeriveFromSessionFile("/data/orders.uld");
   EXPECT_FALSE(logon.Validate());
@@ -68,7 +68,7 @@ TEST(BatchOptions, WritesTheScriptAndTheSessionSection) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Unload]\r\nConvertType=TableToExcel\r\n");
   }
-  TSqliteDBLogonOption settings;
+  TSQLiteDBLogonOption settings;
   settings.FDatabase = "/data/shop.db";
   TLogonBatchOptions options;
   options.FSourceLogonOption = &settings;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "db/postgres_exact_value_reader.h"
+#include "db/postgresql_exact_value_reader.h"
 #include "db/postgresql_uni_provider.h"
 
 namespace {

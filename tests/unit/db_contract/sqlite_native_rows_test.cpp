@@ -249,7 +249,7 @@ TEST_F(SqliteNativeRows, ReadsWhatTheSessionSeesAndStopsMidway) {
 }  // namespace
 
 TEST(SqliteAffinity, FollowsSqlitesRules) {
-  using A = TSqliteAffinity;
+  using A = TSQLiteAffinity;
   const std::pair<const char*, A> cases[] = {
       {"INTEGER", A::Integer},
       {"bigint", A::Integer},

@@ -41,7 +41,7 @@ TEST(MsSqlDBHelper, DialectTexts) {
 }
 
 TEST(SqliteDBHelper, DialectTexts) {
-  TSqliteDBHelper h;
+  TSQLiteDBHelper h;
   EXPECT_EQ(h.QuoteName("my \"t\""), "\"my \"\"t\"\"\"");
   EXPECT_EQ(h.QuoteName("\"done\""), "\"done\"");
   EXPECT_EQ(h.QualifyName("", "orders"), "\"orders\"");
@@ -62,7 +62,7 @@ TEST(DBKindNames, NormaliseAndQualify) {
   EXPECT_EQ(DBKindToProviderName("Sqlite"), "SQLite");
   EXPECT_EQ(DBKindToProviderName("Oracle"), "Oracle");
   EXPECT_EQ(QualifiedClassName("SQL Server", "DBHelper"), "UMsSqlDBHelper.TMsSqlDBHelper");
-  EXPECT_EQ(QualifiedClassName("Sqlite", "LogonForm"), "USqliteLogonForm.TSqliteLogonForm");
+  EXPECT_EQ(QualifiedClassName("Sqlite", "LogonForm"), "USqliteLogonForm.TSQLiteLogonForm");
 }
 
 }  // namespace

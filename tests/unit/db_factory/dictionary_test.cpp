@@ -102,14 +102,14 @@ TEST_F(SqliteDictionary, DescribesATableForTheCreationTools) {
 
 TEST(DBObjectFactory, ClassesOfTheWrongTypeOrUnknownNamesAreRefused) {
   dbtest::TestDatabase db;
-  TRttiUtil::KeepClass<TSqliteDBHelper>("UOddDBDictionary.TOddDBDictionary");
+  TRttiUtil::KeepClass<TSQLiteDBHelper>("UOddDBDictionary.TOddDBDictionary");
   TDBConnection connection;
   connection.SetProviderName("Odd");
   try {
     TDBObjectFactory::NewDictionary(connection);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(), "Cast Error: TObject to TDBDictionary, Real type: TSqliteDBHelper");
+    EXPECT_EQ(e.Message(), "Cast Error: TObject to TDBDictionary, Real type: TSQLiteDBHelper");
   }
   TRttiUtil::ForgetClass("UOddDBDictionary.TOddDBDictionary");
   try {

@@ -58,7 +58,7 @@ TEST(DBLogon, AFailedLogonCarriesTheDriverText) {
 TEST(DBLogon, LogsOnFromASessionFileSection) {
   dbtest::TestDatabase db("create table t(a);");
   const QString session = db.Folder().file("s.uld");
-  TSqliteDBLogonOption settings;
+  TSQLiteDBLogonOption settings;
   settings.FDatabase = db.Path();
   settings.SaveToFile(session, "SourceDB");
   TDBObjectFactory factory("Sqlite");

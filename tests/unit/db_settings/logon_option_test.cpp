@@ -9,7 +9,7 @@
 #include "db/mysql_db_logon_option.h"
 #include "db/odbc_db_logon_option.h"
 #include "db/password_cipher.h"
-#include "db/postgres_db_logon_option.h"
+#include "db/postgresql_db_logon_option.h"
 #include "db/sqlite_db_logon_option.h"
 #include "qt_test_support.h"
 
@@ -56,7 +56,7 @@ TEST(MsSqlLogonOption, ValidateNamesTheFirstMissingSetting) {
   o.FAuthentication = "server";
   EXPECT_TRUE(o.Validate());
   EXPECT_EQ(o.GetRegistryKey(), "Software\\Corvanta\\SqlServerList");
-  EXPECT_EQ(TSqliteDBLogonOption().GetRegistryKey(), "Software\\Corvanta\\SqliteList");
+  EXPECT_EQ(TSQLiteDBLogonOption().GetRegistryKey(), "Software\\Corvanta\\SqliteList");
   EXPECT_EQ(o.GetTitle(), "SQL Server");
 }
 
@@ -236,7 +236,7 @@ TEST(DBLogonOption, DescribesTheConnectionFromItsParts) {
 }
 
 TEST(SqliteLogonOption, FileSettingsAndTheirForms) {
-  TSqliteDBLogonOption o;
+  TSQLiteDBLogonOption o;
   EXPECT_FALSE(o.Validate());
   EXPECT_EQ(o.FLastError, "Please choose Database.");
   o.LoadFromParams({"database=/tmp/a.sqlite"});
@@ -251,16 +251,16 @@ TEST(SqliteLogonOption, FileSettingsAndTheirForms) {
 
   testsupport::TempFolder folder;
   o.SaveToFile(folder.file("s.uld"), "SourceDB");
-  TSqliteDBLogonOption loaded;
+  TSQLiteDBLogonOption loaded;
   loaded.LoadFromFile(folder.file("s.uld"), "SourceDB");
   EXPECT_EQ(loaded.FDatabase, "/tmp/b.sqlite");
 }
 
 TEST(PostgresLogonOption, CommandLineAliasesAndThePasswordFromTheEnvironment) {
-  TPostgresDBLogonOption o;
+  TPostgreSQLDBLogonOption o;
   EXPECT_FALSE(o.Validate());
   EXPECT_EQ(o.FLastError, "Please choose Server.");
-  qputenv(TPostgresDBLogonOption::kPasswordVariable, "from env");
+  qputenv(TPostgreSQLDBLogonOption::kPasswordVariable, "from env");
   o.LoadFromParams({"server=alias", "pg_server= db.example.org ", "database=shop",
                     "pg_username=report", "pg_port=x", "pg_sslmode=Require"});
   EXPECT_EQ(o.FServer, "db.example.org");
@@ -274,7 +274,7 @@ TEST(PostgresLogonOption, CommandLineAliasesAndThePasswordFromTheEnvironment) {
   EXPECT_EQ(o.GetCmdLineParams(),
             " dbtype=\"postgres\" pg_username=\"\" pg_password=\"given\" pg_server=\"h\""
             " pg_port=\"5432\" pg_database=\"d\"");
-  qunsetenv(TPostgresDBLogonOption::kPasswordVariable);
+  qunsetenv(TPostgreSQLDBLogonOption::kPasswordVariable);
 
   // A port that is no number connects to 5432; the SSL mode is a provider option.
   o.FPort = "x";
@@ -283,7 +283,7 @@ TEST(PostgresLogonOption, CommandLineAliasesAndThePasswordFromTheEnvironment) {
   o.ApplyToConnection(c);
   EXPECT_EQ(c.GetPort(), 5432);
   EXPECT_EQ(c.GetSpecificOption("SSLMode"), "verify-full");
-  TPostgresDBLogonOption back;
+  TPostgreSQLDBLogonOption back;
   back.ReadFromConnection(c);
   EXPECT_EQ(back.FPort, "5432");
   EXPECT_EQ(back.FSSLMode, "verify-full");
@@ -293,7 +293,7 @@ TEST(PostgresLogonOption, CommandLineAliasesAndThePasswordFromTheEnvironment) {
 TEST(PostgresLogonOption, SessionSectionKeysAndDefaults) {
   testsupport::TempFolder folder;
   const QString path = folder.file("s.uld");
-  TPostgresDBLogonOption saved;
+  TPostgreSQLDBLogonOption saved;
   saved.FServer = "db";
   saved.FDatabase = "shop";
   saved.FUsername = "report";
@@ -304,24 +304,24 @@ TEST(PostgresLogonOption, SessionSectionKeysAndDefaults) {
             "[SourceDB]\r\nSavePassword=0\r\nPasswordEncrypted=1\r\nPassword=2D09193762638B6E\r\n"
             "UseUnicode=0\r\nUseSSH=0\r\nDBType=PostgreSQL\r\nServer=db\r\nPort=5432\r\n"
             "Username=report\r\nDatabase=shop\r\nSSLMode=require\r\n");
-  TPostgresDBLogonOption loaded;
+  TPostgreSQLDBLogonOption loaded;
   loaded.LoadFromFile(path, "SourceDB");
   EXPECT_EQ(loaded.FPassword, "password");
   EXPECT_EQ(loaded.FSSLMode, "require");
-  TPostgresDBLogonOption defaults;
+  TPostgreSQLDBLogonOption defaults;
   defaults.LoadFromFile(path, "Missing");
   EXPECT_EQ(defaults.FPort, "5432");
   EXPECT_EQ(defaults.FPassword, "");
 }
 
 TEST(MySqlLogonOption, CommandLineSessionSectionAndConnection) {
-  TMySqlDBLogonOption o;
+  TMySQLDBLogonOption o;
   EXPECT_FALSE(o.Validate());
   EXPECT_EQ(o.FLastError, "Please choose Server.");
-  qputenv(TMySqlDBLogonOption::kPasswordVariable, "from env");
+  qputenv(TMySQLDBLogonOption::kPasswordVariable, "from env");
   o.LoadFromParams({"server=alias", "mysql_server= db.example.org ", "database=shop",
                     "mysql_username=report", "mysql_port=x", "mysql_sslmode=REQUIRED"});
-  qunsetenv(TMySqlDBLogonOption::kPasswordVariable);
+  qunsetenv(TMySQLDBLogonOption::kPasswordVariable);
   EXPECT_EQ(o.FServer, "db.example.org");
   EXPECT_EQ(o.FDatabase, "shop");
   EXPECT_EQ(o.FPassword, "from env");
@@ -347,7 +347,7 @@ TEST(MySqlLogonOption, CommandLineSessionSectionAndConnection) {
             "[SourceDB]\r\nSavePassword=0\r\nPasswordEncrypted=1\r\nPassword=2D09193762638B6E\r\n"
             "UseUnicode=0\r\nUseSSH=0\r\nDBType=MySQL\r\nServer=h\r\nPort=x\r\n"
             "Username=\r\nDatabase=d\r\nSSLMode=required\r\n");
-  TMySqlDBLogonOption defaults;
+  TMySQLDBLogonOption defaults;
   defaults.LoadFromFile(path, "Missing");
   EXPECT_EQ(defaults.FPort, "3306");
 }

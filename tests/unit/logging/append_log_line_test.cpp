@@ -2,6 +2,7 @@
 // unwritable paths, and the process-wide lock under concurrent writers.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <thread>
@@ -62,11 +63,19 @@ TEST(FileLogAppender, WritesUtf8) {
 
 TEST(FileLogAppender, EmptyFileNameAcceptsMessagesAndWritesNothing) {
   testsupport::TempFolder folder;
-  TLogger logger;
-  TFileLogAppender appender{QString()};
-  logger.AddAppender(&appender);
-  EXPECT_NO_THROW(logger.Error(QStringLiteral("nowhere")));
-  EXPECT_NO_THROW(AppendLogLine(QString(), QStringLiteral("nowhere")));
+  // An empty name must not become a file of the working folder.
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  {
+    TLogger logger;
+    TFileLogAppender appender{QString()};
+    logger.AddAppender(&appender);
+    EXPECT_NO_THROW(logger.Error(QStringLiteral("nowhere")));
+    EXPECT_NO_THROW(AppendLogLine(QString(), QStringLiteral("nowhere")));
+  }
+  QDir::setCurrent(previous);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
 }
 
 TEST(FileLogAppender, AnUnwritablePathRaisesToTheCallerNamingTheFile) {

@@ -13,7 +13,6 @@
 #include "qt_test_support.h"
 #include "ui/framework/data_convert_controller.h"
 #include "ui/framework/data_convert_view.h"
-#include "ui/framework/notify_event_map.h"
 #include "ui/framework/part_package.h"
 
 namespace {
@@ -96,17 +95,6 @@ class TComposite : public TEditController {
 
 }  // namespace
 
-TEST(NotifyEventMap, KeepsEveryEntryAndFindsTheFirstIgnoringCase) {
-  TNotifyEventMap map;
-  int which = 0;
-  map.Add("cbbConvertRows.OnChange", [&](QObject*) { which = 1; });
-  map.Add("CBBCONVERTROWS.onchange", [&](QObject*) { which = 2; });
-  EXPECT_EQ(map.Count(), 2);
-  map.Find("cbbconvertrows.OnChange")->Event()(nullptr);
-  EXPECT_EQ(which, 1);
-  EXPECT_EQ(map.Find("edtSkipRows.OnChange"), nullptr);
-}
-
 TEST(DataConvertView, DisablingTwiceAndEnablingOnceRestoresTheOriginalHandlers) {
   TPage page;
   TDataConvertView view;
@@ -118,12 +106,17 @@ TEST(DataConvertView, DisablingTwiceAndEnablingOnceRestoresTheOriginalHandlers) 
   view.RegisterEvent(page.check, "OnClick");
   EXPECT_EQ(view.EventKeys(), (QStringList{"edtName.OnChange", "chkFlag.OnClick"}));
 
+  // Only the registered events go quiet: other receivers of the control still hear it.
+  int texts = 0;
+  QObject::connect(page.edit, &QLineEdit::textChanged, [&] { ++texts; });
+
   view.DisableEvents();
   view.DisableEvents();
   EXPECT_TRUE(view.EventsDisabled());
   page.edit->setText("quiet");
   page.check->click();
   EXPECT_EQ(edits + clicks, 0);
+  EXPECT_EQ(texts, 1);
   EXPECT_FALSE(GetControlEvent(page.edit, "OnChange"));
 
   view.EnableEvents();
@@ -135,6 +128,23 @@ TEST(DataConvertView, DisablingTwiceAndEnablingOnceRestoresTheOriginalHandlers) 
 
   EXPECT_EQ(testsupport::FailureOf([&] { SetControlEvent(page.check, "OnChange", {}); }),
             "Control 'chkFlag' has no event 'OnChange'");
+}
+
+TEST(DataConvertView, AControlFreedWhileEventsAreOffIsLeftAloneWhenTheyComeBack) {
+  TPage page;
+  TDataConvertView view;
+  auto* gone = new QLineEdit(&page.owner);
+  gone->setObjectName("edtGone");
+  int edits = 0;
+  SetControlEvent(gone, "OnChange", [&](QObject*) { ++edits; });
+  SetControlEvent(page.edit, "OnChange", [&](QObject*) { ++edits; });
+  view.RegisterEvent(gone, "OnChange");
+  view.RegisterEvent(page.edit, "OnChange");
+  view.DisableEvents();
+  delete gone;
+  view.EnableEvents();
+  page.edit->setText("heard");
+  EXPECT_EQ(edits, 1);
 }
 
 TEST(DataConvertController, LoadingWritesWithoutNotificationsAndTypingNotifiesAfterwards) {

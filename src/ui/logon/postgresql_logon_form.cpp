@@ -1,25 +1,25 @@
-#include "ui/logon/postgres_logon_form.h"
+#include "ui/logon/postgresql_logon_form.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 
 #include "base/exception.h"
-#include "db/postgres_db_logon_option.h"
+#include "db/postgresql_db_logon_option.h"
 
 namespace {
 
-TPostgresDBLogonOption& PostgresOption(TDBLogonOption& option) {
-  auto* typed = dynamic_cast<TPostgresDBLogonOption*>(&option);
+TPostgreSQLDBLogonOption& PostgresOption(TDBLogonOption& option) {
+  auto* typed = dynamic_cast<TPostgreSQLDBLogonOption*>(&option);
   if (!typed)
     throw Exception(
-        QStringLiteral("Cast Error: TDBLogonOption to TPostgresDBLogonOption, Real type: ") +
+        QStringLiteral("Cast Error: TDBLogonOption to TPostgreSQLDBLogonOption, Real type: ") +
         option.ClassName());
   return *typed;
 }
 
 }  // namespace
 
-TPostgresLogonForm::TPostgresLogonForm(QWidget* parent)
+TPostgreSQLLogonForm::TPostgreSQLLogonForm(QWidget* parent)
     : TServerLogonForm(QStringLiteral("Postgres"), 5432, QStringLiteral("postgres"), parent) {
   setObjectName(QStringLiteral("PostgresLogonForm"));
   cbbSSLMode = new QComboBox(GeneralPage());
@@ -33,16 +33,16 @@ TPostgresLogonForm::TPostgresLogonForm(QWidget* parent)
   resize(460, sizeHint().height());
 }
 
-QString TPostgresLogonForm::HelpTopic() const {
+QString TPostgreSQLLogonForm::HelpTopic() const {
   return QStringLiteral("/logon/postgres_logon.html");
 }
 
-TServerLogonForm::TServerFields TPostgresLogonForm::ServerFields(TDBLogonOption& base) {
-  TPostgresDBLogonOption& option = PostgresOption(base);
+TServerLogonForm::TServerFields TPostgreSQLLogonForm::ServerFields(TDBLogonOption& base) {
+  TPostgreSQLDBLogonOption& option = PostgresOption(base);
   return {&option.FServer, &option.FPort, &option.FUsername, &option.FDatabase};
 }
 
-void TPostgresLogonForm::OptionToForm(TDBLogonOption& base) {
+void TPostgreSQLLogonForm::OptionToForm(TDBLogonOption& base) {
   TServerLogonForm::OptionToForm(base);
   const QString mode = PostgresOption(base).FSSLMode.trimmed().toLower();
   int index = cbbSSLMode->findText(mode);
@@ -53,7 +53,7 @@ void TPostgresLogonForm::OptionToForm(TDBLogonOption& base) {
   cbbSSLMode->setCurrentIndex(index);
 }
 
-void TPostgresLogonForm::FormToOption(TDBLogonOption& base) {
+void TPostgreSQLLogonForm::FormToOption(TDBLogonOption& base) {
   TServerLogonForm::FormToOption(base);
   PostgresOption(base).FSSLMode = cbbSSLMode->currentText();
 }

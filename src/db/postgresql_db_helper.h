@@ -1,10 +1,10 @@
 #pragma once
-// TPostgresDBHelper: the PostgreSQL dialect — names in double quotes (inner
+// TPostgreSQLDBHelper: the PostgreSQL dialect — names in double quotes (inner
 // quotes doubled), "limit n" for the first rows, the keep-alive "select 1",
 // upserts with "on conflict ... do update".
 #include "db/db_helper.h"
 
-class TPostgresDBHelper : public TDBHelper {
+class TPostgreSQLDBHelper : public TDBHelper {
  public:
   QString QuoteName(const QString& name) const override;
   // insert ... on conflict (key) do update set ...

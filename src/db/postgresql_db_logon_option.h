@@ -1,5 +1,5 @@
 #pragma once
-// TPostgresDBLogonOption: PostgreSQL connection settings — server, port as text
+// TPostgreSQLDBLogonOption: PostgreSQL connection settings — server, port as text
 // (5432 by default), database, user name and password, and the SSL mode
 // (libpq's modes; empty for libpq's default, "prefer"). Recent list
 // "PostgresList"; session-file and registry keys "Server", "Port", "Username",
@@ -15,7 +15,7 @@
 // This is what the kind's logon dialog fills (OptionToForm/FormToOption).
 #include "db/db_logon_option.h"
 
-class TPostgresDBLogonOption : public TDBLogonOption {
+class TPostgreSQLDBLogonOption : public TDBLogonOption {
  public:
   static constexpr const char* kPasswordVariable = "TARVELO_PG_PASSWORD";
 

@@ -1,5 +1,5 @@
 #pragma once
-// TPostgresExactValueReader: PostgreSQL values that QPSQL cannot give exactly,
+// TPostgreSQLExactValueReader: PostgreSQL values that QPSQL cannot give exactly,
 // taken as the server's own texts from the libpq result behind the query.
 //
 //   date, time, timestamp   the ISO texts ("yyyy-MM-dd", "HH:mm:ss",
@@ -19,11 +19,11 @@
 
 #include "db/exact_value_reader.h"
 
-class TPostgresExactValueReader : public TExactValueReader {
+class TPostgreSQLExactValueReader : public TExactValueReader {
  public:
   // Null when no column of the result needs it, or when the result is not a
   // QPSQL one.
-  static std::unique_ptr<TPostgresExactValueReader> ForResult(const QSqlQuery& query);
+  static std::unique_ptr<TPostgreSQLExactValueReader> ForResult(const QSqlQuery& query);
 
   bool Covers(int column) const override;
   void ReadRow(const QSqlQuery& query) override;

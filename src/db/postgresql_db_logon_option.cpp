@@ -1,4 +1,4 @@
-#include "db/postgres_db_logon_option.h"
+#include "db/postgresql_db_logon_option.h"
 
 #include <QSettings>
 
@@ -17,7 +17,7 @@ int PortNumber(const QString& text) {
 
 }  // namespace
 
-bool TPostgresDBLogonOption::Validate() {
+bool TPostgreSQLDBLogonOption::Validate() {
   if (FServer.isEmpty())
     FLastError = QStringLiteral("Please choose Server.");
   else if (FDatabase.isEmpty())
@@ -27,7 +27,7 @@ bool TPostgresDBLogonOption::Validate() {
   return false;
 }
 
-void TPostgresDBLogonOption::LoadFromParams(const QStringList& params) {
+void TPostgreSQLDBLogonOption::LoadFromParams(const QStringList& params) {
   FUsername = ParamValueOrAlias(params, QStringLiteral("pg_username"), QStringLiteral("username"));
   FPassword = ParamValueOrAlias(params, QStringLiteral("pg_password"), QStringLiteral("password"));
   TakePasswordFromEnvironment();
@@ -38,7 +38,7 @@ void TPostgresDBLogonOption::LoadFromParams(const QStringList& params) {
   FSSLMode = ParamValue(params, QStringLiteral("pg_sslmode")).trimmed().toLower();
 }
 
-QString TPostgresDBLogonOption::GetCmdLineParams() const {
+QString TPostgreSQLDBLogonOption::GetCmdLineParams() const {
   QString text = CmdLineParam(QStringLiteral("dbtype"), QStringLiteral("postgres")) +
                  CmdLineParam(QStringLiteral("pg_username"), FUsername) +
                  CmdLineParam(QStringLiteral("pg_password"), FPassword) +
@@ -49,7 +49,7 @@ QString TPostgresDBLogonOption::GetCmdLineParams() const {
   return text;
 }
 
-void TPostgresDBLogonOption::ReadFromConnection(const TDBConnection& connection) {
+void TPostgreSQLDBLogonOption::ReadFromConnection(const TDBConnection& connection) {
   FServer = connection.GetServer();
   FPort = connection.GetPort() == 0 ? kDefaultPort : QString::number(connection.GetPort());
   FDatabase = connection.GetDatabase();
@@ -58,7 +58,7 @@ void TPostgresDBLogonOption::ReadFromConnection(const TDBConnection& connection)
   FSSLMode = connection.GetSpecificOption(QStringLiteral("SSLMode"));
 }
 
-void TPostgresDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
+void TPostgreSQLDBLogonOption::ApplyToConnection(TDBConnection& connection) const {
   connection.SetServer(FServer);
   connection.SetPort(PortNumber(FPort));
   connection.SetDatabase(FDatabase);
@@ -67,7 +67,7 @@ void TPostgresDBLogonOption::ApplyToConnection(TDBConnection& connection) const 
   connection.SetSpecificOption(QStringLiteral("SSLMode"), FSSLMode);
 }
 
-void TPostgresDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
+void TPostgreSQLDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
   TDBLogonOption::LoadFromRegistryEntry(entry);
   FServer = entry.value(QStringLiteral("Server")).toString();
   FPort = entry.value(QStringLiteral("Port"), kDefaultPort).toString();
@@ -76,7 +76,7 @@ void TPostgresDBLogonOption::LoadFromRegistryEntry(QSettings& entry) {
   FSSLMode = entry.value(QStringLiteral("SSLMode")).toString();
 }
 
-void TPostgresDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
+void TPostgreSQLDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
   TDBLogonOption::SaveToRegistryEntry(entry);
   entry.setValue(QStringLiteral("Server"), FServer);
   entry.setValue(QStringLiteral("Port"), FPort);
@@ -85,8 +85,8 @@ void TPostgresDBLogonOption::SaveToRegistryEntry(QSettings& entry) const {
   entry.setValue(QStringLiteral("SSLMode"), FSSLMode);
 }
 
-const TIniFields& TPostgresDBLogonOption::Fields() const {
-  using T = TPostgresDBLogonOption;
+const TIniFields& TPostgreSQLDBLogonOption::Fields() const {
+  using T = TPostgreSQLDBLogonOption;
   static const TIniFields fields = TIniFieldsOf<T>(TDBLogonOption::Fields())
                                        .Text(QStringLiteral("Server"), &T::FServer)
                                        .Text(QStringLiteral("Port"), &T::FPort, kDefaultPort)

@@ -1,22 +1,22 @@
-#include "db/postgres_db_dictionary.h"
+#include "db/postgresql_db_dictionary.h"
 
 #include "db/db_query.h"
 #include "logging/log.h"
 #include "logging/logger.h"
 
-const QString TPostgresDBDictionary::kSchemasSql = QStringLiteral(
+const QString TPostgreSQLDBDictionary::kSchemasSql = QStringLiteral(
     "select nspname from pg_catalog.pg_namespace where nspname <> 'information_schema'"
     " and nspname not like 'pg\\_%' and pg_catalog.has_schema_privilege(oid, 'USAGE')"
     " order by nspname");
 
-const QString TPostgresDBDictionary::kFieldTypesSql = QStringLiteral(
+const QString TPostgreSQLDBDictionary::kFieldTypesSql = QStringLiteral(
     "select a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod)"
     " from pg_catalog.pg_attribute a join pg_catalog.pg_class c on c.oid = a.attrelid"
     " join pg_catalog.pg_namespace n on n.oid = c.relnamespace"
     " where n.nspname = ? and c.relname = ? and a.attnum > 0 and not a.attisdropped"
     " order by a.attnum");
 
-const QString TPostgresDBDictionary::kTableColumnsSql = QStringLiteral(
+const QString TPostgreSQLDBDictionary::kTableColumnsSql = QStringLiteral(
     "select a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), a.attnotnull,"
     " pg_catalog.pg_get_expr(d.adbin, d.adrelid),"
     " a.attidentity <> '' or coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), '')"
@@ -27,7 +27,7 @@ const QString TPostgresDBDictionary::kTableColumnsSql = QStringLiteral(
     " where n.nspname = ? and c.relname = ? and a.attnum > 0 and not a.attisdropped"
     " order by a.attnum");
 
-const QString TPostgresDBDictionary::kTableIndexesSql = QStringLiteral(
+const QString TPostgreSQLDBDictionary::kTableIndexesSql = QStringLiteral(
     "select ic.relname, i.indisprimary, i.indisunique,"
     " coalesce(a.attname, pg_catalog.pg_get_indexdef(i.indexrelid, k.n, true))"
     " from pg_catalog.pg_index i join pg_catalog.pg_class c on c.oid = i.indrelid"
@@ -38,15 +38,16 @@ const QString TPostgresDBDictionary::kTableIndexesSql = QStringLiteral(
     " and a.attnum = i.indkey[k.n - 1] and a.attnum > 0"
     " where n.nspname = ? and c.relname = ? order by ic.relname, k.n");
 
-const QString TPostgresDBDictionary::kDatabaseNamesSql = QStringLiteral(
+const QString TPostgreSQLDBDictionary::kDatabaseNamesSql = QStringLiteral(
     "select datname from pg_catalog.pg_database where not datistemplate and datallowconn"
     " and pg_catalog.has_database_privilege(datname, 'CONNECT') order by datname");
 
-QStringList TPostgresDBDictionary::GetSchemas() {
+QStringList TPostgreSQLDBDictionary::GetSchemas() {
   return FirstColumn(kSchemasSql);
 }
 
-TNameValueList TPostgresDBDictionary::GetDBFieldTypes(const QString& schema, const QString& table) {
+TNameValueList TPostgreSQLDBDictionary::GetDBFieldTypes(const QString& schema,
+                                                        const QString& table) {
   auto query = NewQuery();
   query->SetSql(kFieldTypesSql);
   query->AddParam(schema);
@@ -57,9 +58,9 @@ TNameValueList TPostgresDBDictionary::GetDBFieldTypes(const QString& schema, con
   return types;
 }
 
-std::unique_ptr<TTableInfo> TPostgresDBDictionary::GetTableInfo(const QString& schema,
-                                                                const QString& table) {
-  TLog::GetLogger().Info(QStringLiteral("TPostgresDBDictionary.GetTableInfo: ") + schema +
+std::unique_ptr<TTableInfo> TPostgreSQLDBDictionary::GetTableInfo(const QString& schema,
+                                                                  const QString& table) {
+  TLog::GetLogger().Info(QStringLiteral("TPostgreSQLDBDictionary.GetTableInfo: ") + schema +
                          QLatin1Char('.') + table);
   auto info = std::make_unique<TTableInfo>(schema, table);
   auto query = NewQuery();
@@ -91,14 +92,14 @@ std::unique_ptr<TTableInfo> TPostgresDBDictionary::GetTableInfo(const QString& s
   return info;
 }
 
-int TPostgresDBDictionary::GetServerVersion() {
+int TPostgreSQLDBDictionary::GetServerVersion() {
   return FirstColumn(QStringLiteral("show server_version_num")).value(0).toInt() / 10000;
 }
 
-QString TPostgresDBDictionary::GetServerVersionText() {
+QString TPostgreSQLDBDictionary::GetServerVersionText() {
   return FirstColumn(QStringLiteral("show server_version")).value(0);
 }
 
-QStringList TPostgresDBDictionary::GetDatabaseNames() {
+QStringList TPostgreSQLDBDictionary::GetDatabaseNames() {
   return FirstColumn(kDatabaseNamesSql);
 }

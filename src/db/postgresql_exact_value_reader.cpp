@@ -1,4 +1,4 @@
-#include "db/postgres_exact_value_reader.h"
+#include "db/postgresql_exact_value_reader.h"
 
 #include <libpq-fe.h>
 
@@ -39,12 +39,12 @@ QString PostgresOffsetText(const QString& serverText) {
 
 }  // namespace detail
 
-std::unique_ptr<TPostgresExactValueReader> TPostgresExactValueReader::ForResult(
+std::unique_ptr<TPostgreSQLExactValueReader> TPostgreSQLExactValueReader::ForResult(
     const QSqlQuery& query) {
   const PGresult* result = PostgresResultOf(query);
   if (!result) return nullptr;
   const int columns = PQnfields(result);
-  auto reader = std::unique_ptr<TPostgresExactValueReader>(new TPostgresExactValueReader());
+  auto reader = std::unique_ptr<TPostgreSQLExactValueReader>(new TPostgreSQLExactValueReader());
   reader->FKinds.resize(size_t(columns), TKind::None);
   bool any = false;
   for (int i = 0; i < columns; ++i) {
@@ -68,15 +68,15 @@ std::unique_ptr<TPostgresExactValueReader> TPostgresExactValueReader::ForResult(
   return reader;
 }
 
-bool TPostgresExactValueReader::Covers(int column) const {
+bool TPostgreSQLExactValueReader::Covers(int column) const {
   return column >= 0 && size_t(column) < FKinds.size() && FKinds[size_t(column)] != TKind::None;
 }
 
-const QVariant& TPostgresExactValueReader::Value(int column) const {
+const QVariant& TPostgreSQLExactValueReader::Value(int column) const {
   return FValues.at(size_t(column));
 }
 
-void TPostgresExactValueReader::ReadRow(const QSqlQuery& query) {
+void TPostgreSQLExactValueReader::ReadRow(const QSqlQuery& query) {
   const PGresult* result = PostgresResultOf(query);
   if (!result) throw EDBError(QStringLiteral("The query has no open result"));
   const int row = PostgresCurrentRow(query);

@@ -1,13 +1,13 @@
 #pragma once
-// TPostgresLogonForm: the PostgreSQL logon dialog: the fields of a server logon
+// TPostgreSQLLogonForm: the PostgreSQL logon dialog: the fields of a server logon
 // (TServerLogonForm; port 5432, the database list from the server's catalog)
 // and the SSL mode, one of libpq's modes ("" for libpq's default).
 #include "ui/logon/server_logon_form.h"
 
-class TPostgresLogonForm : public TServerLogonForm {
+class TPostgreSQLLogonForm : public TServerLogonForm {
   Q_OBJECT
  public:
-  explicit TPostgresLogonForm(QWidget* parent = nullptr);
+  explicit TPostgreSQLLogonForm(QWidget* parent = nullptr);
 
   QComboBox* cbbSSLMode = nullptr;
 

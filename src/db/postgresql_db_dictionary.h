@@ -1,5 +1,5 @@
 #pragma once
-// TPostgresDBDictionary: PostgreSQL's metadata from pg_catalog. Schema and
+// TPostgreSQLDBDictionary: PostgreSQL's metadata from pg_catalog. Schema and
 // table names travel as statement parameters and are taken as stored (no
 // case folding). The default schema is "public"; the system schemas
 // (pg_catalog, pg_toast, information_schema, ...) and schemas the user may
@@ -8,7 +8,7 @@
 // zone", "integer[]").
 #include "db/uni_db_dictionary.h"
 
-class TPostgresDBDictionary : public TUniDBDictionary {
+class TPostgreSQLDBDictionary : public TUniDBDictionary {
  public:
   static const QString kSchemasSql;
   static const QString kFieldTypesSql;
