@@ -2,7 +2,7 @@
 // TDirectExcelWriter: the workbook row sink over the in-memory workbook
 // (workbook::TXLSWorkbook). BeforeWork creates the workbook (reading the target
 // file when it exists, so its other sheets survive; a file that could not be
-// written back without loss stops it with WorkbookError before anything is
+// written back without loss stops it with TWorkbookError before anything is
 // stored), every row is stored in memory, and AfterWork writes the workbook to
 // the target file through a temporary file renamed into place, then releases
 // it: an existing file keeps, as it stored them, the parts and records the run

@@ -46,7 +46,7 @@ void CopyToBackup(const QString& from, const QString& to) {
     throw Exception(QStringLiteral("Can not make the backup \"") + to +
                     QStringLiteral("\": can not read \"") + from + QStringLiteral("\": ") +
                     source.errorString());
-  workbook::SafeFile backup(QFile::encodeName(to).toStdString());
+  workbook::TSafeFile backup(QFile::encodeName(to).toStdString());
   QByteArray buffer(1 << 20, Qt::Uninitialized);
   for (;;) {
     const qint64 n = source.read(buffer.data(), buffer.size());
@@ -120,7 +120,7 @@ void TExcelWriter::LockTarget() {
   FLock.reset();
   const std::string path = QFile::encodeName(FFileName).toStdString();
   const QString fileName = FFileName;
-  FLock = std::make_unique<workbook::TargetLock>(path, [&fileName] {
+  FLock = std::make_unique<workbook::TTargetLock>(path, [&fileName] {
     LogSinkLine(int(TLogLevel::Info),
                 QStringLiteral("Waiting for another run to finish writing ") + fileName);
   });

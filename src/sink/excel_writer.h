@@ -36,7 +36,7 @@
 #include "sink/workbook_presentation.h"
 
 namespace workbook {
-class TargetLock;
+class TTargetLock;
 }
 
 // Whether a file name selects the xlsx package: the extension is ".xlsx",
@@ -120,7 +120,7 @@ class TExcelWriter : public TFileWriter {
   bool FNeedNewSheet = false;
   bool FHasFieldTypes = false;
   int FRowIndex = 0;
-  std::unique_ptr<workbook::TargetLock> FLock;
+  std::unique_ptr<workbook::TTargetLock> FLock;
 };
 
 // The refusal of a record limit no sheet can be filled with (1: the header

@@ -57,13 +57,13 @@ void CheckWorkbookWritable(const TXLSWorkbook& book) {
         "the workbook is in the Excel 5.0/95 format or an older one, which this program can "
         "read but not write back without losing its formulas and formats";
   if (!reason.empty())
-    throw WorkbookError("Can not write into \"" + book.Filename() + "\": " + reason);
+    throw TWorkbookError("Can not write into \"" + book.Filename() + "\": " + reason);
 }
 
 void WriteWorkbookFile(TXLSWorkbook& book, const TXlsxSheetSpool* spool) {
   book.CalculateDimensionsForWrite();
   if (book.BiffState()) {
-    if (spool) throw WorkbookError("Spooled sheets in an xls workbook");
+    if (spool) throw TWorkbookError("Spooled sheets in an xls workbook");
     TXLSWriteXLS(book).WriteFile(book.Filename());
     return;
   }

@@ -15,11 +15,11 @@ class TXlsxSheetSpool;
 // anything else goes to the BIFF reader. The version follows the reader used.
 // What the file holds beyond the model stays attached (the xls records and
 // streams, the xlsx package) for WriteWorkbookFile to keep.
-// Errors raise WorkbookError with the reader's message.
+// Errors raise TWorkbookError with the reader's message.
 void ReadWorkbookFile(TXLSWorkbook& book);
 
 // Before a workbook read from a file is changed and written back: raises
-// WorkbookError "Can not write into "<file>": <reason>" when writing it would
+// TWorkbookError "Can not write into "<file>": <reason>" when writing it would
 // lose what the file holds — an encrypted or digitally signed package, a
 // package in Strict Open XML, a workbook of Excel 5.0/95 or older.
 void CheckWorkbookWritable(const TXLSWorkbook& book);

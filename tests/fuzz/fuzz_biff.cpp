@@ -1,5 +1,5 @@
 // BIFF reader on untrusted bytes (a compound file or a bare record stream):
-// any input must end in a filled workbook or in WorkbookError. The workbook
+// any input must end in a filled workbook or in TWorkbookError. The workbook
 // read is then asked for its texts and dimensions, and written back to a BIFF8
 // stream, as appending to an existing xls file does.
 #include <cstddef>
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     workbook::ReadBiffBytes(wb, {data, size});
     fuzzing::ProbeWorkbook(wb);
     (void)workbook::TXLSWriteXLS(wb).BuildWorkbookStream();
-  } catch (const workbook::WorkbookError&) {
+  } catch (const workbook::TWorkbookError&) {
   }
   return 0;
 }

@@ -1,5 +1,5 @@
 // Compound-file reader on untrusted bytes: any input must end in a tree or in
-// WorkbookError, never a crash, a hang or memory beyond the input's size.
+// TWorkbookError, never a crash, a hang or memory beyond the input's size.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Touch what was read so the tree is really walked.
     volatile size_t n = root.Children.size();
     (void)n;
-  } catch (const workbook::WorkbookError&) {
+  } catch (const workbook::TWorkbookError&) {
   }
   return 0;
 }

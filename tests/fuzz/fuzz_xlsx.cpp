@@ -1,5 +1,5 @@
 // xlsx reader on untrusted bytes (a ZIP package): any input must end in a
-// filled workbook or in WorkbookError. The workbook read is then asked for
+// filled workbook or in TWorkbookError. The workbook read is then asked for
 // its texts and dimensions, as the workbook inspector does.
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     workbook::ReadXlsxBytes(wb, {data, size});
     fuzzing::ProbeWorkbook(wb);
-  } catch (const workbook::WorkbookError&) {
+  } catch (const workbook::TWorkbookError&) {
   }
   return 0;
 }

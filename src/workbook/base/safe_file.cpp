@@ -55,12 +55,12 @@ std::string ResolveLinks(const std::string& path) {
     const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
     if (n < 0) {
       const int error = errno;
-      throw WorkbookError("Can not read link \"" + current + "\": " + std::strerror(error));
+      throw TWorkbookError("Can not read link \"" + current + "\": " + std::strerror(error));
     }
     target.resize(size_t(n));
     current = !target.empty() && target.front() == '/' ? target : FolderOf(current) + target;
   }
-  throw WorkbookError("Can not replace file \"" + path + "\": " + std::strerror(ELOOP));
+  throw TWorkbookError("Can not replace file \"" + path + "\": " + std::strerror(ELOOP));
 }
 
 void CheckReplaceable(const std::string& path) {
@@ -72,10 +72,10 @@ void CheckReplaceable(const std::string& path) {
   const bool readOnly =
       (st.st_mode & 0222) == 0 || (::access(destination.c_str(), W_OK) != 0 &&
                                    (errno == EACCES || errno == EPERM || errno == EROFS));
-  if (readOnly) throw WorkbookError("Can not replace file \"" + path + "\": it is read-only");
+  if (readOnly) throw TWorkbookError("Can not replace file \"" + path + "\": it is read-only");
 }
 
-SafeFile::SafeFile(std::string path) : FPath(std::move(path)) {
+TSafeFile::TSafeFile(std::string path) : FPath(std::move(path)) {
   FDestination = ResolveLinks(FPath);
   CheckReplaceable(FPath);
   const std::string folder = FolderOf(FDestination);
@@ -85,22 +85,22 @@ SafeFile::SafeFile(std::string path) : FPath(std::move(path)) {
   FFd = ::mkstemps(FTemporary.data(), int(sizeof kTemporaryEnd - 1));
   if (FFd < 0) {
     const int error = errno;
-    throw WorkbookError("Can not create file \"" + FPath + "\": " + std::strerror(error));
+    throw TWorkbookError("Can not create file \"" + FPath + "\": " + std::strerror(error));
   }
   ::fchmod(FFd, ModeForNewFile(FDestination));
 }
 
-SafeFile::~SafeFile() {
+TSafeFile::~TSafeFile() {
   if (FFd >= 0) ::close(FFd);
   if (!FCommitted) ::unlink(FTemporary.c_str());
 }
 
-void SafeFile::Fail(const std::string& what) const {
+void TSafeFile::Fail(const std::string& what) const {
   const int error = errno;
-  throw WorkbookError(what + " \"" + FPath + "\": " + std::strerror(error));
+  throw TWorkbookError(what + " \"" + FPath + "\": " + std::strerror(error));
 }
 
-void SafeFile::Write(const void* data, size_t size) {
+void TSafeFile::Write(const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = ::write(FFd, p, size);
@@ -114,7 +114,7 @@ void SafeFile::Write(const void* data, size_t size) {
   }
 }
 
-void SafeFile::WriteAt(uint64_t offset, const void* data, size_t size) {
+void TSafeFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   const char* p = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t n = ::pwrite(FFd, p, size, static_cast<off_t>(offset));
@@ -128,7 +128,7 @@ void SafeFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   }
 }
 
-void SafeFile::ReadAt(uint64_t offset, void* data, size_t size) const {
+void TSafeFile::ReadAt(uint64_t offset, void* data, size_t size) const {
   char* p = static_cast<char*>(data);
   while (size > 0) {
     const ssize_t n = ::pread(FFd, p, size, static_cast<off_t>(offset));
@@ -143,7 +143,7 @@ void SafeFile::ReadAt(uint64_t offset, void* data, size_t size) const {
   }
 }
 
-void SafeFile::Commit() {
+void TSafeFile::Commit() {
   if (::close(FFd) != 0) {
     FFd = -1;
     Fail("Can not write file");

@@ -3,10 +3,10 @@
 // everything goes to a temporary file in the target's folder, which Commit
 // renames over the target. The temporary file is named "." + name +
 // ".~tarvelo-" + six letters or digits + ".tmp", a form no user's file takes,
-// so that a clean-up of what a killed writer left (TargetLock) can never
-// match anything else. Destroying an uncommitted SafeFile removes the
+// so that a clean-up of what a killed writer left (TTargetLock) can never
+// match anything else. Destroying an uncommitted TSafeFile removes the
 // temporary file and leaves the target as it was. Writes are unbuffered;
-// callers write in large pieces. Errors raise WorkbookError with the path and
+// callers write in large pieces. Errors raise TWorkbookError with the path and
 // the system's message.
 //
 // A target that is a symbolic link is written through: the file the link
@@ -22,22 +22,22 @@ namespace workbook {
 
 // The file a path finally names: symbolic links followed (also a link whose
 // destination does not exist yet), the path itself when it is no link. A loop
-// of links raises WorkbookError.
+// of links raises TWorkbookError.
 std::string ResolveLinks(const std::string& path);
 // Raises "Can not replace file "path": it is read-only" when the file the
 // path leads to exists and may not be replaced.
 void CheckReplaceable(const std::string& path);
-// Whether a folder entry is a temporary file of SafeFile for the file named
+// Whether a folder entry is a temporary file of TSafeFile for the file named
 // `name` in that folder: exactly "." + name + ".~tarvelo-" + six ASCII
 // letters or digits + ".tmp".
 bool IsTemporaryFileOf(const std::string& entry, const std::string& name);
 
-class SafeFile {
+class TSafeFile {
  public:
-  explicit SafeFile(std::string path);
-  ~SafeFile();
-  SafeFile(const SafeFile&) = delete;
-  SafeFile& operator=(const SafeFile&) = delete;
+  explicit TSafeFile(std::string path);
+  ~TSafeFile();
+  TSafeFile(const TSafeFile&) = delete;
+  TSafeFile& operator=(const TSafeFile&) = delete;
 
   void Write(const void* data, size_t size);
   // Overwrites bytes already written, without moving the write position.

@@ -6,9 +6,9 @@
 
 namespace workbook {
 
-class WorkbookError : public std::runtime_error {
+class TWorkbookError : public std::runtime_error {
  public:
-  explicit WorkbookError(const std::string& message) : std::runtime_error(message) {}
+  explicit TWorkbookError(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace workbook

@@ -14,7 +14,7 @@ namespace {
 using namespace cfb;
 
 [[noreturn]] void Corrupt(const char* what) {
-  throw WorkbookError(std::string("Invalid compound file: ") + what);
+  throw TWorkbookError(std::string("Invalid compound file: ") + what);
 }
 
 struct TRawEntry {
@@ -55,7 +55,7 @@ class TCompoundFileParser {
   std::vector<bool> FMiniSectorUsed;
 
   void ReadHeader() {
-    if (!IsCompoundFile(FBytes)) throw WorkbookError("Not a compound file");
+    if (!IsCompoundFile(FBytes)) throw TWorkbookError("Not a compound file");
     if (FBytes.size() < kHeaderSize) Corrupt("truncated header");
     const uint8_t* h = FBytes.data();
     const uint16_t major = le::U16(h + 0x1A);

@@ -3,7 +3,7 @@
 // storages and streams. The input is untrusted: every sector number, chain,
 // size and name is checked, sector chains that loop or share sectors are
 // refused, and the bytes extracted never exceed the size of the input.
-// Failures raise WorkbookError: "Not a compound file" when the signature is
+// Failures raise TWorkbookError: "Not a compound file" when the signature is
 // missing, otherwise "Invalid compound file: " and the defect found.
 #include <cstdint>
 #include <span>

@@ -52,14 +52,14 @@ class TDirectoryBuilder {
     std::vector<const TCompoundEntry*> sorted;
     for (const auto& child : storage.Children) {
       if (child.Name.empty() || child.Name.size() > 31)
-        throw WorkbookError("Invalid compound file entry name");
+        throw TWorkbookError("Invalid compound file entry name");
       sorted.push_back(&child);
     }
     std::sort(sorted.begin(), sorted.end(),
               [](auto* a, auto* b) { return CompareCompoundNames(a->Name, b->Name) < 0; });
     for (size_t i = 1; i < sorted.size(); ++i)
       if (CompareCompoundNames(sorted[i - 1]->Name, sorted[i]->Name) == 0)
-        throw WorkbookError("Duplicate compound file entry name");
+        throw TWorkbookError("Duplicate compound file entry name");
     const uint32_t first = uint32_t(FNodes.size());
     for (auto* entry : sorted)
       FNodes.push_back({entry, entry->IsStorage() ? uint8_t(kStorage) : uint8_t(kStream)});
@@ -142,7 +142,7 @@ class TCompoundFileBuilder {
       if (node.Type != kStream) continue;
       const uint64_t size = node.Source->Data.size();
       if (size > std::numeric_limits<uint32_t>::max())
-        throw WorkbookError("Stream too large for a compound file");
+        throw TWorkbookError("Stream too large for a compound file");
       node.Size = uint32_t(size);
       node.Mini = size < kMiniStreamCutoff;
       if (size == 0) continue;
@@ -171,7 +171,7 @@ class TCompoundFileBuilder {
       difat = needDifat;
     }
     const uint64_t total = data + fat + difat;
-    if (total >= kMaxRegSect) throw WorkbookError("Stream too large for a compound file");
+    if (total >= kMaxRegSect) throw TWorkbookError("Stream too large for a compound file");
     FFatSectors = uint32_t(fat);
     FDifatSectors = uint32_t(difat);
     FTotalSectors = uint32_t(total);
@@ -305,7 +305,7 @@ std::vector<uint8_t> BuildCompoundFile(const TCompoundEntry& root) {
 }
 
 void WriteCompoundFile(const std::string& path, const TCompoundEntry& root) {
-  SafeFile file(path);
+  TSafeFile file(path);
   TCompoundFileBuilder(root).Emit(
       [&](const uint8_t* data, size_t size) { file.Write(data, size); });
   file.Commit();

@@ -4,7 +4,7 @@
 // of the tree becomes the root entry; its name is ignored. Streams shorter than
 // the cutoff go into the mini stream. Sibling entries form a balanced
 // red-black tree ordered as the format requires.
-// Fails with WorkbookError for names longer than 31 characters, duplicate
+// Fails with TWorkbookError for names longer than 31 characters, duplicate
 // names within a storage, or streams too large for the format.
 #include <cstdint>
 #include <string>
@@ -16,7 +16,7 @@ namespace workbook {
 
 std::vector<uint8_t> BuildCompoundFile(const TCompoundEntry& root);
 
-// Builds the file and puts it in place of `path` through a SafeFile: a
+// Builds the file and puts it in place of `path` through a TSafeFile: a
 // failure leaves a former file at `path` untouched.
 void WriteCompoundFile(const std::string& path, const TCompoundEntry& root);
 

@@ -41,7 +41,7 @@ void TExcelObject::Analyze() {
 
 const std::u16string& TExcelObject::SheetNameAt(int position) const {
   if (position < 0 || position >= static_cast<int>(FSheetList.size()))
-    throw WorkbookError("List index out of bounds (" + std::to_string(position) + ")");
+    throw TWorkbookError("List index out of bounds (" + std::to_string(position) + ")");
   return FSheetList[position];
 }
 

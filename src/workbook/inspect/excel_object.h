@@ -6,7 +6,7 @@
 //
 // The inspector owns its list and maps; they describe the file last opened
 // until the next OpenFile, which forgets everything of the former file. A
-// failed read leaves them empty and its WorkbookError reaches the caller.
+// failed read leaves them empty and its TWorkbookError reaches the caller.
 // Sheet positions count from 0 within the sheet list; cell rows and columns
 // of the cell accessors count from 1. Not thread-safe.
 #include <cstdint>
@@ -48,7 +48,7 @@ class TExcelObject {
   const std::map<std::u16string, TStringList>& Headers() const { return FHeaders; }
   int CurrentSheet() const { return FCurrentSheet; }
 
-  // Reads FWorkbookFile; any failure raises WorkbookError
+  // Reads FWorkbookFile; any failure raises TWorkbookError
   // "Can not read file "<path>" as Excel file: <reason>".
   virtual void ReadWorkbook() = 0;
   // True when the sheet at that position of FSheetList has the row count 0.
@@ -68,7 +68,7 @@ class TExcelObject {
   virtual std::u16string GetCellFormattedText(int row, int column) = 0;
 
  protected:
-  // Name at a position of FSheetList; WorkbookError for a position outside it.
+  // Name at a position of FSheetList; TWorkbookError for a position outside it.
   const std::u16string& SheetNameAt(int position) const;
 
   std::string FWorkbookFile;

@@ -17,7 +17,7 @@ void TNativeExcelObject::ReadWorkbook() {
     FWorkbook.SetFilename(FWorkbookFile);
     ReadWorkbookFile(FWorkbook);
   } catch (const std::exception& e) {
-    throw WorkbookError("Can not read file \"" + FWorkbookFile + "\" as Excel file: " + e.what());
+    throw TWorkbookError("Can not read file \"" + FWorkbookFile + "\" as Excel file: " + e.what());
   }
 }
 

@@ -46,7 +46,7 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
   const int error = errno;
-  throw WorkbookError(what + " \"" + path + "\": " + std::strerror(error));
+  throw TWorkbookError(what + " \"" + path + "\": " + std::strerror(error));
 }
 
 // Opens and locks the lock file; the returned descriptor holds the lock on
@@ -116,7 +116,7 @@ std::string LockPathOf(const std::string& path) {
   return folder + "." + name + kLockEnd;
 }
 
-TargetLock::TargetLock(const std::string& path, const std::function<void()>& onWait) {
+TTargetLock::TTargetLock(const std::string& path, const std::function<void()>& onWait) {
   std::string folder;
   std::string name;
   SplitPath(ResolveLinks(path), folder, name);
@@ -139,7 +139,7 @@ TargetLock::TargetLock(const std::string& path, const std::function<void()>& onW
   FRemoved = RemoveLeftovers(folder, name, taken);
 }
 
-TargetLock::~TargetLock() {
+TTargetLock::~TTargetLock() {
   std::lock_guard<std::mutex> guard(HeldMutex());
   auto found = Held().find(FLockPath);
   if (found == Held().end() || --found->second.Count > 0) return;

@@ -1,5 +1,5 @@
 #pragma once
-// TargetLock: the advisory lock that every writer of one workbook file holds
+// TTargetLock: the advisory lock that every writer of one workbook file holds
 // from reading the file to renaming its new version into place, so that two
 // runs writing one file (both adding a sheet) take turns and the second one
 // works on the first one's result instead of losing it.
@@ -12,22 +12,22 @@
 //
 // When the lock is newly taken, temporary files that writers of the file left
 // behind when they were killed are removed: only regular files of exactly
-// SafeFile's form (IsTemporaryFileOf) last changed before the lock was taken,
+// TSafeFile's form (IsTemporaryFileOf) last changed before the lock was taken,
 // which nobody else can be writing. Nothing else of the folder is touched.
 #include <functional>
 #include <string>
 
 namespace workbook {
 
-class TargetLock {
+class TTargetLock {
  public:
   // Takes the lock; when another process holds it, calls onWait once and
-  // waits until it is free. Raises WorkbookError when the lock file cannot be
+  // waits until it is free. Raises TWorkbookError when the lock file cannot be
   // created or locked.
-  TargetLock(const std::string& path, const std::function<void()>& onWait = {});
-  ~TargetLock();
-  TargetLock(const TargetLock&) = delete;
-  TargetLock& operator=(const TargetLock&) = delete;
+  TTargetLock(const std::string& path, const std::function<void()>& onWait = {});
+  ~TTargetLock();
+  TTargetLock(const TTargetLock&) = delete;
+  TTargetLock& operator=(const TTargetLock&) = delete;
 
   const std::string& LockPath() const { return FLockPath; }
   // Leftover temporary files removed when the lock was taken.

@@ -145,7 +145,7 @@ struct TXc12DataSST::TPages {
     return Pages[handle >> kPageBits].get() + (handle & (kPageSize - 1));
   }
   void NewPage() {
-    if (Pages.size() >= kMaxPages) throw WorkbookError("Shared string table is full");
+    if (Pages.size() >= kMaxPages) throw TWorkbookError("Shared string table is full");
     Pages.push_back(MakeLargeBlock<uint8_t>(kPageSize));
     Used = 0;
   }
@@ -219,7 +219,7 @@ void TXc12DataSST::Reserve(uint32_t entries) {
 }
 
 uint8_t* TXc12DataSST::Record(uint32_t position) const {
-  if (position >= FCount) throw WorkbookError("Shared string index out of range");
+  if (position >= FCount) throw TWorkbookError("Shared string index out of range");
   return FPages->At(FPages->Handle(position));
 }
 
@@ -280,7 +280,7 @@ uint32_t TXc12DataSST::Append(std::u16string_view text) {
 
 uint32_t TXc12DataSST::Insert(std::u16string_view text, bool escape, bool dedupe) {
   // Escaping only lengthens a text, so a text too long stays too long.
-  if (text.size() > kMaxLength) throw WorkbookError("Text too long for the shared-string table");
+  if (text.size() > kMaxLength) throw TWorkbookError("Text too long for the shared-string table");
   const uint32_t length = static_cast<uint32_t>(text.size());
   const uint32_t header = HeaderSize(length);
   // The text goes straight to where its record would stand; it is hashed and
@@ -376,7 +376,7 @@ uint32_t TXc12DataSST::NewEntry(uint32_t size) {
       handle = FPages->Commit(size);
     return position;
   }
-  if (FCount >= TIndex::kMaxPositions) throw WorkbookError("Shared string table is full");
+  if (FCount >= TIndex::kMaxPositions) throw TWorkbookError("Shared string table is full");
   const uint32_t position = FCount;
   FPages->EnsurePosition(position);
   FPages->Handle(position) = FPages->Commit(size);
@@ -386,7 +386,7 @@ uint32_t TXc12DataSST::NewEntry(uint32_t size) {
 
 void TXc12DataSST::AddRef(uint32_t position) {
   TRecord record{Record(position)};
-  if (record.Freed()) throw WorkbookError("Shared string index out of range");
+  if (record.Freed()) throw TWorkbookError("Shared string index out of range");
   const uint16_t refs = record.Refs();
   if (refs == kRefsElsewhere) {
     ++FBigRefs[position];

@@ -52,7 +52,7 @@ class TXc12DataSST {
   bool EscapeOnAdd() const { return FEscapeOnAdd; }
 
   // Finds or creates the entry of text and adds one reference to it. A text
-  // longer than kMaxLength (after escaping) raises WorkbookError; callers cut
+  // longer than kMaxLength (after escaping) raises TWorkbookError; callers cut
   // texts before they get here.
   uint32_t Add(std::u16string_view text);
   // Appends an entry for text without deduplication and without a reference,

@@ -16,7 +16,7 @@ constexpr uint8_t kCodeMask = 0x1F;
 TEncodedCell Start(uint8_t code, int format) {
   TEncodedCell e;
   if (format >= 0) {
-    if (format > 0xFFFF) throw WorkbookError("Cell format index out of range");
+    if (format > 0xFFFF) throw TWorkbookError("Cell format index out of range");
     e.Bytes[0] = code | kHasFormat;
     const uint16_t f = static_cast<uint16_t>(format);
     std::memcpy(e.Bytes + 1, &f, 2);
@@ -84,7 +84,7 @@ int ColumnOf(const uint8_t* p, int previous) {
 }  // namespace
 
 void ThrowInvalidCode() {
-  throw WorkbookError("Invalid XLate code");
+  throw TWorkbookError("Invalid XLate code");
 }
 
 TCellKind KindOfCode(uint8_t code) {
@@ -199,7 +199,7 @@ TEncodedCell EncodeBlank(int format) {
 
 void TXLSCellMMU::TBytes::reserve(size_t capacity) {
   if (capacity <= FCapacity) return;
-  if (capacity > 0xFFFFFFF0u) throw WorkbookError("Too many cells in one block of rows");
+  if (capacity > 0xFFFFFFF0u) throw TWorkbookError("Too many cells in one block of rows");
   Resize(capacity);
 }
 
@@ -231,8 +231,8 @@ TXLSCellMMU::~TXLSCellMMU() = default;
 
 void TXLSCellMMU::CheckPlace(int col, int row) {
   if (col < 0 || col >= kMaxCols || row < 0 || row >= kMaxRows)
-    throw WorkbookError("Cell position out of range: column " + std::to_string(col) + ", row " +
-                        std::to_string(row));
+    throw TWorkbookError("Cell position out of range: column " + std::to_string(col) + ", row " +
+                         std::to_string(row));
 }
 
 TXLSCellMMU::TBlock& TXLSCellMMU::BlockFor(int row) {

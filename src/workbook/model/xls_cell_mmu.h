@@ -52,7 +52,7 @@ enum TCellCode : uint8_t {
 // Grouping of the codes as the writers treat them.
 enum class TCellKind : uint8_t { Blank, Boolean, Error, Text, Number, Formula };
 
-// Throws WorkbookError("Invalid XLate code") for a code outside the table.
+// Throws TWorkbookError("Invalid XLate code") for a code outside the table.
 TCellKind KindOfCode(uint8_t code);
 [[noreturn]] void ThrowInvalidCode();
 
@@ -147,7 +147,7 @@ class TXLSCellMMU {
 
   // Stores value at (col, row), replacing what is there. When a cell was
   // replaced it is decoded into *previous (if given) and true is returned.
-  // A place outside the limits raises WorkbookError.
+  // A place outside the limits raises TWorkbookError.
   bool Store(int col, int row, const TEncodedCell& value, TCell* previous = nullptr);
   // Decodes the cell at (col, row); false when the place is empty.
   bool Get(int col, int row, TCell& cell) const;

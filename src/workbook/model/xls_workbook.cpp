@@ -51,7 +51,7 @@ void TXLSWorkbook::SetBiffState(std::unique_ptr<TBiffState> state) {
 
 TXLSWorksheet& TXLSWorkbook::Sheet(int index) {
   if (index < 0 || index >= SheetCount())
-    throw WorkbookError("List index out of bounds (" + std::to_string(index) + ")");
+    throw TWorkbookError("List index out of bounds (" + std::to_string(index) + ")");
   return *FSheets[index];
 }
 
@@ -72,7 +72,7 @@ std::u16string TXLSWorkbook::GenerateSheetName() const {
     std::u16string name = u"Sheet" + std::u16string(digits.begin(), digits.end());
     if (!const_cast<TXLSWorkbook*>(this)->SheetByName(name)) return name;
   }
-  throw WorkbookError("Can not create unique worksheet name");
+  throw TWorkbookError("Can not create unique worksheet name");
 }
 
 void TXLSWorkbook::InsertSheets(int index, int count) {

@@ -88,7 +88,7 @@ class TXLSWorkbook {
   const TWarningCollector& Errors() const { return FErrors; }
 
   int SheetCount() const { return static_cast<int>(FSheets.size()); }
-  // Index outside the list: WorkbookError("List index out of bounds (%d)").
+  // Index outside the list: TWorkbookError("List index out of bounds (%d)").
   TXLSWorksheet& Sheet(int index);
   const TXLSWorksheet& Sheet(int index) const;
   // First sheet whose name equals name ignoring ASCII letter case, or nullptr.

@@ -58,7 +58,7 @@ class TXLSWorksheet {
   int Index() const { return FIndex; }
 
   // Cell setters. Column and row are 0-based. Replacing a text cell releases
-  // its shared string. A place beyond the store's limits raises WorkbookError.
+  // its shared string. A place beyond the store's limits raises TWorkbookError.
   void SetNumber(int col, int row, double value, int format = -1);
   void SetText(int col, int row, std::u16string_view text, int format = -1);
   void SetBoolean(int col, int row, bool value, int format = -1);

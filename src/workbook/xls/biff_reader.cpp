@@ -30,9 +30,9 @@ constexpr int kMaxNesting = 8;
 constexpr uint16_t kBuildNumber = 6319;
 
 // An error already carrying the record it happened in.
-class TRecordError : public WorkbookError {
+class TRecordError : public TWorkbookError {
  public:
-  using WorkbookError::WorkbookError;
+  using TWorkbookError::TWorkbookError;
 };
 
 // One BOUNDSHEET of the globals.
@@ -82,8 +82,8 @@ class TBiffReader {
       if (!stream) stream = extra.Find(u"Book");
       // A password-protected xlsx package travels in a compound file.
       if (!stream && extra.Find(u"EncryptedPackage"))
-        throw WorkbookError("The workbook is password protected");
-      if (!stream || stream->IsStorage()) throw WorkbookError("The file is not an Excel workbook");
+        throw TWorkbookError("The workbook is password protected");
+      if (!stream || stream->IsStorage()) throw TWorkbookError("The file is not an Excel workbook");
       streamData = std::move(stream->Data);
       extra.Remove(u"Workbook");
       extra.Remove(u"Book");
@@ -107,7 +107,7 @@ class TBiffReader {
       FState->ExtraStorage.Children.clear();
       FState->ReadFromOlderFormat = true;
     } else {
-      throw WorkbookError("The file is not an Excel workbook");
+      throw TWorkbookError("The file is not an Excel workbook");
     }
     FState->ExtraStorage = std::move(extra);
     if (firstId == rtBOF)
@@ -252,7 +252,7 @@ class TBiffReader {
         }
         switch (r.Id) {
           case rtFilePass:
-            throw WorkbookError("The workbook is password protected");
+            throw TWorkbookError("The workbook is password protected");
           case rtCodePage:
             if (r.Data.size() >= 2) FCodePage = le::U16(r.Data.data());
             if (FBiff8) Store(g, r);
@@ -295,7 +295,7 @@ class TBiffReader {
 
   void GlobalsBof(const TBiffRecordView& r) {
     if (r.Id != rtBOF) ThrowBadRecord();
-    if (r.Data.size() > 256) throw WorkbookError("Invalid BOF size");
+    if (r.Data.size() > 256) throw TWorkbookError("Invalid BOF size");
     if (r.Data.size() < 4) ThrowBadRecord();
     const uint16_t type = le::U16(r.Data.data() + 2);
     CheckSheetType(type);
@@ -303,9 +303,9 @@ class TBiffReader {
   }
 
   static void CheckSheetType(uint16_t type) {
-    if (type == bofWorkspace) throw WorkbookError("BIFF4 Workbook unhandled");
+    if (type == bofWorkspace) throw TWorkbookError("BIFF4 Workbook unhandled");
     if (type != bofGlobals && type != bofWorksheet && type != bofChart)
-      throw WorkbookError("Invalid sheet type in file");
+      throw TWorkbookError("Invalid sheet type in file");
   }
 
   void BoundSheet(const TBiffRecordView& r) {
@@ -316,7 +316,7 @@ class TBiffReader {
     e.State = c.U8() & 3;
     e.Type = c.U8();
     e.Name = FBiff8 ? ReadUnicodeString8(c) : ReadByteString(c, false, FCodePage);
-    if (e.Type == 1 || e.Type == 6) throw WorkbookError("Invalid sheet type in file");
+    if (e.Type == 1 || e.Type == 6) throw TWorkbookError("Invalid sheet type in file");
     FSheets.push_back(std::move(e));
   }
 
@@ -524,7 +524,7 @@ class TBiffReader {
             }
             break;
           case rtFilePass:
-            throw WorkbookError("The workbook is password protected");
+            throw TWorkbookError("The workbook is password protected");
           case rtCodePage:
             if (r.Data.size() >= 2) FCodePage = le::U16(r.Data.data());
             break;
@@ -778,7 +778,7 @@ class TBiffReader {
       FSingleSheetVersion = bof.Id == rtBOF2 ? 2 : bof.Id == rtBOF3 ? 3 : 4;
       const uint16_t type = le::U16(bof.Data.data() + 2);
       CheckSheetType(type);
-      if (type != bofWorksheet) throw WorkbookError("Invalid sheet type in file");
+      if (type != bofWorksheet) throw TWorkbookError("Invalid sheet type in file");
     });
     TXLSWorksheet& sheet = FWorkbook.AddSheet(u"Sheet1");
     ReadCells(in, sheet, nullptr);
@@ -794,13 +794,13 @@ void ReadBiffBytes(TXLSWorkbook& workbook, std::span<const uint8_t> bytes) {
 void ReadBiffFile(TXLSWorkbook& workbook, const std::string& path) {
   std::error_code ec;
   const uint64_t size = std::filesystem::file_size(path, ec);
-  if (ec) throw WorkbookError("Can not open file \"" + path + "\": " + ec.message());
-  if (size > kMaxXlsFileSize) throw WorkbookError("The file is too large for an Excel workbook");
+  if (ec) throw TWorkbookError("Can not open file \"" + path + "\": " + ec.message());
+  if (size > kMaxXlsFileSize) throw TWorkbookError("The file is too large for an Excel workbook");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw WorkbookError("Can not open file \"" + path + "\": " + std::strerror(errno));
+  if (!in) throw TWorkbookError("Can not open file \"" + path + "\": " + std::strerror(errno));
   std::vector<uint8_t> bytes(size);
   if (size && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-    throw WorkbookError("Can not read file \"" + path + "\"");
+    throw TWorkbookError("Can not read file \"" + path + "\"");
   ReadBiffBytes(workbook, bytes);
 }
 

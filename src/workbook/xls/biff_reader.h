@@ -12,7 +12,7 @@
 // and are written back as BIFF8 with the built-in styles.
 //
 // The workbook is emptied first and its version is xvExcel97 afterwards.
-// Errors raise WorkbookError; an error met while a record is handled reads
+// Errors raise TWorkbookError; an error met while a record is handled reads
 // "Error on reading record # n, IIII Offs: OOOOOOOO" + CR + the reason.
 #include <cstdint>
 #include <span>

@@ -6,7 +6,7 @@
 namespace workbook {
 
 void ThrowBadRecord() {
-  throw WorkbookError("Bad record in file");
+  throw TWorkbookError("Bad record in file");
 }
 
 TBiffRecordReader::TBiffRecordReader(std::span<const uint8_t> stream, size_t offset)

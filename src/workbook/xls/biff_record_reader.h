@@ -2,7 +2,7 @@
 // Reading side of the BIFF record stream: TBiffRecordReader walks the records
 // of a stream held in memory, TByteCursor reads the fields of one record.
 // Both check every length against the data they hold; reading past the end
-// raises WorkbookError("Bad record in file").
+// raises TWorkbookError("Bad record in file").
 #include <cstdint>
 #include <span>
 #include <string>

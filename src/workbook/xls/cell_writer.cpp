@@ -97,8 +97,8 @@ class TCellStreamer {
         FlushRuns();
         const bool isError = cell.Kind() == TCellKind::Error;
         if (isError && !IsKnownError(cell.Int))
-          throw WorkbookError("Invalid error value in cell " + std::to_string(cell.Col) + ":" +
-                              std::to_string(FRow));
+          throw TWorkbookError("Invalid error value in cell " + std::to_string(cell.Col) + ":" +
+                               std::to_string(FRow));
         uint8_t* p = Head(cell.Col, xf);
         p[0] = uint8_t(cell.Int);
         p[1] = isError ? 1 : 0;
@@ -140,7 +140,7 @@ class TCellStreamer {
       FRunFirst = col;
     }
     if (FRunCount >= kMaxXlsCols)
-      throw WorkbookError(kind == TRun::Rk ? "RK Cache overflow" : "Mulblank Cache overflow");
+      throw TWorkbookError(kind == TRun::Rk ? "RK Cache overflow" : "Mulblank Cache overflow");
     FRunXf[FRunCount] = xf;
     FRunRk[FRunCount] = rk;
     ++FRunCount;

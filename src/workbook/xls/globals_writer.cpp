@@ -27,8 +27,8 @@ class TGlobalsWriter {
     for (size_t i = 0; i < items.size(); ++i) {
       try {
         Item(items[i]);
-      } catch (const WorkbookError& e) {
-        throw WorkbookError("Error on writing record # " + std::to_string(i) + "\r" + e.what());
+      } catch (const TWorkbookError& e) {
+        throw TWorkbookError("Error on writing record # " + std::to_string(i) + "\r" + e.what());
       }
     }
     return std::move(FSheetPositions);
@@ -77,7 +77,7 @@ class TGlobalsWriter {
       case rtBookBool:
         return U16s({0});
       default:
-        throw WorkbookError("No generator for record " + std::to_string(id));
+        throw TWorkbookError("No generator for record " + std::to_string(id));
     }
   }
 

@@ -103,7 +103,7 @@ class TSheetWriter {
         return Put(id, d);
       }
       default:
-        throw WorkbookError("No generator for record " + std::to_string(id));
+        throw TWorkbookError("No generator for record " + std::to_string(id));
     }
   }
 

@@ -86,7 +86,7 @@ uint16_t BoldFont(std::vector<R>& records) {
   const auto first =
       std::find_if(records.begin(), records.end(), [](const R& r) { return Is(r, rtFont); });
   if (first == records.end() || first->Data.size() < 8)
-    throw WorkbookError("The workbook has no font to make bold");
+    throw TWorkbookError("The workbook has no font to make bold");
   std::vector<uint8_t> bold = first->Data;
   // Weight 700, and the bold bit of the options that older readers go by.
   le::Set16(bold.data() + 2, uint16_t(le::U16(bold.data() + 2) | 0x0001));
@@ -166,7 +166,7 @@ int AddStyle(std::vector<R>& records, const TCellStyle& style) {
   const int found = Find(records, rtXF, xf, at);
   if (found >= 0) return found + 1;
   const int position = Count(records, rtXF);
-  if (position >= kMaxXfs) throw WorkbookError("Too many cell formats in the workbook");
+  if (position >= kMaxXfs) throw TWorkbookError("Too many cell formats in the workbook");
   Insert(records, at, rtXF, std::move(xf));
   return position + 1;
 }

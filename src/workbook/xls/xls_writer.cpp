@@ -20,7 +20,7 @@ TXLSWriteXLS::TXLSWriteXLS(const TXLSWorkbook& workbook) : FWorkbook(workbook) {
 
 std::vector<uint8_t> TXLSWriteXLS::BuildWorkbookStream() {
   const TBIFF5* state = BiffOf(FWorkbook);
-  if (!state) throw WorkbookError("The workbook holds no xls records");
+  if (!state) throw TWorkbookError("The workbook holds no xls records");
   TBiffRecordWriter out;
   // Room for the whole stream, so that it never moves while it grows (each move
   // copies it and touches fresh memory): the table's own bytes cover its SST
@@ -42,7 +42,7 @@ std::vector<uint8_t> TXLSWriteXLS::BuildWorkbookStream() {
 
 void TXLSWriteXLS::WriteFile(const std::string& path) {
   const TBIFF5* state = BiffOf(FWorkbook);
-  if (!state) throw WorkbookError("The workbook holds no xls records");
+  if (!state) throw TWorkbookError("The workbook holds no xls records");
   TCompoundEntry root = state->ExtraStorage;
   root.Remove(u"Workbook");
   root.Remove(u"Book");

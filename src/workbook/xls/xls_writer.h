@@ -8,7 +8,7 @@
 // The "Workbook" stream is written together with the extra storage of the
 // BIFF state (the other streams of the file last read, or the property sets
 // of a new workbook) into a new compound file, which replaces the target only
-// once complete. Errors raise WorkbookError.
+// once complete. Errors raise TWorkbookError.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 
 namespace workbook {
 
-void WriteAppProperties(XmlWriter& xml, const TXLSWorkbook& workbook) {
+void WriteAppProperties(TXmlWriter& xml, const TXLSWorkbook& workbook) {
   xml.Declaration();
   xml.Start("Properties");
   xml.Attribute("xmlns", ooxml::kNsExtendedProperties);

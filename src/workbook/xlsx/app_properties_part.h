@@ -7,6 +7,6 @@
 
 namespace workbook {
 
-void WriteAppProperties(XmlWriter& xml, const TXLSWorkbook& workbook);
+void WriteAppProperties(TXmlWriter& xml, const TXLSWorkbook& workbook);
 
 }  // namespace workbook

@@ -23,7 +23,7 @@ constexpr TDefault kDefaults[] = {
 
 }  // namespace
 
-void WriteContentTypes(XmlWriter& xml, const TOpcPackage& package) {
+void WriteContentTypes(TXmlWriter& xml, const TOpcPackage& package) {
   xml.Declaration();
   xml.Start("Types");
   xml.Attribute("xmlns", ooxml::kNsContentTypes);

@@ -6,6 +6,6 @@
 
 namespace workbook {
 
-void WriteContentTypes(XmlWriter& xml, const TOpcPackage& package);
+void WriteContentTypes(TXmlWriter& xml, const TOpcPackage& package);
 
 }  // namespace workbook

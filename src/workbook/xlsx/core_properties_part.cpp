@@ -13,7 +13,7 @@ std::string W3cdtfTime(std::time_t time) {
   return text;
 }
 
-void WriteCoreProperties(XmlWriter& xml, const TXLSDocumentProperties& properties) {
+void WriteCoreProperties(TXmlWriter& xml, const TXLSDocumentProperties& properties) {
   xml.Raw(
       "<cp:coreProperties "
       "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "

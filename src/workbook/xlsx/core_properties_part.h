@@ -13,6 +13,6 @@ namespace workbook {
 // "2024-05-01T09:08:07Z" for a UTC time.
 std::string W3cdtfTime(std::time_t time);
 
-void WriteCoreProperties(XmlWriter& xml, const TXLSDocumentProperties& properties);
+void WriteCoreProperties(TXmlWriter& xml, const TXLSDocumentProperties& properties);
 
 }  // namespace workbook

@@ -44,7 +44,7 @@ class TCorePropertiesHandler : public TXmlHandler {
 
 }  // namespace
 
-void ReadCoreProperties(const ZipReader& zip, const TZipEntry& entry,
+void ReadCoreProperties(const TZipReader& zip, const TZipEntry& entry,
                         TXLSDocumentProperties& properties) {
   TCorePropertiesHandler handler(properties);
   ParseXmlEntry(zip, entry, handler);

@@ -5,10 +5,10 @@
 namespace workbook {
 
 struct TXLSDocumentProperties;
-class ZipReader;
+class TZipReader;
 struct TZipEntry;
 
-void ReadCoreProperties(const ZipReader& zip, const TZipEntry& entry,
+void ReadCoreProperties(const TZipReader& zip, const TZipEntry& entry,
                         TXLSDocumentProperties& properties);
 
 }  // namespace workbook

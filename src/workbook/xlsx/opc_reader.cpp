@@ -124,7 +124,7 @@ std::string ResolvePartName(std::string_view source, std::string_view target) {
   return out;
 }
 
-TOpcReader::TOpcReader(const ZipReader& zip) : FZip(zip) {
+TOpcReader::TOpcReader(const TZipReader& zip) : FZip(zip) {
   TContentTypesHandler handler(FOverrides, FDefaults);
   ParseXmlEntry(zip, zip.Get("[Content_Types].xml"), handler);
 }

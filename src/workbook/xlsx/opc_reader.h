@@ -18,9 +18,9 @@ class TOpcReader {
  public:
   // Reads [Content_Types].xml; without it the archive is no package and
   // "Can not find file [Content_Types].xml in ZIP" is raised.
-  explicit TOpcReader(const ZipReader& zip);
+  explicit TOpcReader(const TZipReader& zip);
 
-  const ZipReader& Zip() const { return FZip; }
+  const TZipReader& Zip() const { return FZip; }
   // Content type of a part: its Override, else the Default of its extension,
   // else an empty text.
   std::string ContentType(std::string_view partName) const;
@@ -32,7 +32,7 @@ class TOpcReader {
   const TZipEntry* FindPart(std::string_view partName) const;
 
  private:
-  const ZipReader& FZip;
+  const TZipReader& FZip;
   std::map<std::string, std::string> FOverrides;  // lower-case part name -> type
   std::map<std::string, std::string> FDefaults;   // lower-case extension -> type
 };

@@ -32,11 +32,11 @@ const std::string kStyles = "xl/styles.xml";
 const std::string kSharedStrings = "xl/sharedStrings.xml";
 const std::string kTheme = "xl/theme/theme1.xml";
 
-// Streams one part through an XmlWriter into its ZIP entry.
+// Streams one part through an TXmlWriter into its ZIP entry.
 template <class F>
-void Entry(ZipWriter& zip, const std::string& name, F&& write) {
+void Entry(TZipWriter& zip, const std::string& name, F&& write) {
   zip.BeginEntry(name);
-  XmlWriter xml([&zip](const char* data, size_t size) { zip.Write(data, size); });
+  TXmlWriter xml([&zip](const char* data, size_t size) { zip.Write(data, size); });
   write(xml);
   xml.Flush();
   zip.EndEntry();
@@ -77,42 +77,42 @@ TXlsxPackagePlan PlanPackage(const TXLSWorkbook& workbook) {
   return plan;
 }
 
-void WritePackageParts(ZipWriter& zip, const TXLSWorkbook& workbook, const TXlsxPackagePlan& plan,
+void WritePackageParts(TZipWriter& zip, const TXLSWorkbook& workbook, const TXlsxPackagePlan& plan,
                        const TXlsxSheetSpool* spool) {
-  Entry(zip, kCore, [&](XmlWriter& xml) { WriteCoreProperties(xml, workbook.Properties()); });
-  Entry(zip, kApp, [&](XmlWriter& xml) { WriteAppProperties(xml, workbook); });
-  Entry(zip, kStyles, [&](XmlWriter& xml) { WriteStyles(xml, workbook.StyleSheet()); });
+  Entry(zip, kCore, [&](TXmlWriter& xml) { WriteCoreProperties(xml, workbook.Properties()); });
+  Entry(zip, kApp, [&](TXmlWriter& xml) { WriteAppProperties(xml, workbook); });
+  Entry(zip, kStyles, [&](TXmlWriter& xml) { WriteStyles(xml, workbook.StyleSheet()); });
   for (int i = 0; i < workbook.SheetCount(); ++i) {
     const TXLSWorksheet& sheet = workbook.Sheet(i);
     if (spool && spool->Holds(sheet)) {
       const bool rows = spool->HasRows(sheet);
-      Entry(zip, plan.SheetParts[i], [&](XmlWriter& xml) {
+      Entry(zip, plan.SheetParts[i], [&](TXmlWriter& xml) {
         WriteSheetHead(xml, sheet, spool->Dimension(sheet), rows);
         spool->WriteRows(zip, xml, sheet);
         WriteSheetFoot(xml, sheet, rows);
       });
     } else {
-      Entry(zip, plan.SheetParts[i], [&](XmlWriter& xml) { WriteSheet(xml, sheet); });
+      Entry(zip, plan.SheetParts[i], [&](TXmlWriter& xml) { WriteSheet(xml, sheet); });
     }
   }
   if (plan.HasSharedStrings)
-    Entry(zip, kSharedStrings, [&](XmlWriter& xml) { WriteSharedStrings(xml, workbook.SST()); });
+    Entry(zip, kSharedStrings, [&](TXmlWriter& xml) { WriteSharedStrings(xml, workbook.SST()); });
   Entry(zip, kWorkbook,
-        [&](XmlWriter& xml) { WriteWorkbookPart(xml, workbook, plan.SheetRelationships); });
-  Entry(zip, kTheme, [&](XmlWriter& xml) { WriteTheme(xml); });
-  Entry(zip, "[Content_Types].xml", [&](XmlWriter& xml) { WriteContentTypes(xml, plan.Package); });
+        [&](TXmlWriter& xml) { WriteWorkbookPart(xml, workbook, plan.SheetRelationships); });
+  Entry(zip, kTheme, [&](TXmlWriter& xml) { WriteTheme(xml); });
+  Entry(zip, "[Content_Types].xml", [&](TXmlWriter& xml) { WriteContentTypes(xml, plan.Package); });
   for (const std::string& source : {std::string(), kWorkbook})
     Entry(zip, TOpcPackage::RelationshipsPartName(source),
-          [&](XmlWriter& xml) { WriteRelationships(xml, plan.Package.Relationships(source)); });
+          [&](TXmlWriter& xml) { WriteRelationships(xml, plan.Package.Relationships(source)); });
 }
 
-void TXLSWriteXLSX::WritePackage(ZipWriter& zip) {
+void TXLSWriteXLSX::WritePackage(TZipWriter& zip) {
   // A package that can not be kept (CheckWorkbookWritable says why) is
   // written anew from the model.
   const TXlsxPackageSource* source = PackageSourceOf(FWorkbook);
   if (source && source->Blocker.empty()) {
     // Only a new package takes spooled sheets.
-    if (FSpool) throw WorkbookError("Spooled sheets in a kept package");
+    if (FSpool) throw TWorkbookError("Spooled sheets in a kept package");
     WritePackageUpdate(zip, FWorkbook, *source);
   } else {
     WritePackageParts(zip, FWorkbook, PlanPackage(FWorkbook), FSpool);
@@ -121,8 +121,8 @@ void TXLSWriteXLSX::WritePackage(ZipWriter& zip) {
 }
 
 void TXLSWriteXLSX::WriteFile(const std::string& path) {
-  SafeFile file(path);
-  ZipWriter zip(file);
+  TSafeFile file(path);
+  TZipWriter zip(file);
   WritePackage(zip);
   file.Commit();
 }

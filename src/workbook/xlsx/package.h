@@ -18,7 +18,7 @@
 namespace workbook {
 
 class TXlsxSheetSpool;
-class ZipWriter;
+class TZipWriter;
 
 struct TXlsxPackagePlan {
   TOpcPackage Package;
@@ -31,7 +31,7 @@ struct TXlsxPackagePlan {
 TXlsxPackagePlan PlanPackage(const TXLSWorkbook& workbook);
 // Writes every part of the plan into zip, in package order; the rows of a
 // sheet the spool holds come from the spool.
-void WritePackageParts(ZipWriter& zip, const TXLSWorkbook& workbook, const TXlsxPackagePlan& plan,
+void WritePackageParts(TZipWriter& zip, const TXLSWorkbook& workbook, const TXlsxPackagePlan& plan,
                        const TXlsxSheetSpool* spool = nullptr);
 
 }  // namespace workbook

@@ -117,7 +117,7 @@ std::string Blocker(const TXlsxPackageSource& source, bool strict) {
 
 }  // namespace
 
-void AttachPackageSource(TXLSWorkbook& book, ZipReader zip, const std::string& workbookPart,
+void AttachPackageSource(TXLSWorkbook& book, TZipReader zip, const std::string& workbookPart,
                          const std::vector<std::string>& sheetRelationshipIds) {
   auto source = std::make_unique<TXlsxPackageSource>(std::move(zip));
   source->WorkbookPart = workbookPart;

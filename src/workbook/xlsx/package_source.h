@@ -31,9 +31,9 @@ struct TPackageSheet {
 
 class TXlsxPackageSource : public TPackageState {
  public:
-  explicit TXlsxPackageSource(ZipReader zip) : Zip(std::move(zip)) {}
+  explicit TXlsxPackageSource(TZipReader zip) : Zip(std::move(zip)) {}
 
-  ZipReader Zip;
+  TZipReader Zip;
   std::string WorkbookPart;  // "xl/workbook.xml"
   std::string WorkbookXml;
   std::vector<TPackageSheet> Sheets;
@@ -69,7 +69,7 @@ class TXlsxSheetSource : public TPackageSheetState {
 // Builds the source of a package the reader filled book from, ties the
 // worksheets to their parts (by relationship id, in sheet order) and attaches
 // it to book.
-void AttachPackageSource(TXLSWorkbook& book, ZipReader zip, const std::string& workbookPart,
+void AttachPackageSource(TXLSWorkbook& book, TZipReader zip, const std::string& workbookPart,
                          const std::vector<std::string>& sheetRelationshipIds);
 
 TXlsxPackageSource* PackageSourceOf(const TXLSWorkbook& book);

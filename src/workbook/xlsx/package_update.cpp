@@ -62,7 +62,7 @@ class TRawRelationshipsHandler : public TXmlHandler {
 };
 
 std::string RelationshipsText(const std::vector<TRawRelationship>& list) {
-  return XmlText([&](XmlWriter& xml) {
+  return XmlText([&](TXmlWriter& xml) {
     xml.Declaration();
     xml.Start("Relationships");
     xml.Attribute("xmlns", ooxml::kNsPackageRelationships);
@@ -104,7 +104,7 @@ class TContentTypesHandler : public TXmlHandler {
 };
 
 std::string ContentTypesText(const std::vector<TContentTypeEntry>& list) {
-  return XmlText([&](XmlWriter& xml) {
+  return XmlText([&](TXmlWriter& xml) {
     xml.Declaration();
     xml.Start("Types");
     xml.Attribute("xmlns", ooxml::kNsContentTypes);
@@ -191,9 +191,9 @@ std::set<std::string> Reachable(
 
 }  // namespace
 
-void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
+void WritePackageUpdate(TZipWriter& zip, const TXLSWorkbook& workbook,
                         const TXlsxPackageSource& source) {
-  const ZipReader& old = source.Zip;
+  const TZipReader& old = source.Zip;
   const TOpcReader opc(old);
   const std::string& workbookPart = source.WorkbookPart;
   const std::string workbookRels = TOpcPackage::RelationshipsPartName(workbookPart);
@@ -234,7 +234,7 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
   for (const TOutSheet& o : out)
     for (const TPackageSheet& s : source.Sheets)
       if (o.Source < 0 && !s.Worksheet && SameTextIgnoreCase(FromUtf8(s.Name), o.Sheet->Name()))
-        throw WorkbookError("There is allready a sheet with name \"" + s.Name + "\"");
+        throw TWorkbookError("There is allready a sheet with name \"" + s.Name + "\"");
   for (TOutSheet& o : out)
     if (o.Source >= 0) {
       const TPackageSheet& s = source.Sheets[size_t(o.Source)];
@@ -437,9 +437,9 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
   }
 
   // Parts written anew, by part key.
-  std::map<std::string, std::function<void(ZipWriter&, const std::string&)>> rewritten;
+  std::map<std::string, std::function<void(TZipWriter&, const std::string&)>> rewritten;
   auto text = [&](const std::string& part, std::string content) {
-    rewritten[PartKey(part)] = [content = std::move(content)](ZipWriter& z,
+    rewritten[PartKey(part)] = [content = std::move(content)](TZipWriter& z,
                                                               const std::string& name) {
       z.AddEntry(name, content);
     };
@@ -461,9 +461,9 @@ void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
       continue;
     }
     const TXLSWorksheet* sheet = o.Sheet;
-    rewritten[PartKey(o.Part)] = [sheet, options](ZipWriter& z, const std::string& name) {
+    rewritten[PartKey(o.Part)] = [sheet, options](TZipWriter& z, const std::string& name) {
       z.BeginEntry(name);
-      XmlWriter xml([&z](const char* data, size_t size) { z.Write(data, size); });
+      TXmlWriter xml([&z](const char* data, size_t size) { z.Write(data, size); });
       WriteSheet(xml, *sheet, options);
       xml.Flush();
       z.EndEntry();

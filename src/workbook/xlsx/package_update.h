@@ -27,9 +27,9 @@
 namespace workbook {
 
 class TXlsxPackageSource;
-class ZipWriter;
+class TZipWriter;
 
-void WritePackageUpdate(ZipWriter& zip, const TXLSWorkbook& workbook,
+void WritePackageUpdate(TZipWriter& zip, const TXLSWorkbook& workbook,
                         const TXlsxPackageSource& source);
 
 }  // namespace workbook

@@ -76,12 +76,12 @@ std::string AppendedSheetText(const std::string& text, const std::string& part,
   const int firstRow = sheet.FirstChangedRow();
   TSheetScan scan(firstRow);
   ScanXmlSpans(text, part, scan);
-  if (!scan.HasData) throw WorkbookError("Can not find the cells of worksheet " + part);
+  if (!scan.HasData) throw TWorkbookError("Can not find the cells of worksheet " + part);
   const std::string prefix = ElementPrefix(text, scan.Data);
   TSheetWriteOptions options;
   options.InlineStrings = &sst;
   const std::string rows = WithPrefix(
-      XmlText([&](XmlWriter& xml) { WriteSheetRows(xml, sheet, firstRow, options); }), prefix);
+      XmlText([&](TXmlWriter& xml) { WriteSheetRows(xml, sheet, firstRow, options); }), prefix);
   TTextSplices splices;
   if (scan.Data.End == scan.Data.StartEnd) {
     splices.Replace(scan.Data.Begin, scan.Data.End,
@@ -168,7 +168,7 @@ bool PatchStyles(std::string& text, const std::string& part, const TXc12DataStyl
     if (listName == "numFmts") {
       for (const auto& [id, code] : styles.NumberFormats)
         if (!scan.NumFmtIds.count(id))
-          each([&](XmlWriter& xml) {
+          each([&](TXmlWriter& xml) {
             xml.Start("numFmt");
             xml.Attribute("numFmtId", id);
             xml.Attribute("formatCode", code);
@@ -176,19 +176,19 @@ bool PatchStyles(std::string& text, const std::string& part, const TXc12DataStyl
           });
     } else if (listName == "fonts") {
       for (size_t i = list.Children; i < styles.Fonts.size(); ++i)
-        each([&](XmlWriter& xml) { WriteFont(xml, styles.Fonts[i]); });
+        each([&](TXmlWriter& xml) { WriteFont(xml, styles.Fonts[i]); });
     } else if (listName == "fills") {
       for (size_t i = list.Children; i < styles.Fills.size(); ++i)
-        each([&](XmlWriter& xml) { WriteFill(xml, styles.Fills[i]); });
+        each([&](TXmlWriter& xml) { WriteFill(xml, styles.Fills[i]); });
     } else if (listName == "borders") {
       for (size_t i = list.Children; i < styles.Borders.size(); ++i)
-        each([&](XmlWriter& xml) { WriteBorder(xml, styles.Borders[i]); });
+        each([&](TXmlWriter& xml) { WriteBorder(xml, styles.Borders[i]); });
     } else if (listName == "cellStyleXfs") {
       for (size_t i = list.Children; i < styles.StyleXFs.size(); ++i)
-        each([&](XmlWriter& xml) { WriteXF(xml, styles.StyleXFs[i], false); });
+        each([&](TXmlWriter& xml) { WriteXF(xml, styles.StyleXFs[i], false); });
     } else {
       for (size_t i = list.Children; i < styles.CellXFs.size(); ++i)
-        each([&](XmlWriter& xml) { WriteXF(xml, styles.CellXFs[i], true); });
+        each([&](TXmlWriter& xml) { WriteXF(xml, styles.CellXFs[i], true); });
     }
     if (list.Present) previousEnd = list.Span.End;
     if (added == 0) continue;

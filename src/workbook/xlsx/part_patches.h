@@ -3,7 +3,7 @@
 // for what must follow the export (the package writer, package_update.h,
 // decides which): a sheet that received rows, the styles part, the document
 // properties, a pivot cache definition. Each takes the part's text and its
-// name (for error messages); malformed XML raises WorkbookError.
+// name (for error messages); malformed XML raises TWorkbookError.
 #include <ctime>
 #include <set>
 #include <string>

@@ -4,7 +4,7 @@
 
 namespace workbook {
 
-void WriteRelationships(XmlWriter& xml, const std::vector<TOpcRelationship>& relationships) {
+void WriteRelationships(TXmlWriter& xml, const std::vector<TOpcRelationship>& relationships) {
   xml.Declaration();
   xml.Start("Relationships");
   xml.Attribute("xmlns", ooxml::kNsPackageRelationships);

@@ -8,6 +8,6 @@
 
 namespace workbook {
 
-void WriteRelationships(XmlWriter& xml, const std::vector<TOpcRelationship>& relationships);
+void WriteRelationships(TXmlWriter& xml, const std::vector<TOpcRelationship>& relationships);
 
 }  // namespace workbook

@@ -11,7 +11,7 @@ bool IsEdgeSpace(char16_t c) {
 
 }  // namespace
 
-void WriteSharedStrings(XmlWriter& xml, const TXc12DataSST& sst) {
+void WriteSharedStrings(TXmlWriter& xml, const TXc12DataSST& sst) {
   xml.Declaration();
   xml.Start("sst");
   xml.Attribute("xmlns", ooxml::kNsMain);

@@ -8,6 +8,6 @@
 
 namespace workbook {
 
-void WriteSharedStrings(XmlWriter& xml, const TXc12DataSST& sst);
+void WriteSharedStrings(TXmlWriter& xml, const TXc12DataSST& sst);
 
 }  // namespace workbook

@@ -49,7 +49,7 @@ class TSharedStringsHandler : public TXmlHandler {
 
 }  // namespace
 
-void ReadSharedStrings(const ZipReader& zip, const TZipEntry& entry, TXc12DataSST& sst) {
+void ReadSharedStrings(const TZipReader& zip, const TZipEntry& entry, TXc12DataSST& sst) {
   TSharedStringsHandler handler(sst);
   ParseXmlEntry(zip, entry, handler);
 }

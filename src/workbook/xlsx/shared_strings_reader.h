@@ -7,9 +7,9 @@
 namespace workbook {
 
 class TXc12DataSST;
-class ZipReader;
+class TZipReader;
 struct TZipEntry;
 
-void ReadSharedStrings(const ZipReader& zip, const TZipEntry& entry, TXc12DataSST& sst);
+void ReadSharedStrings(const TZipReader& zip, const TZipEntry& entry, TXc12DataSST& sst);
 
 }  // namespace workbook

@@ -30,7 +30,7 @@ void TXlsxSheetSpool::CloseSegment() {
   TSheet* open = FOpen;
   FOpen = nullptr;
   FZip->EndEntry(false);
-  const ZipWriter::TEntryData data = FZip->LastEntryData();
+  const TZipWriter::TEntryData data = FZip->LastEntryData();
   open->Segments.push_back({data.Offset, data.Size, data.Crc, data.Uncompressed});
 }
 
@@ -60,7 +60,7 @@ void TXlsxSheetSpool::Take(TXLSWorksheet& sheet) {
   s->HasRows = true;
 
   if (!FXml)
-    FXml = std::make_unique<XmlWriter>([this](const char* data, size_t size) {
+    FXml = std::make_unique<TXmlWriter>([this](const char* data, size_t size) {
       if (FOut)
         FOut->append(data, size);
       else
@@ -70,9 +70,9 @@ void TXlsxSheetSpool::Take(TXLSWorksheet& sheet) {
   WriteSheetRows(*FXml, sheet, 0, {});
   FXml->Flush();
   if (FOpen != s && s->Memory.size() >= kMemoryLimit) {
-    if (!FFile) FFile = std::make_unique<SafeFile>(FTargetPath);
+    if (!FFile) FFile = std::make_unique<TSafeFile>(FTargetPath);
     // A part starts where the file ends, whichever writer wrote before.
-    if (!FZip) FZip = std::make_unique<ZipWriter>(*FFile);
+    if (!FZip) FZip = std::make_unique<TZipWriter>(*FFile);
     FZip->BeginEntry("rows" + std::to_string(++FParts));
     FZip->Write(s->Memory.data(), s->Memory.size());
     std::string().swap(s->Memory);
@@ -109,12 +109,13 @@ bool TXlsxSheetSpool::HasRows(const TXLSWorksheet& sheet) const {
   return s && s->HasRows;
 }
 
-void TXlsxSheetSpool::WriteRows(ZipWriter& zip, XmlWriter& xml, const TXLSWorksheet& sheet) const {
+void TXlsxSheetSpool::WriteRows(TZipWriter& zip, TXmlWriter& xml,
+                                const TXLSWorksheet& sheet) const {
   const TSheet* s = Find(sheet);
   if (!s) return;
   // Rows left in the cell store would be lost between the halves.
   if (!sheet.Cells().IsEmpty() || FOpen == s)
-    throw WorkbookError("Sheet rows not taken before the package is written");
+    throw TWorkbookError("Sheet rows not taken before the package is written");
   xml.Flush();
   for (const TSegment& segment : s->Segments)
     zip.WriteDeflated(

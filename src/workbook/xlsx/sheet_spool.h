@@ -8,7 +8,7 @@
 //
 // A sheet's XML collects in memory up to kMemoryLimit bytes; past that it is
 // deflated, on the ZIP writer's helper threads, into a temporary file beside
-// the target (named like SafeFile's temporary files, so what a killed run left
+// the target (named like TSafeFile's temporary files, so what a killed run left
 // is cleared as theirs are) and removed when the spool goes. Going back to a
 // sheet taken earlier continues it after what it holds. The package writer
 // writes the part's head, joins the sheet's XML into the part (WriteRows: the
@@ -25,10 +25,10 @@
 
 namespace workbook {
 
-class SafeFile;
+class TSafeFile;
 class TXLSWorksheet;
-class XmlWriter;
-class ZipWriter;
+class TXmlWriter;
+class TZipWriter;
 
 class TXlsxSheetSpool {
  public:
@@ -53,7 +53,7 @@ class TXlsxSheetSpool {
   bool HasRows(const TXLSWorksheet& sheet) const;
   // Writes the sheet's row elements into zip's open entry; xml is the part's
   // writer, flushed first.
-  void WriteRows(ZipWriter& zip, XmlWriter& xml, const TXLSWorksheet& sheet) const;
+  void WriteRows(TZipWriter& zip, TXmlWriter& xml, const TXLSWorksheet& sheet) const;
 
  private:
   struct TSegment {
@@ -75,10 +75,10 @@ class TXlsxSheetSpool {
 
   std::string FTargetPath;
   std::vector<std::unique_ptr<TSheet>> FSheets;
-  std::unique_ptr<SafeFile> FFile;
-  std::unique_ptr<ZipWriter> FZip;  // while a part is open
+  std::unique_ptr<TSafeFile> FFile;
+  std::unique_ptr<TZipWriter> FZip;  // while a part is open
   // One XML writer for every Take, writing to FOut or, when null, to FZip.
-  std::unique_ptr<XmlWriter> FXml;
+  std::unique_ptr<TXmlWriter> FXml;
   std::string* FOut = nullptr;
   TSheet* FOpen = nullptr;  // the sheet whose XML goes to the open part
   uint64_t FParts = 0;

@@ -31,7 +31,7 @@ class TColumnNames {
   std::vector<TName> FNames;
 };
 
-void WriteDimension(XmlWriter& xml, const TXLSDimension& d) {
+void WriteDimension(TXmlWriter& xml, const TXLSDimension& d) {
   if (d.IsEmpty()) return;
   std::string ref = CellReference(d.FirstCol, d.FirstRow);
   if (d.FirstCol != d.LastCol || d.FirstRow != d.LastRow)
@@ -54,7 +54,7 @@ namespace {
 
 // The one sheet view; with frozen rows the pane below them, where the
 // selection is.
-void WriteSheetView(XmlWriter& xml, int frozenRows) {
+void WriteSheetView(TXmlWriter& xml, int frozenRows) {
   xml.Start("sheetViews");
   xml.CloseStart();
   xml.Start("sheetView");
@@ -80,7 +80,7 @@ void WriteSheetView(XmlWriter& xml, int frozenRows) {
   xml.End("sheetViews");
 }
 
-void WriteColumns(XmlWriter& xml, const std::vector<TXLSColumnInfo>& columns) {
+void WriteColumns(TXmlWriter& xml, const std::vector<TXLSColumnInfo>& columns) {
   if (columns.empty()) return;
   xml.Start("cols");
   xml.CloseStart();
@@ -97,7 +97,7 @@ void WriteColumns(XmlWriter& xml, const std::vector<TXLSColumnInfo>& columns) {
   xml.End("cols");
 }
 
-void StartRow(XmlWriter& xml, std::string_view rowNumber, const TRowAttributes* a) {
+void StartRow(TXmlWriter& xml, std::string_view rowNumber, const TRowAttributes* a) {
   const TRowAttributes defaults;
   if (!a) a = &defaults;
   xml.Start("row");
@@ -194,7 +194,7 @@ bool IsEdgeSpace(char16_t c) {
 }
 
 // A text cell with its text in place: t="inlineStr" and an is element.
-void PutInlineCell(XmlWriter& xml, std::string_view reference, const TCell& cell,
+void PutInlineCell(TXmlWriter& xml, std::string_view reference, const TCell& cell,
                    const TXc12DataSST& sst) {
   char* p = xml.Reserve(kMaxCellXml);
   p = PutLiteral(p, "<c r=\"");
@@ -224,7 +224,7 @@ void PutInlineCell(XmlWriter& xml, std::string_view reference, const TCell& cell
   xml.Put("</t>\r</is>\r</c>\r");
 }
 
-void WriteRowElements(XmlWriter& xml, const TXLSCellMMU& cells, int firstRow,
+void WriteRowElements(TXmlWriter& xml, const TXLSCellMMU& cells, int firstRow,
                       const TSheetWriteOptions& options) {
   TColumnNames columns;
   char reference[24];
@@ -257,16 +257,16 @@ void WriteRowElements(XmlWriter& xml, const TXLSCellMMU& cells, int firstRow,
 
 }  // namespace
 
-void WriteSheetRows(XmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
+void WriteSheetRows(TXmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
                     const TSheetWriteOptions& options) {
   WriteRowElements(xml, sheet.Cells(), firstRow, options);
 }
 
-void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet) {
+void WriteSheet(TXmlWriter& xml, const TXLSWorksheet& sheet) {
   WriteSheet(xml, sheet, TSheetWriteOptions{});
 }
 
-void WriteSheetHead(XmlWriter& xml, const TXLSWorksheet& sheet, const TXLSDimension& dimension,
+void WriteSheetHead(TXmlWriter& xml, const TXLSWorksheet& sheet, const TXLSDimension& dimension,
                     bool hasRows) {
   xml.Declaration();
   xml.Start("worksheet");
@@ -291,7 +291,7 @@ void WriteSheetHead(XmlWriter& xml, const TXLSWorksheet& sheet, const TXLSDimens
     xml.CloseEmpty();
 }
 
-void WriteSheetFoot(XmlWriter& xml, const TXLSWorksheet& sheet, bool hasRows) {
+void WriteSheetFoot(TXmlWriter& xml, const TXLSWorksheet& sheet, bool hasRows) {
   if (hasRows) xml.End("sheetData");
   if (!sheet.AutoFilter.IsEmpty()) {
     xml.Start("autoFilter");
@@ -311,7 +311,7 @@ void WriteSheetFoot(XmlWriter& xml, const TXLSWorksheet& sheet, bool hasRows) {
   xml.End("worksheet");
 }
 
-void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOptions& options) {
+void WriteSheet(TXmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOptions& options) {
   bool any = false;
   sheet.Cells().ForEachRow([&any](const TRowView&) { any = true; });
   WriteSheetHead(xml, sheet, sheet.Dimension(), any);

@@ -12,7 +12,7 @@ namespace workbook {
 
 class TXc12DataSST;
 
-void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet);
+void WriteSheet(TXmlWriter& xml, const TXLSWorksheet& sheet);
 
 // How a sheet of a workbook read from a package is written: its texts as
 // inline strings, so that the package's shared-string table stays as it was
@@ -20,18 +20,18 @@ void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet);
 struct TSheetWriteOptions {
   const TXc12DataSST* InlineStrings = nullptr;
 };
-void WriteSheet(XmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOptions& options);
+void WriteSheet(TXmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOptions& options);
 // Only the row elements from row firstRow (0-based) on, as they stand inside
 // sheetData.
-void WriteSheetRows(XmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
+void WriteSheetRows(TXmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
                     const TSheetWriteOptions& options);
 // The part in two halves around row elements written apart from the cell
 // store: everything up to the sheetData start tag (an empty sheetData element
 // when hasRows is false), with dimension as the used area; then the sheetData
 // end tag and the rest. Between them they write what WriteSheet writes.
-void WriteSheetHead(XmlWriter& xml, const TXLSWorksheet& sheet, const TXLSDimension& dimension,
+void WriteSheetHead(TXmlWriter& xml, const TXLSWorksheet& sheet, const TXLSDimension& dimension,
                     bool hasRows);
-void WriteSheetFoot(XmlWriter& xml, const TXLSWorksheet& sheet, bool hasRows);
+void WriteSheetFoot(TXmlWriter& xml, const TXLSWorksheet& sheet, bool hasRows);
 // The used area as a reference: "A1" for one cell, "A1:C10" for a range.
 std::string RangeReference(const TXLSDimension& d);
 

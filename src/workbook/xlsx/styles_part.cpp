@@ -8,7 +8,7 @@ namespace workbook {
 namespace {
 
 // Writes <name .../> for a colour that is set; an Auto colour counts as unset.
-void WriteColor(XmlWriter& xml, std::string_view name, const TXc12Color& color) {
+void WriteColor(TXmlWriter& xml, std::string_view name, const TXc12Color& color) {
   if (color.Kind == TXc12Color::Auto) return;
   xml.Start(name);
   switch (color.Kind) {
@@ -29,7 +29,7 @@ void WriteColor(XmlWriter& xml, std::string_view name, const TXc12Color& color) 
   xml.CloseEmpty();
 }
 
-void WriteValue(XmlWriter& xml, std::string_view name, std::string_view value) {
+void WriteValue(TXmlWriter& xml, std::string_view name, std::string_view value) {
   xml.Start(name);
   xml.Attribute("val", value);
   xml.CloseEmpty();
@@ -37,7 +37,7 @@ void WriteValue(XmlWriter& xml, std::string_view name, std::string_view value) {
 
 }  // namespace
 
-void WriteFont(XmlWriter& xml, const TXc12Font& font) {
+void WriteFont(TXmlWriter& xml, const TXc12Font& font) {
   xml.Start("font");
   xml.CloseStart();
   auto flag = [&xml](std::string_view name) {
@@ -85,7 +85,7 @@ void WriteFont(XmlWriter& xml, const TXc12Font& font) {
   xml.End("font");
 }
 
-void WriteFill(XmlWriter& xml, const TXc12Fill& fill) {
+void WriteFill(TXmlWriter& xml, const TXc12Fill& fill) {
   xml.Start("fill");
   xml.CloseStart();
   xml.Start("patternFill");
@@ -101,7 +101,7 @@ void WriteFill(XmlWriter& xml, const TXc12Fill& fill) {
   xml.End("fill");
 }
 
-static void WriteBorderSide(XmlWriter& xml, std::string_view name, const TXc12BorderSide& side) {
+static void WriteBorderSide(TXmlWriter& xml, std::string_view name, const TXc12BorderSide& side) {
   if (side.Style.empty()) return;
   xml.Start(name);
   xml.Attribute("style", side.Style);
@@ -114,7 +114,7 @@ static void WriteBorderSide(XmlWriter& xml, std::string_view name, const TXc12Bo
   xml.End(name);
 }
 
-void WriteBorder(XmlWriter& xml, const TXc12Border& border) {
+void WriteBorder(TXmlWriter& xml, const TXc12Border& border) {
   xml.Start("border");
   if (border.DiagonalUp) xml.Attribute("diagonalUp", 1);
   if (border.DiagonalDown) xml.Attribute("diagonalDown", 1);
@@ -133,7 +133,7 @@ void WriteBorder(XmlWriter& xml, const TXc12Border& border) {
   xml.End("border");
 }
 
-void WriteXF(XmlWriter& xml, const TXc12XF& xf, bool cellFormat) {
+void WriteXF(TXmlWriter& xml, const TXc12XF& xf, bool cellFormat) {
   xml.Start("xf");
   xml.Attribute("numFmtId", xf.NumFmtId);
   xml.Attribute("fontId", xf.FontId);
@@ -169,7 +169,7 @@ void WriteXF(XmlWriter& xml, const TXc12XF& xf, bool cellFormat) {
 namespace {
 
 template <class T, class F>
-void WriteList(XmlWriter& xml, std::string_view name, const std::vector<T>& items, F&& each) {
+void WriteList(TXmlWriter& xml, std::string_view name, const std::vector<T>& items, F&& each) {
   xml.Start(name);
   xml.Attribute("count", static_cast<int64_t>(items.size()));
   if (items.empty()) {
@@ -183,7 +183,7 @@ void WriteList(XmlWriter& xml, std::string_view name, const std::vector<T>& item
 
 }  // namespace
 
-void WriteStyles(XmlWriter& xml, const TXc12DataStyleSheet& styles) {
+void WriteStyles(TXmlWriter& xml, const TXc12DataStyleSheet& styles) {
   xml.Declaration();
   xml.Start("styleSheet");
   xml.Attribute("xmlns", ooxml::kNsMain);

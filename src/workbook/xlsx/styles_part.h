@@ -7,12 +7,12 @@
 
 namespace workbook {
 
-void WriteStyles(XmlWriter& xml, const TXc12DataStyleSheet& styles);
+void WriteStyles(TXmlWriter& xml, const TXc12DataStyleSheet& styles);
 
 // One entry of a style list, for a writer that appends to a kept styles part.
-void WriteFont(XmlWriter& xml, const TXc12Font& font);
-void WriteFill(XmlWriter& xml, const TXc12Fill& fill);
-void WriteBorder(XmlWriter& xml, const TXc12Border& border);
-void WriteXF(XmlWriter& xml, const TXc12XF& xf, bool cellFormat);
+void WriteFont(TXmlWriter& xml, const TXc12Font& font);
+void WriteFill(TXmlWriter& xml, const TXc12Fill& fill);
+void WriteBorder(TXmlWriter& xml, const TXc12Border& border);
+void WriteXF(TXmlWriter& xml, const TXc12XF& xf, bool cellFormat);
 
 }  // namespace workbook

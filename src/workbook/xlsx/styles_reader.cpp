@@ -222,7 +222,7 @@ class TStylesHandler : public TXmlHandler {
 
 }  // namespace
 
-void ReadStyles(const ZipReader& zip, const TZipEntry& entry, TXc12DataStyleSheet& styles) {
+void ReadStyles(const TZipReader& zip, const TZipEntry& entry, TXc12DataStyleSheet& styles) {
   TStylesHandler handler(styles);
   ParseXmlEntry(zip, entry, handler);
   handler.Apply();

@@ -10,9 +10,9 @@
 namespace workbook {
 
 class TXc12DataStyleSheet;
-class ZipReader;
+class TZipReader;
 struct TZipEntry;
 
-void ReadStyles(const ZipReader& zip, const TZipEntry& entry, TXc12DataStyleSheet& styles);
+void ReadStyles(const TZipReader& zip, const TZipEntry& entry, TXc12DataStyleSheet& styles);
 
 }  // namespace workbook

@@ -291,7 +291,7 @@ const std::string_view kDefaultThemeText =
     "\t<a:extraClrSchemeLst/>\r"
     "</a:theme>";
 
-void WriteTheme(XmlWriter& xml) {
+void WriteTheme(TXmlWriter& xml) {
   xml.Raw(kDefaultThemeText);
 }
 

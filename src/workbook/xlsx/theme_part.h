@@ -9,6 +9,6 @@ namespace workbook {
 
 extern const std::string_view kDefaultThemeText;
 
-void WriteTheme(XmlWriter& xml);
+void WriteTheme(TXmlWriter& xml);
 
 }  // namespace workbook

@@ -8,7 +8,7 @@
 namespace workbook {
 namespace {
 
-void WriteView(XmlWriter& xml, const TXLSWorkbookView& view) {
+void WriteView(TXmlWriter& xml, const TXLSWorkbookView& view) {
   xml.Start("workbookView");
   xml.Attribute("xWindow", view.XWindow);
   xml.Attribute("yWindow", view.YWindow);
@@ -22,7 +22,7 @@ void WriteView(XmlWriter& xml, const TXLSWorkbookView& view) {
 
 // The hidden name of each sheet's autofilter range, as spreadsheet programs
 // keep it: _xlnm._FilterDatabase local to the sheet.
-void WriteFilterNames(XmlWriter& xml, const TXLSWorkbook& workbook) {
+void WriteFilterNames(TXmlWriter& xml, const TXLSWorkbook& workbook) {
   bool any = false;
   for (int i = 0; i < workbook.SheetCount(); ++i) {
     const TXLSWorksheet& sheet = workbook.Sheet(i);
@@ -63,7 +63,7 @@ void WriteFilterNames(XmlWriter& xml, const TXLSWorkbook& workbook) {
 
 }  // namespace
 
-void WriteWorkbookPart(XmlWriter& xml, const TXLSWorkbook& workbook,
+void WriteWorkbookPart(TXmlWriter& xml, const TXLSWorkbook& workbook,
                        const std::vector<std::string>& sheetRelationshipIds) {
   const TXLSWorkbookSettings& settings = workbook.Settings();
   xml.Declaration();

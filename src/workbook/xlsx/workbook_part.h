@@ -11,7 +11,7 @@
 
 namespace workbook {
 
-void WriteWorkbookPart(XmlWriter& xml, const TXLSWorkbook& workbook,
+void WriteWorkbookPart(TXmlWriter& xml, const TXLSWorkbook& workbook,
                        const std::vector<std::string>& sheetRelationshipIds);
 
 }  // namespace workbook

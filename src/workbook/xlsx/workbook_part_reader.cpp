@@ -26,7 +26,7 @@ class TWorkbookHandler : public TXmlHandler {
     ++FDepth;
     if (FDepth == 1) {
       if (local != "workbook" || !ooxml::IsSpreadsheetNamespace(ns))
-        throw WorkbookError("The file is not an Excel workbook");
+        throw TWorkbookError("The file is not an Excel workbook");
       return;
     }
     if (!ooxml::IsSpreadsheetNamespace(ns)) return;
@@ -73,7 +73,7 @@ class TWorkbookHandler : public TXmlHandler {
 
 }  // namespace
 
-TWorkbookPartContent ReadWorkbookPart(const ZipReader& zip, const TZipEntry& entry) {
+TWorkbookPartContent ReadWorkbookPart(const TZipReader& zip, const TZipEntry& entry) {
   TWorkbookPartContent content;
   TWorkbookHandler handler(content);
   ParseXmlEntry(zip, entry, handler);

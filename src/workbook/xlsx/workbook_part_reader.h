@@ -9,7 +9,7 @@
 
 namespace workbook {
 
-class ZipReader;
+class TZipReader;
 struct TZipEntry;
 
 struct TWorkbookPartSheet {
@@ -26,7 +26,7 @@ struct TWorkbookPartContent {
 };
 
 // A part whose root is not a SpreadsheetML workbook raises
-// WorkbookError("The file is not an Excel workbook").
-TWorkbookPartContent ReadWorkbookPart(const ZipReader& zip, const TZipEntry& entry);
+// TWorkbookError("The file is not an Excel workbook").
+TWorkbookPartContent ReadWorkbookPart(const TZipReader& zip, const TZipEntry& entry);
 
 }  // namespace workbook

@@ -168,11 +168,11 @@ class TWorksheetHandler : public TXmlHandler {
     const char* r = a.Find("r");
     if (r) {
       if (!ooxml::ParseInteger(r, 1, ooxml::kMaxRows, number))
-        throw WorkbookError("Invalid row number in worksheet");
+        throw TWorkbookError("Invalid row number in worksheet");
       FRow = static_cast<int>(number - 1);
     } else {
       ++FRow;
-      if (FRow >= ooxml::kMaxRows) throw WorkbookError("Invalid row number in worksheet");
+      if (FRow >= ooxml::kMaxRows) throw TWorkbookError("Invalid row number in worksheet");
     }
     FInRow = true;
     FCol = -1;
@@ -199,13 +199,13 @@ class TWorksheetHandler : public TXmlHandler {
     if (r) {
       int col, row;
       if (!ooxml::ParseCellReference(r, col, row))
-        throw WorkbookError("Invalid cell reference in worksheet");
+        throw TWorkbookError("Invalid cell reference in worksheet");
       FCol = col;
       // A reference naming another row than its row element is taken as given.
       FCellRow = row;
     } else {
       ++FCol;
-      if (FCol >= ooxml::kMaxColumns) throw WorkbookError("Invalid cell reference in worksheet");
+      if (FCol >= ooxml::kMaxColumns) throw TWorkbookError("Invalid cell reference in worksheet");
       FCellRow = FRow;
     }
     FInCell = true;
@@ -245,7 +245,7 @@ class TWorksheetHandler : public TXmlHandler {
         int64_t index;
         if (!ooxml::ParseInteger(FValue, 0, 0xFFFFFFFF, index) ||
             !FCells.SharedText(col, row, static_cast<uint32_t>(index), FFormat))
-          throw WorkbookError("Invalid shared string index in worksheet");
+          throw TWorkbookError("Invalid shared string index in worksheet");
         return;
       }
       case TCellType::FormulaText:
@@ -297,7 +297,7 @@ class TWorksheetHandler : public TXmlHandler {
 
 }  // namespace
 
-void ReadWorksheet(const ZipReader& zip, const TZipEntry& entry, TXLSWorksheet& sheet,
+void ReadWorksheet(const TZipReader& zip, const TZipEntry& entry, TXLSWorksheet& sheet,
                    const TWorksheetReadContext& context) {
   TWorksheetHandler handler(sheet, context);
   ParseXmlEntry(zip, entry, handler);

@@ -6,14 +6,14 @@
 // errors, ISO dates (as serial numbers) and formulas as their cached result.
 // Cells and rows without a reference follow the previous one. A reference
 // beyond the sheet limits (16384 columns, 1048576 rows) or an index into the
-// shared-string table that it does not hold raises WorkbookError; cell
+// shared-string table that it does not hold raises TWorkbookError; cell
 // format indexes outside the style sheet are dropped. The declared dimension
 // is ignored: the model computes its own.
 namespace workbook {
 
 class TXLSWorksheet;
 class TXc12DataSST;
-class ZipReader;
+class TZipReader;
 struct TZipEntry;
 
 struct TWorksheetReadContext {
@@ -22,7 +22,7 @@ struct TWorksheetReadContext {
   bool Date1904 = false;
 };
 
-void ReadWorksheet(const ZipReader& zip, const TZipEntry& entry, TXLSWorksheet& sheet,
+void ReadWorksheet(const TZipReader& zip, const TZipEntry& entry, TXLSWorksheet& sheet,
                    const TWorksheetReadContext& context);
 
 }  // namespace workbook

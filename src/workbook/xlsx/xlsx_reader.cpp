@@ -28,9 +28,10 @@ const TOpcRelationship* FindRelationship(const std::vector<TOpcRelationship>& li
 std::string FindWorkbookPart(const TOpcReader& opc) {
   const auto package = opc.Relationships("");
   const TOpcRelationship* office = FindRelationship(package, "officeDocument");
-  if (!office || !opc.FindPart(office->Target)) throw WorkbookError("Can not find workbook in OPC");
+  if (!office || !opc.FindPart(office->Target))
+    throw TWorkbookError("Can not find workbook in OPC");
   if (!ooxml::IsSpreadsheetWorkbookType(opc.ContentType(office->Target)))
-    throw WorkbookError("The file is not an Excel workbook");
+    throw TWorkbookError("The file is not an Excel workbook");
   return office->Target;
 }
 
@@ -45,7 +46,7 @@ void ReadDocumentProperties(const TOpcReader& opc, TXLSDocumentProperties& prope
 
 // Fills workbook from the package and returns the workbook part's name; the
 // relationship ids of the worksheets read go to sheetIds, in sheet order.
-std::string ReadPackage(TXLSWorkbook& workbook, const ZipReader& zip,
+std::string ReadPackage(TXLSWorkbook& workbook, const TZipReader& zip,
                         std::vector<std::string>& sheetIds) {
   workbook.Clear();
   const TOpcReader opc(zip);
@@ -71,7 +72,7 @@ std::string ReadPackage(TXLSWorkbook& workbook, const ZipReader& zip,
     const TOpcRelationship* r = found == byId.end() ? nullptr : found->second;
     if (r && !ooxml::IsRelationshipType(r->Type, "worksheet")) continue;
     const TZipEntry* entry = r ? opc.FindPart(r->Target) : nullptr;
-    if (!entry) throw WorkbookError("Can not find worksheet in OPC");
+    if (!entry) throw TWorkbookError("Can not find worksheet in OPC");
     TXLSWorksheet& target = workbook.AddSheet(sheet.Name);
     target.State = sheet.State;
     ReadWorksheet(zip, *entry, target, context);
@@ -93,7 +94,7 @@ std::string ReadPackage(TXLSWorkbook& workbook, const ZipReader& zip,
 }  // namespace
 
 void ReadXlsxFile(TXLSWorkbook& workbook, const std::string& path) {
-  ZipReader zip = ZipReader::OpenFile(path);
+  TZipReader zip = TZipReader::OpenFile(path);
   std::vector<std::string> sheetIds;
   const std::string workbookPart = ReadPackage(workbook, zip, sheetIds);
   // A workbook with no worksheet got one of its own, which has no part.
@@ -102,7 +103,7 @@ void ReadXlsxFile(TXLSWorkbook& workbook, const std::string& path) {
 }
 
 void ReadXlsxBytes(TXLSWorkbook& workbook, std::span<const uint8_t> bytes) {
-  const ZipReader zip(bytes);
+  const TZipReader zip(bytes);
   std::vector<std::string> sheetIds;
   ReadPackage(workbook, zip, sheetIds);
 }

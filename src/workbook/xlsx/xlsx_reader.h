@@ -13,7 +13,7 @@
 // A worksheet whose part is missing raises "Can not find worksheet in OPC".
 // Without any worksheet the workbook gets one empty sheet "Sheet1".
 //
-// Every failure raises WorkbookError: ZIP errors ("File is not a valid ZIP
+// Every failure raises TWorkbookError: ZIP errors ("File is not a valid ZIP
 // file", "Can not find file <name> in ZIP", ...), malformed XML (naming the
 // part), and the messages above.
 #include <cstdint>

@@ -8,7 +8,7 @@ namespace workbook {
 
 class TXLSWorkbook;
 class TXlsxSheetSpool;
-class ZipWriter;
+class TZipWriter;
 
 class TXLSWriteXLSX {
  public:
@@ -20,7 +20,7 @@ class TXLSWriteXLSX {
   // that replaces path only when complete.
   void WriteFile(const std::string& path);
   // Writes the parts of the package, in package order, into zip.
-  void WritePackage(ZipWriter& zip);
+  void WritePackage(TZipWriter& zip);
 
  private:
   const TXLSWorkbook& FWorkbook;

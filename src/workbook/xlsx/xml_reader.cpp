@@ -82,7 +82,7 @@ struct TXmlReader::TCallbacks {
   static void Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     TXmlReader& self = Self(data);
     Guard(self, [&] {
-      throw WorkbookError("Invalid XML in " + self.FPartName + ": document type declaration");
+      throw TWorkbookError("Invalid XML in " + self.FPartName + ": document type declaration");
     });
   }
 };
@@ -90,7 +90,7 @@ struct TXmlReader::TCallbacks {
 TXmlReader::TXmlReader(TXmlHandler& handler, std::string partName)
     : FHandler(handler), FPartName(std::move(partName)) {
   XML_Parser parser = XML_ParserCreateNS(nullptr, kSeparator);
-  if (!parser) throw WorkbookError("Can not create XML parser");
+  if (!parser) throw TWorkbookError("Can not create XML parser");
   FParser = parser;
   XML_SetUserData(parser, this);
   XML_SetElementHandler(parser, TCallbacks::Start, TCallbacks::End);
@@ -112,9 +112,9 @@ void TXmlReader::Parse(const char* data, size_t size, bool last) {
     const XML_Status status = XML_Parse(parser, data, slice, final);
     if (FError) std::rethrow_exception(FError);
     if (status != XML_STATUS_OK)
-      throw WorkbookError("Invalid XML in " + FPartName + ": " +
-                          XML_ErrorString(XML_GetErrorCode(parser)) + " at line " +
-                          std::to_string(XML_GetCurrentLineNumber(parser)));
+      throw TWorkbookError("Invalid XML in " + FPartName + ": " +
+                           XML_ErrorString(XML_GetErrorCode(parser)) + " at line " +
+                           std::to_string(XML_GetCurrentLineNumber(parser)));
     data += slice;
     size -= static_cast<size_t>(slice);
   } while (size > 0);
@@ -128,7 +128,7 @@ void TXmlReader::Finish() {
   Parse("", 0, true);
 }
 
-void ParseXmlEntry(const ZipReader& zip, const TZipEntry& entry, TXmlHandler& handler) {
+void ParseXmlEntry(const TZipReader& zip, const TZipEntry& entry, TXmlHandler& handler) {
   TXmlReader reader(handler, entry.Name);
   zip.Stream(entry, [&reader](const uint8_t* data, size_t size) {
     reader.Feed(reinterpret_cast<const char*>(data), size);

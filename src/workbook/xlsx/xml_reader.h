@@ -6,7 +6,7 @@
 //
 // A document type declaration is refused: package parts may not carry one,
 // and refusing it keeps entity expansion out entirely. Malformed XML and any
-// error a handler raises end the parse with WorkbookError; for malformed XML
+// error a handler raises end the parse with TWorkbookError; for malformed XML
 // the message names the part and the line.
 #include <cstddef>
 #include <exception>
@@ -15,7 +15,7 @@
 
 namespace workbook {
 
-class ZipReader;
+class TZipReader;
 struct TZipEntry;
 
 // The attributes of one start tag.
@@ -63,6 +63,6 @@ class TXmlReader {
 };
 
 // Parses the whole entry through handler, inflating it piece by piece.
-void ParseXmlEntry(const ZipReader& zip, const TZipEntry& entry, TXmlHandler& handler);
+void ParseXmlEntry(const TZipReader& zip, const TZipEntry& entry, TXmlHandler& handler);
 
 }  // namespace workbook

@@ -64,7 +64,7 @@ struct TScan {
   static void Doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     TScan& self = *static_cast<TScan*>(data);
     self.Guard([&] {
-      throw WorkbookError("Invalid XML in " + self.PartName + ": document type declaration");
+      throw TWorkbookError("Invalid XML in " + self.PartName + ": document type declaration");
     });
   }
 };
@@ -74,7 +74,7 @@ struct TScan {
 void ScanXmlSpans(std::string_view text, const std::string& partName, TXmlSpanHandler& handler) {
   TScan scan{nullptr, handler, partName, {}, nullptr};
   XML_Parser parser = XML_ParserCreateNS(nullptr, kSeparator);
-  if (!parser) throw WorkbookError("Can not create XML parser");
+  if (!parser) throw TWorkbookError("Can not create XML parser");
   scan.Parser = parser;
   XML_SetUserData(parser, &scan);
   XML_SetElementHandler(parser, TScan::Start, TScan::End);
@@ -91,7 +91,7 @@ void ScanXmlSpans(std::string_view text, const std::string& partName, TXmlSpanHa
                                     " at line " + std::to_string(XML_GetCurrentLineNumber(parser));
   XML_ParserFree(parser);
   if (scan.Error) std::rethrow_exception(scan.Error);
-  if (status != XML_STATUS_OK) throw WorkbookError("Invalid XML in " + partName + ": " + message);
+  if (status != XML_STATUS_OK) throw TWorkbookError("Invalid XML in " + partName + ": " + message);
 }
 
 std::string ElementPrefix(std::string_view text, const TXmlSpan& span) {
@@ -188,7 +188,7 @@ std::string TTextSplices::Apply(std::string_view original) const {
   out.reserve(original.size() + 256);
   size_t at = 0;
   for (const TSplice* s : order) {
-    if (s->Begin < at) throw WorkbookError("Overlapping changes of one XML part");
+    if (s->Begin < at) throw TWorkbookError("Overlapping changes of one XML part");
     out.append(original.substr(at, s->Begin - at));
     out += s->Text;
     at = s->End;

@@ -36,7 +36,7 @@ class TXmlSpanHandler {
   virtual void ElementEnd(const TXmlSpan& span) = 0;
 };
 
-// Malformed XML raises WorkbookError naming partName.
+// Malformed XML raises TWorkbookError naming partName.
 void ScanXmlSpans(std::string_view text, const std::string& partName, TXmlSpanHandler& handler);
 
 // The prefix ("x:" or "") an element's start tag was written with.
@@ -55,11 +55,11 @@ size_t EndTagBegin(std::string_view text, const TXmlSpan& span);
 // each "<" starts a tag.
 std::string WithPrefix(std::string text, const std::string& prefix);
 
-// Collects what an XmlWriter produces into a text.
+// Collects what an TXmlWriter produces into a text.
 template <class F>
 std::string XmlText(F&& write) {
   std::string out;
-  XmlWriter xml([&out](const char* data, size_t size) { out.append(data, size); });
+  TXmlWriter xml([&out](const char* data, size_t size) { out.append(data, size); });
   write(xml);
   xml.Flush();
   return out;

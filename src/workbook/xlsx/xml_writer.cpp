@@ -118,48 +118,48 @@ size_t EscapeUtf16(const Unit& unitAt, size_t length, bool attribute, char*& p) 
 
 }  // namespace
 
-XmlWriter::XmlWriter(Sink sink) : FSink(std::move(sink)), FBuffer(kBufferSize) {}
+TXmlWriter::TXmlWriter(Sink sink) : FSink(std::move(sink)), FBuffer(kBufferSize) {}
 
-void XmlWriter::Grow(size_t n) {
+void TXmlWriter::Grow(size_t n) {
   Flush();
   if (FBuffer.size() < n) FBuffer.resize(n);
 }
 
-void XmlWriter::Flush() {
+void TXmlWriter::Flush() {
   if (FUsed == 0) return;
   FSink(FBuffer.data(), FUsed);
   FFlushed += FUsed;
   FUsed = 0;
 }
 
-void XmlWriter::Declaration() {
+void TXmlWriter::Declaration() {
   Put("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r");
 }
 
-void XmlWriter::Raw(std::string_view text) {
+void TXmlWriter::Raw(std::string_view text) {
   Put(text);
 }
 
-void XmlWriter::Start(std::string_view name) {
+void TXmlWriter::Start(std::string_view name) {
   FTagStart = BytesWritten();
   FAttributes = 0;
   Put('<');
   Put(name);
 }
 
-void XmlWriter::OpenAttribute(std::string_view name) {
+void TXmlWriter::OpenAttribute(std::string_view name) {
   if (FAttributes++ == 0) Put(' ');
   Put(name);
   Put("=\"");
 }
 
-void XmlWriter::Attribute(std::string_view name, std::string_view utf8Value) {
+void TXmlWriter::Attribute(std::string_view name, std::string_view utf8Value) {
   OpenAttribute(name);
   EscapeUtf8(utf8Value, true);
   Put("\" ");
 }
 
-void XmlWriter::Attribute(std::string_view name, std::u16string_view value) {
+void TXmlWriter::Attribute(std::string_view name, std::u16string_view value) {
   OpenAttribute(name);
   size_t done = 0;
   while (done < value.size()) {
@@ -177,7 +177,7 @@ void XmlWriter::Attribute(std::string_view name, std::u16string_view value) {
   Put("\" ");
 }
 
-void XmlWriter::Attribute(std::string_view name, int64_t value) {
+void TXmlWriter::Attribute(std::string_view name, int64_t value) {
   OpenAttribute(name);
   char* p = Reserve(kNumberTextMax + 2);
   p = FormatInteger(value, p);
@@ -186,7 +186,7 @@ void XmlWriter::Attribute(std::string_view name, int64_t value) {
   Commit(p);
 }
 
-void XmlWriter::AttributeNumber(std::string_view name, double value) {
+void TXmlWriter::AttributeNumber(std::string_view name, double value) {
   OpenAttribute(name);
   char* p = Reserve(kNumberTextMax + 2);
   p = FormatNumber(value, p);
@@ -195,32 +195,32 @@ void XmlWriter::AttributeNumber(std::string_view name, double value) {
   Commit(p);
 }
 
-void XmlWriter::AttributeRaw(std::string_view name, std::string_view value) {
+void TXmlWriter::AttributeRaw(std::string_view name, std::string_view value) {
   OpenAttribute(name);
   Put(value);
   Put("\" ");
 }
 
-void XmlWriter::CheckStartTag() {
-  if (BytesWritten() - FTagStart > kMaxStartTag) throw WorkbookError("Write XML buffer owerflow");
+void TXmlWriter::CheckStartTag() {
+  if (BytesWritten() - FTagStart > kMaxStartTag) throw TWorkbookError("Write XML buffer owerflow");
 }
 
-void XmlWriter::CloseStart() {
+void TXmlWriter::CloseStart() {
   CheckStartTag();
   Put(">\r");
 }
 
-void XmlWriter::CloseStartInline() {
+void TXmlWriter::CloseStartInline() {
   CheckStartTag();
   Put('>');
 }
 
-void XmlWriter::CloseEmpty() {
+void TXmlWriter::CloseEmpty() {
   CheckStartTag();
   Put("/>\r");
 }
 
-void XmlWriter::End(std::string_view name) {
+void TXmlWriter::End(std::string_view name) {
   char* p = Reserve(name.size() + 4);
   *p++ = '<';
   *p++ = '/';
@@ -231,32 +231,32 @@ void XmlWriter::End(std::string_view name) {
   Commit(p);
 }
 
-void XmlWriter::TextElement(std::string_view name, std::u16string_view text) {
+void TXmlWriter::TextElement(std::string_view name, std::u16string_view text) {
   Start(name);
   CloseStartInline();
   Text(text);
   End(name);
 }
 
-void XmlWriter::TextElement(std::string_view name, std::string_view utf8Text) {
+void TXmlWriter::TextElement(std::string_view name, std::string_view utf8Text) {
   Start(name);
   CloseStartInline();
   Text(utf8Text);
   End(name);
 }
 
-void XmlWriter::TextElementRaw(std::string_view name, std::string_view text) {
+void TXmlWriter::TextElementRaw(std::string_view name, std::string_view text) {
   Start(name);
   CloseStartInline();
   Put(text);
   End(name);
 }
 
-void XmlWriter::Text(std::u16string_view text) {
+void TXmlWriter::Text(std::u16string_view text) {
   TextUtf16(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
-void XmlWriter::TextUtf16(const uint8_t* data, size_t length) {
+void TXmlWriter::TextUtf16(const uint8_t* data, size_t length) {
   size_t done = 0;
   while (done < length) {
     size_t n = std::min(kChunk, length - done);
@@ -273,7 +273,7 @@ void XmlWriter::TextUtf16(const uint8_t* data, size_t length) {
   }
 }
 
-void XmlWriter::TextLatin1(const uint8_t* data, size_t length) {
+void TXmlWriter::TextLatin1(const uint8_t* data, size_t length) {
   size_t done = 0;
   while (done < length) {
     const size_t n = std::min(kChunk, length - done);
@@ -295,11 +295,11 @@ void XmlWriter::TextLatin1(const uint8_t* data, size_t length) {
   }
 }
 
-void XmlWriter::Text(std::string_view utf8Text) {
+void TXmlWriter::Text(std::string_view utf8Text) {
   EscapeUtf8(utf8Text, false);
 }
 
-void XmlWriter::EscapeUtf8(std::string_view utf8Text, bool attribute) {
+void TXmlWriter::EscapeUtf8(std::string_view utf8Text, bool attribute) {
   size_t done = 0;
   while (done < utf8Text.size()) {
     const size_t n = std::min(kChunk, utf8Text.size() - done);

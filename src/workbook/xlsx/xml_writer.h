@@ -24,15 +24,15 @@
 
 namespace workbook {
 
-class XmlWriter {
+class TXmlWriter {
  public:
   using Sink = std::function<void(const char* data, size_t size)>;
   static constexpr size_t kMaxStartTag = 32767;
 
-  explicit XmlWriter(Sink sink);
-  ~XmlWriter() = default;
-  XmlWriter(const XmlWriter&) = delete;
-  XmlWriter& operator=(const XmlWriter&) = delete;
+  explicit TXmlWriter(Sink sink);
+  ~TXmlWriter() = default;
+  TXmlWriter(const TXmlWriter&) = delete;
+  TXmlWriter& operator=(const TXmlWriter&) = delete;
 
   void Declaration();
   // Writes a fixed text as it is.

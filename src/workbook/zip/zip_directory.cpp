@@ -25,7 +25,7 @@ constexpr uint16_t kDescriptorFlag = 8;
 constexpr uint64_t kMaxMeasured = uint64_t(1) << 31;
 
 [[noreturn]] void Invalid() {
-  throw WorkbookError("File is not a valid ZIP file");
+  throw TWorkbookError("File is not a valid ZIP file");
 }
 
 // Bounds-checked view of the archive.

@@ -3,7 +3,7 @@
 // record is looked for backwards within the last 256 bytes of the archive;
 // when it is there the central directory is read, and any inconsistency in it
 // (an offset or size outside the archive, a bad signature, a local header
-// that does not match) raises WorkbookError("File is not a valid ZIP file").
+// that does not match) raises TWorkbookError("File is not a valid ZIP file").
 // When it is not there the list is rebuilt by walking the local headers from
 // the start; an entry that gives its sizes only in a data descriptor after
 // its data is measured by inflating it (deflated) or by finding the

@@ -22,66 +22,66 @@ std::string Lower(std::string_view name) {
 }
 
 [[noreturn]] void BadData(const TZipEntry& entry) {
-  throw WorkbookError("Bad data of file " + entry.Name + " in ZIP");
+  throw TWorkbookError("Bad data of file " + entry.Name + " in ZIP");
 }
 
 }  // namespace
 
-ZipReader::ZipReader(std::span<const uint8_t> archive)
+TZipReader::TZipReader(std::span<const uint8_t> archive)
     : FArchive(archive), FEntries(ReadZipDirectory(archive)) {
   BuildIndex();
 }
 
-ZipReader::ZipReader(TOwned, std::vector<uint8_t> owned)
+TZipReader::TZipReader(TOwned, std::vector<uint8_t> owned)
     : FOwned(std::move(owned)), FArchive(FOwned), FEntries(ReadZipDirectory(FArchive)) {
   BuildIndex();
 }
 
-void ZipReader::BuildIndex() {
+void TZipReader::BuildIndex() {
   FIndex.reserve(FEntries.size());
   for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(Lower(FEntries[i].Name), i);
 }
 
-ZipReader ZipReader::OpenFile(const std::string& path) {
+TZipReader TZipReader::OpenFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw WorkbookError("Can not open file \"" + path + "\"");
+  if (!in) throw TWorkbookError("Can not open file \"" + path + "\"");
   const std::streamoff size = in.tellg();
-  if (size < 0) throw WorkbookError("Can not read file \"" + path + "\"");
+  if (size < 0) throw TWorkbookError("Can not read file \"" + path + "\"");
   if (static_cast<uint64_t>(size) > kMaxFileSize)
-    throw WorkbookError("File \"" + path + "\" is too large");
+    throw TWorkbookError("File \"" + path + "\" is too large");
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-    throw WorkbookError("Can not read file \"" + path + "\"");
-  return ZipReader(TOwned{}, std::move(bytes));
+    throw TWorkbookError("Can not read file \"" + path + "\"");
+  return TZipReader(TOwned{}, std::move(bytes));
 }
 
-const TZipEntry* ZipReader::Find(std::string_view name) const {
+const TZipEntry* TZipReader::Find(std::string_view name) const {
   const auto it = FIndex.find(Lower(name));
   return it == FIndex.end() ? nullptr : &FEntries[it->second];
 }
 
-const TZipEntry& ZipReader::Get(std::string_view name) const {
+const TZipEntry& TZipReader::Get(std::string_view name) const {
   const TZipEntry* entry = Find(name);
-  if (!entry) throw WorkbookError("Can not find file " + std::string(name) + " in ZIP");
+  if (!entry) throw TWorkbookError("Can not find file " + std::string(name) + " in ZIP");
   return *entry;
 }
 
-void ZipReader::Stream(const TZipEntry& entry, const TByteSink& sink) const {
+void TZipReader::Stream(const TZipEntry& entry, const TByteSink& sink) const {
   if (entry.Encrypted())
-    throw WorkbookError("Can not read encrypted file " + entry.Name + " in ZIP");
+    throw TWorkbookError("Can not read encrypted file " + entry.Name + " in ZIP");
   const auto data = FArchive.subspan(entry.DataOffset, entry.CompressedSize);
   uint32_t crc = 0;
   if (entry.Method == 0) {
     if (entry.UncompressedSize != entry.CompressedSize) BadData(entry);
     crc = static_cast<uint32_t>(crc32_z(0, data.data(), data.size()));
-    if (crc != entry.Crc) throw WorkbookError("CRC error in file " + entry.Name + " in ZIP");
+    if (crc != entry.Crc) throw TWorkbookError("CRC error in file " + entry.Name + " in ZIP");
     if (!data.empty()) sink(data.data(), data.size());
     return;
   }
   if (entry.Method != 8)
-    throw WorkbookError("Unsupported compression method " + std::to_string(entry.Method) +
-                        " of file " + entry.Name + " in ZIP");
+    throw TWorkbookError("Unsupported compression method " + std::to_string(entry.Method) +
+                         " of file " + entry.Name + " in ZIP");
   if (entry.UncompressedSize > kMaxEntrySize ||
       entry.UncompressedSize > entry.CompressedSize * kMaxRatio + 1024)
     BadData(entry);
@@ -89,10 +89,10 @@ void ZipReader::Stream(const TZipEntry& entry, const TByteSink& sink) const {
   if (!InflateRaw(data, entry.UncompressedSize, sink, result) ||
       result.Produced != entry.UncompressedSize)
     BadData(entry);
-  if (result.Crc != entry.Crc) throw WorkbookError("CRC error in file " + entry.Name + " in ZIP");
+  if (result.Crc != entry.Crc) throw TWorkbookError("CRC error in file " + entry.Name + " in ZIP");
 }
 
-std::string ZipReader::Read(const TZipEntry& entry) const {
+std::string TZipReader::Read(const TZipEntry& entry) const {
   std::string out;
   // The declared size is only a hint until the data arrive; a large one
   // grows the buffer as they do.

@@ -8,7 +8,7 @@
 // which itself may not exceed 2 GiB nor what deflate can produce from the
 // entry's compressed bytes (about 1032 times their number), so a hostile
 // archive cannot make the reader allocate or work beyond what its bytes
-// justify. Every failure raises WorkbookError; names are matched without
+// justify. Every failure raises TWorkbookError; names are matched without
 // regard to ASCII letter case, as part names of a package are.
 #include <cstdint>
 #include <span>
@@ -22,20 +22,20 @@
 
 namespace workbook {
 
-class ZipReader {
+class TZipReader {
  public:
   static constexpr uint64_t kMaxEntrySize = uint64_t(1) << 31;
   static constexpr uint64_t kMaxFileSize = uint64_t(1) << 31;
 
   // Reads the directory of an archive that stays owned by the caller and
   // must outlive the reader. A broken directory raises
-  // WorkbookError("File is not a valid ZIP file").
-  explicit ZipReader(std::span<const uint8_t> archive);
+  // TWorkbookError("File is not a valid ZIP file").
+  explicit TZipReader(std::span<const uint8_t> archive);
   // Reads the whole file (at most kMaxFileSize bytes) and keeps it.
-  static ZipReader OpenFile(const std::string& path);
+  static TZipReader OpenFile(const std::string& path);
 
-  ZipReader(ZipReader&&) = default;
-  ZipReader& operator=(ZipReader&&) = default;
+  TZipReader(TZipReader&&) = default;
+  TZipReader& operator=(TZipReader&&) = default;
 
   const std::vector<TZipEntry>& Entries() const { return FEntries; }
   // The first entry with that name (ASCII letter case ignored), or nullptr.
@@ -56,7 +56,7 @@ class ZipReader {
 
  private:
   struct TOwned {};
-  ZipReader(TOwned, std::vector<uint8_t> owned);
+  TZipReader(TOwned, std::vector<uint8_t> owned);
 
   void BuildIndex();
 

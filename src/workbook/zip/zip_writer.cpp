@@ -40,7 +40,7 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 uint32_t Checked32(uint64_t v) {
-  if (v > kMax32) throw WorkbookError("Zip file larger than 4 GB");
+  if (v > kMax32) throw TWorkbookError("Zip file larger than 4 GB");
   return static_cast<uint32_t>(v);
 }
 
@@ -49,7 +49,7 @@ class TDeflater {
  public:
   TDeflater() {
     if (deflateInit2(&FStream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-      throw WorkbookError("Can not initialize deflate");
+      throw TWorkbookError("Can not initialize deflate");
   }
   ~TDeflater() { deflateEnd(&FStream); }
 
@@ -68,7 +68,7 @@ class TDeflater {
       FStream.avail_out = static_cast<uInt>(output.size() - used);
       const int result = deflate(&FStream, last ? Z_FINISH : Z_SYNC_FLUSH);
       used = output.size() - FStream.avail_out;
-      if (result == Z_STREAM_ERROR) throw WorkbookError("Deflate failed");
+      if (result == Z_STREAM_ERROR) throw TWorkbookError("Deflate failed");
       if (last ? result == Z_STREAM_END : (FStream.avail_in == 0 && FStream.avail_out > 0)) break;
       output.resize(output.size() * 2);
     }
@@ -81,7 +81,7 @@ class TDeflater {
 
 }  // namespace
 
-ZipWriter::ZipWriter(SafeFile& file, std::time_t time) : FFile(file) {
+TZipWriter::TZipWriter(TSafeFile& file, std::time_t time) : FFile(file) {
   std::tm local{};
   localtime_r(&time, &local);
   FDosTime = static_cast<uint16_t>(local.tm_hour << 11 | local.tm_min << 5 | local.tm_sec / 2);
@@ -92,7 +92,7 @@ ZipWriter::ZipWriter(SafeFile& file, std::time_t time) : FFile(file) {
   for (unsigned i = 0; i < helpers; ++i) FWorkers.emplace_back([this] { Work(); });
 }
 
-ZipWriter::~ZipWriter() {
+TZipWriter::~TZipWriter() {
   {
     std::lock_guard<std::mutex> lock(FMutex);
     FStop = true;
@@ -101,7 +101,7 @@ ZipWriter::~ZipWriter() {
   for (std::thread& worker : FWorkers) worker.join();
 }
 
-void ZipWriter::Work() {
+void TZipWriter::Work() {
   std::unique_ptr<TDeflater> deflater;
   std::vector<uint8_t> output;
   std::unique_lock<std::mutex> lock(FMutex);
@@ -152,7 +152,7 @@ void ZipWriter::Work() {
   }
 }
 
-void ZipWriter::Submit(bool last) {
+void TZipWriter::Submit(bool last) {
   std::unique_lock<std::mutex> lock(FMutex);
   // Keep a bounded number of pieces in flight.
   FChanged.wait(lock, [this] { return FSubmitted - FWritten <= FWorkers.size() || FError; });
@@ -168,21 +168,21 @@ void ZipWriter::Submit(bool last) {
   FChanged.notify_all();
 }
 
-void ZipWriter::WaitIdle() {
+void TZipWriter::WaitIdle() {
   std::unique_lock<std::mutex> lock(FMutex);
   FChanged.wait(lock, [this] { return FWritten == FSubmitted; });
   if (FError) std::rethrow_exception(FError);
 }
 
-void ZipWriter::WriteHeaderBytes(const std::vector<uint8_t>& bytes) {
+void TZipWriter::WriteHeaderBytes(const std::vector<uint8_t>& bytes) {
   FFile.Write(bytes.data(), bytes.size());
 }
 
-void ZipWriter::BeginEntry(const std::string& name) {
-  if (FInEntry) throw WorkbookError("Zip entry not closed");
-  if (FEntries.size() >= 0xFFFF) throw WorkbookError("Too many files in Zip");
+void TZipWriter::BeginEntry(const std::string& name) {
+  if (FInEntry) throw TWorkbookError("Zip entry not closed");
+  if (FEntries.size() >= 0xFFFF) throw TWorkbookError("Too many files in Zip");
   for (const TEntry& e : FEntries)
-    if (SameName(e.Name, name)) throw WorkbookError("Duplicate file \"" + name + "\" in Zip");
+    if (SameName(e.Name, name)) throw TWorkbookError("Duplicate file \"" + name + "\" in Zip");
   TEntry entry;
   entry.Name = name;
   entry.Offset = FFile.Position();
@@ -209,8 +209,8 @@ void ZipWriter::BeginEntry(const std::string& name) {
   FInEntry = true;
 }
 
-void ZipWriter::Write(const void* data, size_t size) {
-  if (!FInEntry) throw WorkbookError("Zip entry not open");
+void TZipWriter::Write(const void* data, size_t size) {
+  if (!FInEntry) throw TWorkbookError("Zip entry not open");
   const uint8_t* p = static_cast<const uint8_t*>(data);
   while (size > 0) {
     const size_t n = std::min(size, kPieceSize - std::min(kPieceSize, FPending.size()));
@@ -221,8 +221,8 @@ void ZipWriter::Write(const void* data, size_t size) {
   }
 }
 
-void ZipWriter::EndEntry(bool final) {
-  if (!FInEntry) throw WorkbookError("Zip entry not open");
+void TZipWriter::EndEntry(bool final) {
+  if (!FInEntry) throw TWorkbookError("Zip entry not open");
   FInEntry = false;
   const uint64_t start = FEntries.back().Offset + 30 + FEntries.back().Name.size();
   if (FEntries.back().Uncompressed == 0 && FPending.empty() && FSubmitted == FWritten) {
@@ -244,15 +244,15 @@ void ZipWriter::EndEntry(bool final) {
   FFile.WriteAt(entry.Offset + 8, fix.Data().data(), fix.Data().size());
 }
 
-ZipWriter::TEntryData ZipWriter::LastEntryData() const {
+TZipWriter::TEntryData TZipWriter::LastEntryData() const {
   if (FEntries.empty()) return {};
   const TEntry& e = FEntries.back();
   return {e.Offset + 30 + e.Name.size(), e.Compressed, e.Crc, e.Uncompressed};
 }
 
-void ZipWriter::WriteDeflated(const TEntryData& data,
-                              const std::function<void(uint64_t, uint8_t*, size_t)>& read) {
-  if (!FInEntry) throw WorkbookError("Zip entry not open");
+void TZipWriter::WriteDeflated(const TEntryData& data,
+                               const std::function<void(uint64_t, uint8_t*, size_t)>& read) {
+  if (!FInEntry) throw TWorkbookError("Zip entry not open");
   // What is pending ends with a sync flush, so the joined data follow it on a
   // byte boundary.
   if (!FPending.empty()) Submit(false);
@@ -270,14 +270,14 @@ void ZipWriter::WriteDeflated(const TEntryData& data,
   entry.Uncompressed += data.Uncompressed;
 }
 
-void ZipWriter::AddEntry(const std::string& name, std::string_view data) {
+void TZipWriter::AddEntry(const std::string& name, std::string_view data) {
   BeginEntry(name);
   Write(data);
   EndEntry();
 }
 
-void ZipWriter::CopyEntry(const std::string& name, uint16_t flags, uint16_t method, uint32_t crc,
-                          uint64_t uncompressedSize, const void* data, size_t size) {
+void TZipWriter::CopyEntry(const std::string& name, uint16_t flags, uint16_t method, uint32_t crc,
+                           uint64_t uncompressedSize, const void* data, size_t size) {
   // Only the UTF-8 name flag still holds: the copy has no data descriptor.
   constexpr uint16_t kUtf8Name = 0x0800;
   BeginEntry(name);
@@ -301,8 +301,8 @@ void ZipWriter::CopyEntry(const std::string& name, uint16_t flags, uint16_t meth
   FFile.WriteAt(entry.Offset + 6, fix.Data().data(), fix.Data().size());
 }
 
-void ZipWriter::Finish() {
-  if (FInEntry) throw WorkbookError("Zip entry not closed");
+void TZipWriter::Finish() {
+  if (FInEntry) throw TWorkbookError("Zip entry not closed");
   WaitIdle();
   const uint64_t start = FFile.Position();
   TLittleEndian d;

@@ -34,18 +34,18 @@
 
 namespace workbook {
 
-class SafeFile;
+class TSafeFile;
 
-class ZipWriter {
+class TZipWriter {
  public:
   // time: the modification time written for every entry (local time).
-  explicit ZipWriter(SafeFile& file, std::time_t time = std::time(nullptr));
-  ~ZipWriter();
-  ZipWriter(const ZipWriter&) = delete;
-  ZipWriter& operator=(const ZipWriter&) = delete;
+  explicit TZipWriter(TSafeFile& file, std::time_t time = std::time(nullptr));
+  ~TZipWriter();
+  TZipWriter(const TZipWriter&) = delete;
+  TZipWriter& operator=(const TZipWriter&) = delete;
 
   // A name the archive already holds (ignoring letter case) raises
-  // WorkbookError("Duplicate file "name" in Zip").
+  // TWorkbookError("Duplicate file "name" in Zip").
   void BeginEntry(const std::string& name);
   void Write(const void* data, size_t size);
   void Write(std::string_view data) { Write(data.data(), data.size()); }
@@ -93,7 +93,7 @@ class ZipWriter {
   void Work();
   void WriteHeaderBytes(const std::vector<uint8_t>& bytes);
 
-  SafeFile& FFile;
+  TSafeFile& FFile;
   uint16_t FDosTime = 0;
   uint16_t FDosDate = 0;
   bool FInEntry = false;

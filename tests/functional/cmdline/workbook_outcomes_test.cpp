@@ -307,7 +307,7 @@ TEST_F(WorkbookOutcomes, TwoRunsWritingOneWorkbookTakeTurns) {
   const QString book = Path("workbooks/shared.xlsx");
   ASSERT_TRUE(QDir().mkpath(Path("workbooks")));
   // The test holds the workbook's lock, so both runs are sure to meet it.
-  auto held = std::make_unique<workbook::TargetLock>(QFile::encodeName(book).toStdString());
+  auto held = std::make_unique<workbook::TTargetLock>(QFile::encodeName(book).toStdString());
   // A temporary file of a run killed while it wrote this workbook.
   const QString leftover = Path("workbooks/.shared.xlsx.~tarvelo-Ab12Cd.tmp");
   WriteText(leftover, QStringLiteral("half a workbook"));

@@ -347,7 +347,7 @@ TEST_P(ExistingXls, AFileThatCannotBeReadFailsWithTheReadersMessageAndStaysUntou
     std::string expected;
     try {
       ReadWorkbookFile(book);
-    } catch (const workbook::WorkbookError& error) {
+    } catch (const workbook::TWorkbookError& error) {
       expected = error.what();
     }
     ASSERT_FALSE(expected.empty());

@@ -71,7 +71,7 @@ struct TPart {
 };
 
 std::map<std::string, TPart> Parts(const QString& file) {
-  const workbook::ZipReader zip = workbook::ZipReader::OpenFile(Path(file));
+  const workbook::TZipReader zip = workbook::TZipReader::OpenFile(Path(file));
   std::map<std::string, TPart> parts;
   for (const workbook::TZipEntry& entry : zip.Entries()) {
     const auto raw = zip.Raw(entry);

@@ -103,8 +103,8 @@ QStringList SheetNamesOf(const QJsonObject& peer, const QString& kind) {
 // Parts of an xlsx package by name: their contents, and the bytes they are
 // stored as.
 std::map<std::string, std::pair<std::string, std::string>> PackageParts(const QString& file) {
-  const workbook::ZipReader zip =
-      workbook::ZipReader::OpenFile(QFile::encodeName(file).toStdString());
+  const workbook::TZipReader zip =
+      workbook::TZipReader::OpenFile(QFile::encodeName(file).toStdString());
   std::map<std::string, std::pair<std::string, std::string>> parts;
   for (const workbook::TZipEntry& entry : zip.Entries()) {
     const auto raw = zip.Raw(entry);
@@ -147,7 +147,7 @@ std::string ReadError(const QString& file) {
   book.SetFilename(QFile::encodeName(file).toStdString());
   try {
     ReadWorkbookFile(book);
-  } catch (const workbook::WorkbookError& error) {
+  } catch (const workbook::TWorkbookError& error) {
     return error.what();
   }
   return {};

@@ -1,6 +1,6 @@
 // Compound files: what we write is read back by our reader and by xlrd's
 // independent reader; the sibling trees obey the red-black rules; hostile
-// input ends in WorkbookError.
+// input ends in TWorkbookError.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -236,10 +236,10 @@ TEST(CompoundFileWriter, SiblingTreesAreValidRedBlackTrees) {
 TEST(CompoundFileWriter, RefusesNamesTheFormatCannotHold) {
   TCompoundEntry root = TCompoundEntry::MakeStorage(u"R");
   root.Children.push_back(TCompoundEntry::MakeStream(std::u16string(32, u'x'), {}));
-  EXPECT_THROW(BuildCompoundFile(root), WorkbookError);
+  EXPECT_THROW(BuildCompoundFile(root), TWorkbookError);
   root.Children = {TCompoundEntry::MakeStream(u"Book", {}),
                    TCompoundEntry::MakeStream(u"BOOK", {})};
-  EXPECT_THROW(BuildCompoundFile(root), WorkbookError);
+  EXPECT_THROW(BuildCompoundFile(root), TWorkbookError);
 }
 
 TEST(CompoundFileWriter, ReplacesTheTargetAndLeavesNoTemporaryFile) {
@@ -256,7 +256,7 @@ TEST(CompoundFileWriter, ReplacesTheTargetAndLeavesNoTemporaryFile) {
   try {
     WriteCompoundFile(missing.string(), Sample("nested"));
     FAIL() << "writing into a missing folder must fail";
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     EXPECT_NE(std::string(e.what()).find("out.xls"), std::string::npos) << e.what();
   }
 }
@@ -268,7 +268,7 @@ namespace {
 std::string ReadError(const std::vector<uint8_t>& bytes) {
   try {
     ReadCompoundFile(bytes);
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     return e.what();
   }
   return "";
@@ -374,7 +374,7 @@ TEST(CompoundFileReader, ReadsTheStreamsOfRealWorkbooks) {
 
 TEST(CompoundFileReader, DamagedFilesNeverCrash) {
   // Byte flips at random places of a small file: each read either succeeds or
-  // raises WorkbookError; anything else (a crash, another exception) fails.
+  // raises TWorkbookError; anything else (a crash, another exception) fails.
   const auto good = BuildCompoundFile(Sample("nested"));
   std::mt19937 rng(20240611);
   int failures = 0;
@@ -389,7 +389,7 @@ TEST(CompoundFileReader, DamagedFilesNeverCrash) {
     if (rng() % 10 == 0) f.resize(rng() % f.size());
     try {
       ReadCompoundFile(f);
-    } catch (const WorkbookError&) {
+    } catch (const TWorkbookError&) {
       ++failures;
     }
   }

@@ -118,7 +118,7 @@ TEST(NativeExcelObject, ReaderChosenByContentNotByNameCase) {
 std::string OpenError(TNativeExcelObject& inspector, const fs::path& file) {
   try {
     inspector.OpenFile(file.string());
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     return e.what();
   }
   ADD_FAILURE() << "no error for " << file;
@@ -172,7 +172,7 @@ TEST(NativeExcelObject, SecondFileForgetsTheFirst) {
 
   // A failed third open leaves nothing of the second behind.
   std::ofstream(TempFile("broken.xls")) << "broken";
-  EXPECT_THROW(inspector.OpenFile(TempFile("broken.xls").string()), WorkbookError);
+  EXPECT_THROW(inspector.OpenFile(TempFile("broken.xls").string()), TWorkbookError);
   EXPECT_TRUE(inspector.SheetList().empty());
   EXPECT_TRUE(inspector.RowCounts().empty());
   EXPECT_EQ(inspector.TotalRowCount(), 0);
@@ -206,7 +206,7 @@ TEST(NativeExcelObject, CellAccessorsCountFromOneOnTheCurrentSheet) {
   EXPECT_EQ(error.Text, u"#DIV/0!");
   EXPECT_EQ(inspector.GetCellValue(9, 9).Kind, TExcelCellValue::TKind::Empty);
   inspector.SetCurrentSheet(5);
-  EXPECT_THROW(inspector.GetCellText(1, 1), WorkbookError);
+  EXPECT_THROW(inspector.GetCellText(1, 1), TWorkbookError);
 }
 
 }  // namespace

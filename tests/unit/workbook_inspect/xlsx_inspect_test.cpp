@@ -84,7 +84,7 @@ TEST(XlsxInspect, ZipThatIsNoWorkbookFailsWithTheFileNamed) {
   try {
     inspector.OpenFile(file.string());
     FAIL() << "no error";
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     const std::string head = "Can not read file \"" + file.string() + "\" as Excel file: ";
     EXPECT_EQ(std::string(e.what()).substr(0, head.size()), head) << e.what();
   }

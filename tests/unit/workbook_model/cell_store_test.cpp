@@ -99,10 +99,10 @@ TEST(CellStore, FormatIndexAndValueKindsSurviveTheRoundTrip) {
 }
 
 TEST(CellStore, UnknownCodeIsAnInternalError) {
-  EXPECT_THROW(KindOfCode(13), WorkbookError);
+  EXPECT_THROW(KindOfCode(13), TWorkbookError);
   try {
     KindOfCode(0);
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     EXPECT_STREQ(e.what(), "Invalid XLate code");
   }
   EXPECT_EQ(KindOfCode(21), TCellKind::Formula);
@@ -148,9 +148,9 @@ TEST(CellStore, AnyWriteOrderMatchesAReferenceMap) {
 
 TEST(CellStore, PlacesOutsideTheLimitsAreRefused) {
   TXLSCellMMU cells;
-  EXPECT_THROW(cells.Store(-1, 0, EncodeNumber(1)), WorkbookError);
-  EXPECT_THROW(cells.Store(TXLSCellMMU::kMaxCols, 0, EncodeNumber(1)), WorkbookError);
-  EXPECT_THROW(cells.Store(0, TXLSCellMMU::kMaxRows, EncodeNumber(1)), WorkbookError);
+  EXPECT_THROW(cells.Store(-1, 0, EncodeNumber(1)), TWorkbookError);
+  EXPECT_THROW(cells.Store(TXLSCellMMU::kMaxCols, 0, EncodeNumber(1)), TWorkbookError);
+  EXPECT_THROW(cells.Store(0, TXLSCellMMU::kMaxRows, EncodeNumber(1)), TWorkbookError);
   cells.Store(TXLSCellMMU::kMaxCols - 1, 1048575, EncodeNumber(1));
   TCell cell;
   EXPECT_TRUE(cells.Get(TXLSCellMMU::kMaxCols - 1, 1048575, cell));

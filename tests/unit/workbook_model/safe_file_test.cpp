@@ -30,12 +30,12 @@ fs::path Folder(const char* name) {
 
 }  // namespace
 
-TEST(SafeFile, ReplacesTheTargetOnlyOnCommit) {
+TEST(TSafeFile, ReplacesTheTargetOnlyOnCommit) {
   const fs::path folder = Folder("safe-commit");
   const fs::path target = folder / "book.xlsx";
   std::ofstream(target) << "old content";
   {
-    SafeFile file(target.string());
+    TSafeFile file(target.string());
     file.Write("new ", 4);
     file.Write("content", 7);
     file.WriteAt(0, "NEW", 3);
@@ -54,13 +54,13 @@ TEST(SafeFile, ReplacesTheTargetOnlyOnCommit) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
-TEST(SafeFile, AnAbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
+TEST(TSafeFile, AnAbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
   const fs::path folder = Folder("safe-abandon");
   const fs::path target = folder / "book.xlsx";
   std::ofstream(target) << "good";
   ::chmod(target.c_str(), 0640);
   try {
-    SafeFile file(target.string());
+    TSafeFile file(target.string());
     file.Write("half", 4);
     throw std::runtime_error("failure while writing");
   } catch (const std::runtime_error&) {
@@ -69,35 +69,35 @@ TEST(SafeFile, AnAbandonedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
   // A replaced file keeps the permissions the old one had.
-  SafeFile file(target.string());
+  TSafeFile file(target.string());
   file.Commit();
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(SafeFile, AMissingFolderIsReportedWithThePath) {
+TEST(TSafeFile, AMissingFolderIsReportedWithThePath) {
   const std::string path = (fs::path(testsupport::PrivateHome()) / "no-such-folder/book.xlsx");
   try {
-    SafeFile file(path);
+    TSafeFile file(path);
     FAIL();
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     EXPECT_EQ(std::string(e.what()),
               "Can not create file \"" + path + "\": No such file or directory");
   }
 }
 
-TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
+TEST(TSafeFile, AReadOnlyTargetIsRefusedAndKept) {
   const fs::path folder = Folder("safe-read-only");
   const fs::path target = folder / "book.xlsx";
   std::ofstream(target) << "keep";
   ::chmod(target.c_str(), 0444);
   const std::string expected = "Can not replace file \"" + target.string() + "\": it is read-only";
   for (const auto& attempt : {+[](const std::string& p) { CheckReplaceable(p); },
-                              +[](const std::string& p) { SafeFile file(p); }}) {
+                              +[](const std::string& p) { TSafeFile file(p); }}) {
     try {
       attempt(target.string());
       ADD_FAILURE() << "a read-only file was accepted";
-    } catch (const WorkbookError& e) {
+    } catch (const TWorkbookError& e) {
       EXPECT_EQ(std::string(e.what()), expected);
     }
   }
@@ -109,7 +109,7 @@ TEST(SafeFile, AReadOnlyTargetIsRefusedAndKept) {
   EXPECT_NO_THROW(CheckReplaceable((folder / "new.xlsx").string()));
 }
 
-TEST(SafeFile, ALinkIsWrittenThroughToTheFileItLeadsTo) {
+TEST(TSafeFile, ALinkIsWrittenThroughToTheFileItLeadsTo) {
   const fs::path folder = Folder("safe-link");
   fs::create_directories(folder / "real");
   const fs::path destination = folder / "real" / "book.xlsx";
@@ -121,7 +121,7 @@ TEST(SafeFile, ALinkIsWrittenThroughToTheFileItLeadsTo) {
   EXPECT_EQ(ResolveLinks((folder / "second.xlsx").string()), (folder / "real/book.xlsx").string());
 
   for (const char* link : {"second.xlsx", "dangling.xlsx"}) {
-    SafeFile file((folder / link).string());
+    TSafeFile file((folder / link).string());
     file.Write("new", 3);
     file.Commit();
   }
@@ -134,9 +134,9 @@ TEST(SafeFile, ALinkIsWrittenThroughToTheFileItLeadsTo) {
   // A read-only destination is refused through its link, named as the link.
   ::chmod(destination.c_str(), 0444);
   try {
-    SafeFile file((folder / "second.xlsx").string());
+    TSafeFile file((folder / "second.xlsx").string());
     ADD_FAILURE() << "a read-only file was accepted";
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     EXPECT_EQ(std::string(e.what()), "Can not replace file \"" + (folder / "second.xlsx").string() +
                                          "\": it is read-only");
   }
@@ -144,5 +144,5 @@ TEST(SafeFile, ALinkIsWrittenThroughToTheFileItLeadsTo) {
 
   fs::create_symlink("loop-b", folder / "loop-a");
   fs::create_symlink("loop-a", folder / "loop-b");
-  EXPECT_THROW(SafeFile((folder / "loop-a").string()), WorkbookError);
+  EXPECT_THROW(TSafeFile((folder / "loop-a").string()), TWorkbookError);
 }

@@ -127,7 +127,7 @@ TEST(SharedStrings, AddAfterReadingFindsTheEscapedEntriesOfTheFile) {
 
 TEST(SharedStrings, KeepsLengthsUpToTheLengthFieldAndRefusesLonger) {
   TXc12DataSST sst;
-  EXPECT_THROW(sst.Add(std::u16string(65536, u'a')), WorkbookError);
+  EXPECT_THROW(sst.Add(std::u16string(65536, u'a')), TWorkbookError);
   for (size_t length : {0, 1, 62, 63, 64, 300, 65535}) {
     const std::u16string narrow(length, u'a');
     const std::u16string wide(length, u'\u4E00');

@@ -30,7 +30,7 @@ size_t EntryCount(const fs::path& folder) {
 
 }  // namespace
 
-TEST(TargetLock, AnotherProcessWaitsUntilTheHolderLetsGo) {
+TEST(TTargetLock, AnotherProcessWaitsUntilTheHolderLetsGo) {
   const fs::path folder = Folder("lock-wait");
   const std::string target = (folder / "book.xlsx").string();
   const fs::path order = folder / "order.txt";
@@ -42,7 +42,7 @@ TEST(TargetLock, AnotherProcessWaitsUntilTheHolderLetsGo) {
   if (child == 0) {
     ::close(ready[0]);
     {
-      TargetLock lock(target);
+      TTargetLock lock(target);
       (void)!::write(ready[1], "x", 1);
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
       std::ofstream(order, std::ios::app) << "child done\n";
@@ -56,7 +56,7 @@ TEST(TargetLock, AnotherProcessWaitsUntilTheHolderLetsGo) {
 
   int waits = 0;
   {
-    TargetLock lock(target, [&waits] { ++waits; });
+    TTargetLock lock(target, [&waits] { ++waits; });
     std::ofstream(order, std::ios::app) << "parent has it\n";
   }
   int status = 0;
@@ -71,10 +71,10 @@ TEST(TargetLock, AnotherProcessWaitsUntilTheHolderLetsGo) {
   EXPECT_EQ(EntryCount(folder), 1u);  // order.txt
 }
 
-TEST(TargetLock, OneProcessSharesItsLockAndLeftoversOfKilledWritersGo) {
+TEST(TTargetLock, OneProcessSharesItsLockAndLeftoversOfKilledWritersGo) {
   const fs::path folder = Folder("lock-leftovers");
   const fs::path target = folder / "book.xlsx";
-  // Temporary files of killed writers of this target: exactly SafeFile's form.
+  // Temporary files of killed writers of this target: exactly TSafeFile's form.
   const char* const leftovers[] = {".book.xlsx.~tarvelo-a1B2c3.tmp",
                                    ".book.xlsx.~tarvelo-ZZZZZZ.tmp"};
   // The user's own files, some in the form temporary files had before, and
@@ -99,11 +99,11 @@ TEST(TargetLock, OneProcessSharesItsLockAndLeftoversOfKilledWritersGo) {
   fs::last_write_time(newer, fs::file_time_type::clock::now() + std::chrono::hours(1));
   fs::create_directory(folder / ".book.xlsx.~tarvelo-Folder.tmp");
   {
-    TargetLock first(target.string());
+    TTargetLock first(target.string());
     EXPECT_EQ(first.RemovedLeftovers(), 2);
     EXPECT_EQ(first.LockPath(), (folder / ".book.xlsx.~tarvelo.lock").string());
     int waits = 0;
-    TargetLock again(target.string(), [&waits] { ++waits; });  // never waits for itself
+    TTargetLock again(target.string(), [&waits] { ++waits; });  // never waits for itself
     EXPECT_EQ(waits, 0);
     EXPECT_EQ(again.RemovedLeftovers(), 0);
   }

@@ -51,7 +51,7 @@ TEST(Workbook, InsertedSheetsGetGeneratedNamesAndPositions) {
   try {
     wb.Sheet(0);
     FAIL();
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     EXPECT_STREQ(e.what(), "List index out of bounds (0)");
   }
 }
@@ -70,7 +70,7 @@ TEST(Workbook, GeneratedNamesSkipTakenNamesIgnoringCaseAndGiveUpAfter1001Tries) 
   try {
     full.InsertSheets(0, 1);
     FAIL();
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     EXPECT_STREQ(e.what(), "Can not create unique worksheet name");
   }
 }

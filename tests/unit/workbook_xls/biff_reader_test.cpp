@@ -34,7 +34,7 @@ std::string ReadError(const std::vector<uint8_t>& bytes) {
   TXLSWorkbook wb;
   try {
     ReadBiffBytes(wb, bytes);
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     return e.what();
   }
   return "";
@@ -184,7 +184,7 @@ TEST(BiffReader, ReadFileChoosesTheReaderByExtensionAndContent) {
   }
   TXLSWorkbook missing;
   missing.SetFilename(TempPath("no_such_file.xls").string());
-  EXPECT_THROW(ReadWorkbookFile(missing), WorkbookError);
+  EXPECT_THROW(ReadWorkbookFile(missing), TWorkbookError);
 }
 
 // ---- damaged and hostile files -------------------------------------------
@@ -297,7 +297,7 @@ TEST(BiffReader, RealBrokenFilesEndInTheReadersMessages) {
 namespace {
 
 // Byte flips in the records of a workbook stream: reading succeeds or raises
-// WorkbookError, and whatever was read can be written.
+// TWorkbookError, and whatever was read can be written.
 void ExpectDamageNeverCrashes(const std::vector<uint8_t>& seed, std::mt19937& rng) {
   int failures = 0;
   for (int round = 0; round < 1500; ++round) {
@@ -309,7 +309,7 @@ void ExpectDamageNeverCrashes(const std::vector<uint8_t>& seed, std::mt19937& rn
     try {
       ReadBiffBytes(damaged, AsCompoundFile(stream));
       TXLSWriteXLS(damaged).BuildWorkbookStream();
-    } catch (const WorkbookError&) {
+    } catch (const TWorkbookError&) {
       ++failures;
     }
   }

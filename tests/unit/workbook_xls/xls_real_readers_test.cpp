@@ -132,7 +132,7 @@ TEST(XlsRealReaders, FailedWriteLeavesThePreviousFile) {
   WriteWorkbookFile(*wb);
   wb->Sheet(0).SetText(0, 0, u"second");
   wb->Sheet(0).SetError(1, 0, 0x63);  // not an error code: writing fails
-  EXPECT_THROW(WriteWorkbookFile(*wb), WorkbookError);
+  EXPECT_THROW(WriteWorkbookFile(*wb), TWorkbookError);
   EXPECT_EQ(XlrdJson(wb->Filename()), R"({"sheets": [{"name": "Sheet1", "rows": [["first"]]}]})");
   int files = 0;
   for (const auto& e : fs::directory_iterator(fs::path(wb->Filename()).parent_path()))

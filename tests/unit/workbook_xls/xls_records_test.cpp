@@ -147,7 +147,7 @@ TEST(XlsRecords, InvalidErrorCodeIsRefused) {
   try {
     WriteWorkbookFile(*wb);
     FAIL();
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     EXPECT_STREQ(e.what(), "Invalid error value in cell 2:3");
   }
 }

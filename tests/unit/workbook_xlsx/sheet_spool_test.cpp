@@ -66,8 +66,8 @@ void WritePackage(TXLSWorkbook& book, const std::string& path,
                   const TXlsxSheetSpool* spool = nullptr) {
   book.SetFilename(path);
   book.CalculateDimensionsForWrite();
-  SafeFile file(path);
-  ZipWriter zip(file, 1700000000);
+  TSafeFile file(path);
+  TZipWriter zip(file, 1700000000);
   TXLSWriteXLSX(book, spool).WritePackage(zip);
   file.Commit();
 }

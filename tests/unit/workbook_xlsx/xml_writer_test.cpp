@@ -13,7 +13,7 @@ namespace {
 template <class F>
 std::string Xml(F&& write) {
   std::string out;
-  XmlWriter xml([&out](const char* data, size_t size) { out.append(data, size); });
+  TXmlWriter xml([&out](const char* data, size_t size) { out.append(data, size); });
   write(xml);
   xml.Flush();
   return out;
@@ -21,8 +21,8 @@ std::string Xml(F&& write) {
 
 }  // namespace
 
-TEST(XmlWriter, TagsFollowTheLineAndSpacingRules) {
-  EXPECT_EQ(Xml([](XmlWriter& x) {
+TEST(TXmlWriter, TagsFollowTheLineAndSpacingRules) {
+  EXPECT_EQ(Xml([](TXmlWriter& x) {
               x.Declaration();
               x.Start("a");
               x.CloseStart();
@@ -50,7 +50,7 @@ TEST(XmlWriter, TagsFollowTheLineAndSpacingRules) {
             "</a>\r");
 }
 
-TEST(XmlWriter, EscapesMarkupAndCharactersXmlCannotCarry) {
+TEST(TXmlWriter, EscapesMarkupAndCharactersXmlCannotCarry) {
   const struct {
     std::u16string In;
     std::string Text;       // as element content
@@ -68,8 +68,8 @@ TEST(XmlWriter, EscapesMarkupAndCharactersXmlCannotCarry) {
       {u"\x7F\u0085", "\x7F\xC2\x85", "\x7F\xC2\x85"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Xml([&](XmlWriter& x) { x.Text(std::u16string_view(c.In)); }), c.Text);
-    EXPECT_EQ(Xml([&](XmlWriter& x) {
+    EXPECT_EQ(Xml([&](TXmlWriter& x) { x.Text(std::u16string_view(c.In)); }), c.Text);
+    EXPECT_EQ(Xml([&](TXmlWriter& x) {
                 x.Start("e");
                 x.Attribute("a", std::u16string_view(c.In));
                 x.CloseEmpty();
@@ -78,33 +78,33 @@ TEST(XmlWriter, EscapesMarkupAndCharactersXmlCannotCarry) {
   }
   // The 8-bit and 16-bit forms of the shared-string table give the same text.
   const uint8_t latin[] = {'<', 0xE4, 0x01, 0xFF};
-  EXPECT_EQ(Xml([&](XmlWriter& x) { x.TextLatin1(latin, 4); }), "&lt;\xC3\xA4_x0001_\xC3\xBF");
+  EXPECT_EQ(Xml([&](TXmlWriter& x) { x.TextLatin1(latin, 4); }), "&lt;\xC3\xA4_x0001_\xC3\xBF");
 }
 
-TEST(XmlWriter, LongTextsCrossTheBufferWithoutSplittingCharacters) {
+TEST(TXmlWriter, LongTextsCrossTheBufferWithoutSplittingCharacters) {
   std::u16string text;
   for (int i = 0; i < 200000; ++i) text += i % 1000 == 999 ? u"\U0001F600" : u"\u00E4";
-  const std::string out = Xml([&](XmlWriter& x) { x.Text(std::u16string_view(text)); });
+  const std::string out = Xml([&](TXmlWriter& x) { x.Text(std::u16string_view(text)); });
   std::string expected;
   for (int i = 0; i < 200000; ++i) expected += i % 1000 == 999 ? "\xF0\x9F\x98\x80" : "\xC3\xA4";
   EXPECT_EQ(out, expected);
 }
 
-TEST(XmlWriter, AnOverlongStartTagIsRefused) {
-  EXPECT_NO_THROW(Xml([](XmlWriter& x) {
+TEST(TXmlWriter, AnOverlongStartTagIsRefused) {
+  EXPECT_NO_THROW(Xml([](TXmlWriter& x) {
     x.Start("e");
     x.Attribute("a", std::string(32000, 'x'));
     x.CloseEmpty();
   }));
   try {
-    Xml([](XmlWriter& x) {
+    Xml([](TXmlWriter& x) {
       x.Start("e");
       x.Attribute("a", std::string(20000, 'x'));
       x.Attribute("b", std::string(20000, 'x'));
       x.CloseEmpty();
     });
     FAIL();
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     EXPECT_STREQ(e.what(), "Write XML buffer owerflow");
   }
 }

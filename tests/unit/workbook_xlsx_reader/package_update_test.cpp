@@ -98,7 +98,7 @@ Parts Package() {
   };
 }
 
-std::string PartOf(const ZipReader& zip, const std::string& name) {
+std::string PartOf(const TZipReader& zip, const std::string& name) {
   const TZipEntry* entry = zip.Find(name);
   return entry ? zip.Read(*entry) : "<missing>";
 }
@@ -127,7 +127,7 @@ TEST(PackageUpdate, RowsAndASheetAddedChangeOnlyWhatListsThemAndFollowsThem) {
   wb.SetFilename(TempPath("updated.xlsx").string());
   WriteWorkbookFile(wb);
 
-  const ZipReader zip = ZipReader::OpenFile(wb.Filename());
+  const TZipReader zip = TZipReader::OpenFile(wb.Filename());
   const std::string workbookPart = PartOf(zip, "xl/workbook.xml");
   EXPECT_TRUE(Has(workbookPart, "<calcPr calcId=\"191029\" fullCalcOnLoad=\"1\" />"))
       << workbookPart;
@@ -209,14 +209,14 @@ TEST(PackageUpdate, ChartSheetsStayAndKeepTheirNames) {
   try {
     WriteWorkbookFile(wb);
     ADD_FAILURE() << "written";
-  } catch (const WorkbookError& error) {
+  } catch (const TWorkbookError& error) {
     EXPECT_STREQ(error.what(), "There is allready a sheet with name \"Chart\"");
   }
   EXPECT_FALSE(std::filesystem::exists(wb.Filename()));
 
   wb.Sheet(2).SetName(u"Table");
   WriteWorkbookFile(wb);
-  const ZipReader zip = ZipReader::OpenFile(wb.Filename());
+  const TZipReader zip = TZipReader::OpenFile(wb.Filename());
   EXPECT_TRUE(Has(PartOf(zip, "xl/workbook.xml"),
                   "<sheet name=\"Chart\" sheetId=\"3\" r:id=\"rId9\"/><sheet name=\"Table\" "
                   "sheetId=\"4\" r:id=\"rId3\"/></sheets>"));

@@ -44,8 +44,8 @@ void WriteAll(const fs::path& path, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> BuildZip(const Parts& parts) {
   const fs::path path = TempPath("built.zip");
   {
-    workbook::SafeFile file(path.string());
-    workbook::ZipWriter zip(file);
+    workbook::TSafeFile file(path.string());
+    workbook::TZipWriter zip(file);
     for (const auto& [name, data] : parts) zip.AddEntry(name, data);
     zip.Finish();
     file.Commit();

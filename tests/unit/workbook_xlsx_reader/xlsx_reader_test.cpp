@@ -40,7 +40,7 @@ std::string ReadError(const Parts& parts) {
   TXLSWorkbook wb;
   try {
     ReadXlsxBytes(wb, BuildZip(parts));
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     return e.what();
   }
   return "";
@@ -59,7 +59,7 @@ std::string Utf8(const TXLSWorksheet& sheet, int col, int row) {
 
 // Every part of a package but the core properties, which carry the time of writing.
 std::map<std::string, std::string> PartsOf(const fs::path& path) {
-  const ZipReader zip = ZipReader::OpenFile(path.string());
+  const TZipReader zip = TZipReader::OpenFile(path.string());
   std::map<std::string, std::string> parts;
   for (const TZipEntry& e : zip.Entries())
     if (e.Name != "docProps/core.xml") parts[e.Name] = zip.Read(e);
@@ -298,7 +298,7 @@ wb.save(sys.argv[1])
 
 // Every xlsx and xlsm file of the peers: those openpyxl reads keep their
 // worksheets (names, order, states, values) through our read and rewrite;
-// the others (encrypted, not a package) fail with WorkbookError.
+// the others (encrypted, not a package) fail with TWorkbookError.
 TEST(XlsxReader, PeerWorkbooksKeepTheirSheetsThroughARewrite) {
   SKIP_WITHOUT_PEER_CORPUS();
   // file \t readable \t name \x1f state \x1e name \x1f state ...
@@ -323,7 +323,7 @@ for e in json.load(open(sys.argv[1])):
     TXLSWorkbook wb;
     wb.SetFilename(Peer(file).string());
     if (ok != "1") {
-      EXPECT_THROW(ReadWorkbookFile(wb), WorkbookError);
+      EXPECT_THROW(ReadWorkbookFile(wb), TWorkbookError);
       ++refused;
       continue;
     }
@@ -448,5 +448,5 @@ TEST(XlsxReader, ReadFileChoosesTheReaderByContent) {
   const fs::path text = TempPath("not_a_workbook.xlsx");
   std::ofstream(text) << "just text";
   wb.SetFilename(text.string());
-  EXPECT_THROW(ReadWorkbookFile(wb), WorkbookError);
+  EXPECT_THROW(ReadWorkbookFile(wb), TWorkbookError);
 }

@@ -1,6 +1,6 @@
 // Our ZIP reader on archives from our own writer and from Python's zipfile
 // (central directory, data descriptors, no end record), and on damaged
-// archives, which must end in WorkbookError with the reader's messages.
+// archives, which must end in TWorkbookError with the reader's messages.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,9 +17,9 @@ namespace {
 
 std::string ReadError(const std::vector<uint8_t>& bytes, const std::string& entry = "a.txt") {
   try {
-    const ZipReader zip(bytes);
+    const TZipReader zip(bytes);
     (void)zip.Read(zip.Get(entry));
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     return e.what();
   }
   return "";
@@ -39,10 +39,10 @@ std::string Text(size_t n) {
 
 }  // namespace
 
-TEST(ZipReader, ReadsWhatOurWriterWrote) {
+TEST(TZipReader, ReadsWhatOurWriterWrote) {
   const std::string big = Text(3'000'000);
   const auto bytes = BuildZip({{"empty.xml", ""}, {"xl/Big.xml", big}, {"a.txt", "hello"}});
-  const ZipReader zip(bytes);
+  const TZipReader zip(bytes);
   ASSERT_EQ(zip.Entries().size(), 3u);
   EXPECT_EQ(zip.Entries()[0].Method, 0);
   EXPECT_EQ(zip.Read(zip.Get("empty.xml")), "");
@@ -57,7 +57,7 @@ TEST(ZipReader, ReadsWhatOurWriterWrote) {
 
 // Python writing to a pipe puts sizes and CRC into data descriptors after the
 // data; without the central directory the reader walks the local headers.
-TEST(ZipReader, RebuildsTheEntryListFromLocalHeadersWithDataDescriptors) {
+TEST(TZipReader, RebuildsTheEntryListFromLocalHeadersWithDataDescriptors) {
   const auto path = TempPath("streamed.zip");
   Python(R"(import sys, zipfile
 class Pipe:
@@ -75,7 +75,7 @@ with open(sys.argv[1], 'wb') as f:
   ASSERT_EQ(le::U16(&bytes[6]) & 8, 8) << "the archive should use data descriptors";
   const std::vector<uint8_t> noDirectory(bytes.begin(), bytes.begin() + CentralOffset(bytes));
   for (const auto* archive : {&bytes, &noDirectory}) {
-    const ZipReader zip(*archive);
+    const TZipReader zip(*archive);
     ASSERT_EQ(zip.Entries().size(), 3u);
     std::string stored;
     for (int i = 0; i < 50; ++i) stored += "PK\x07\x08 looks like a descriptor";
@@ -87,16 +87,16 @@ with open(sys.argv[1], 'wb') as f:
 
 // An end record farther than 256 bytes from the end (a long comment) is not
 // looked for; the local headers still give the entries.
-TEST(ZipReader, LongCommentHidesTheEndRecord) {
+TEST(TZipReader, LongCommentHidesTheEndRecord) {
   auto bytes = BuildZip({{"a.txt", "hello"}});
   const std::string comment(300, 'c');
   le::Set16(&bytes[bytes.size() - 2], static_cast<uint16_t>(comment.size()));
   bytes.insert(bytes.end(), comment.begin(), comment.end());
-  const ZipReader zip(bytes);
+  const TZipReader zip(bytes);
   EXPECT_EQ(zip.Read(zip.Get("a.txt")), "hello");
 }
 
-TEST(ZipReader, DamagedArchivesFailWithAReason) {
+TEST(TZipReader, DamagedArchivesFailWithAReason) {
   const auto good = BuildZip({{"a.txt", Text(5000)}, {"b.txt", "second"}});
   const size_t central = CentralOffset(good);
   const size_t end = good.size() - 22;
@@ -144,7 +144,7 @@ TEST(ZipReader, DamagedArchivesFailWithAReason) {
 }
 
 // More than 65535 entries: the end record points to the ZIP64 end record.
-TEST(ZipReader, ManyEntriesGoThroughTheZip64EndRecord) {
+TEST(TZipReader, ManyEntriesGoThroughTheZip64EndRecord) {
   const auto path = TempPath("many.zip");
   Python(R"(import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w') as z:
@@ -154,7 +154,7 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
          {path.string()});
   const auto bytes = ReadAll(path);
   ASSERT_EQ(le::U16(&bytes[bytes.size() - 22 + 10]), 0xFFFF);
-  const ZipReader zip(bytes);
+  const TZipReader zip(bytes);
   ASSERT_EQ(zip.Entries().size(), 70000u);
   EXPECT_EQ(zip.Read(zip.Entries().back()), "v69999");
   EXPECT_EQ(zip.Read(zip.Get("e12345")), "v12345");

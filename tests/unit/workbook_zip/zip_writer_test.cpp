@@ -49,9 +49,9 @@ std::string Inflate(const std::string& data, size_t size) {
   return out;
 }
 
-fs::path WriteArchive(const char* name, const std::function<void(ZipWriter&)>& fill) {
+fs::path WriteArchive(const char* name, const std::function<void(TZipWriter&)>& fill) {
   const fs::path path = fs::path(testsupport::PrivateHome()) / name;
-  SafeFile file(path.string());
+  TSafeFile file(path.string());
   // 2021-03-04 05:06:08 local time
   std::tm t{};
   t.tm_year = 121;
@@ -61,7 +61,7 @@ fs::path WriteArchive(const char* name, const std::function<void(ZipWriter&)>& f
   t.tm_min = 6;
   t.tm_sec = 8;
   t.tm_isdst = -1;
-  ZipWriter zip(file, std::mktime(&t));
+  TZipWriter zip(file, std::mktime(&t));
   fill(zip);
   zip.Finish();
   file.Commit();
@@ -72,10 +72,10 @@ fs::path WriteArchive(const char* name, const std::function<void(ZipWriter&)>& f
 
 // Walks the archive as a reader that trusts only the local headers would,
 // then checks the central directory against them.
-TEST(ZipWriter, LocalHeadersCarryCrcAndSizesAndTheDirectoryMatches) {
+TEST(TZipWriter, LocalHeadersCarryCrcAndSizesAndTheDirectoryMatches) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>\r";
-  const fs::path path = WriteArchive("layout.zip", [&](ZipWriter& zip) {
+  const fs::path path = WriteArchive("layout.zip", [&](TZipWriter& zip) {
     zip.AddEntry("docProps/core.xml", "hello hello hello");
     zip.BeginEntry("xl/big.xml");
     for (size_t at = 0; at < big.size(); at += 65536) zip.Write(big.substr(at, 65536));
@@ -149,15 +149,15 @@ TEST(ZipWriter, LocalHeadersCarryCrcAndSizesAndTheDirectoryMatches) {
             "None\n");
 }
 
-TEST(ZipWriter, DuplicateNamesAreRefusedIgnoringCase) {
+TEST(TZipWriter, DuplicateNamesAreRefusedIgnoringCase) {
   const fs::path path = fs::path(testsupport::PrivateHome()) / "duplicate.zip";
-  SafeFile file(path.string());
-  ZipWriter zip(file);
+  TSafeFile file(path.string());
+  TZipWriter zip(file);
   zip.AddEntry("xl/Workbook.xml", "a");
   try {
     zip.BeginEntry("XL/workbook.xml");
     FAIL();
-  } catch (const WorkbookError& e) {
+  } catch (const TWorkbookError& e) {
     EXPECT_STREQ(e.what(), "Duplicate file \"XL/workbook.xml\" in Zip");
   }
 }
