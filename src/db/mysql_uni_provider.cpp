@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <cstring>
 
 #include "base/app_folders.h"
 #include "db/db_connection.h"
@@ -334,13 +335,19 @@ QString ExecMySql(MYSQL* handle, const QByteArray& sql) {
   return value;
 }
 
-// The session's access mode, "1" when read only: MySQL 8 and MariaDB 11.1
-// name it transaction_read_only, older servers tx_read_only.
+// The session's access mode, "1" when read only: MariaDB names it
+// tx_read_only (transaction_read_only too from 11.1), MySQL
+// transaction_read_only (from 5.7.20; 8.0 dropped tx_read_only).
 QString SessionReadOnly(MYSQL* handle) {
+  const bool mariaDb = std::strstr(mysql_get_server_info(handle), "MariaDB") != nullptr;
+  const QByteArray first =
+      mariaDb ? "select @@session.tx_read_only" : "select @@session.transaction_read_only";
+  const QByteArray second =
+      mariaDb ? "select @@session.transaction_read_only" : "select @@session.tx_read_only";
   try {
-    return ExecMySql(handle, "select @@session.transaction_read_only");
+    return ExecMySql(handle, first);
   } catch (const EDBError&) {
-    return ExecMySql(handle, "select @@session.tx_read_only");
+    return ExecMySql(handle, second);
   }
 }
 
