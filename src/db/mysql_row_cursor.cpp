@@ -109,13 +109,11 @@ void AppendMySqlValueText(TMySQLRowCursor::TKind kind, const char* data, unsigne
 
 }  // namespace detail
 
-TMySQLRowCursor::TMySQLRowCursor(st_mysql* handle, st_mysql_res* result, std::vector<TKind> kinds,
-                                 bool inTransaction)
+TMySQLRowCursor::TMySQLRowCursor(st_mysql* handle, st_mysql_res* result, std::vector<TKind> kinds)
     : FHandle(handle),
       FResult(result),
       FKinds(std::move(kinds)),
-      FDecimalSeparator(char16_t(NumberDecimalSeparator().unicode())),
-      FInTransaction(inTransaction) {}
+      FDecimalSeparator(char16_t(NumberDecimalSeparator().unicode())) {}
 
 TMySQLRowCursor::~TMySQLRowCursor() {
   if (FResult) {
@@ -127,12 +125,6 @@ TMySQLRowCursor::~TMySQLRowCursor() {
   while (mysql_more_results(FHandle) && mysql_next_result(FHandle) == 0) {
     if (MYSQL_RES* rest = mysql_store_result(FHandle)) mysql_free_result(rest);
   }
-  if (FInTransaction) EndReadOnlyTransaction(FHandle);
-}
-
-void EndReadOnlyTransaction(st_mysql* handle) {
-  static const char kCommit[] = "commit";
-  mysql_real_query(handle, kCommit, sizeof kCommit - 1);
 }
 
 void TMySQLRowCursor::StopSending() {

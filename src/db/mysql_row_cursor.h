@@ -4,8 +4,7 @@
 // Connector/C's text protocol. Owns the result: destroying the cursor frees it
 // (a result left with more than a few rows to go is stopped on the server
 // first, StopQuery, rather than read to its end), collects any
-// result the statement left behind, so the connection can run the next one,
-// and ends the read-only transaction the statement ran in.
+// result the statement left behind, so the connection can run the next one.
 //
 // Texts of the values (see field_value_text.h for the rules every kind follows):
 //   integers, decimal     the server's digits, all of them (the decimal
@@ -36,10 +35,7 @@ class TMySQLRowCursor : public TNativeRowCursor {
   // Rows read and dropped before a result left early is stopped on the server.
   static constexpr int kRowsReadBeforeStopping = 1000;
 
-  // `inTransaction`: the statement runs in a read-only transaction that ends
-  // (EndReadOnlyTransaction) when the cursor goes.
-  TMySQLRowCursor(st_mysql* handle, st_mysql_res* result, std::vector<TKind> kinds,
-                  bool inTransaction);
+  TMySQLRowCursor(st_mysql* handle, st_mysql_res* result, std::vector<TKind> kinds);
   ~TMySQLRowCursor() override;
 
   bool Step() override;
@@ -57,16 +53,11 @@ class TMySQLRowCursor : public TNativeRowCursor {
   unsigned long* FLengths = nullptr;
   char16_t FDecimalSeparator;
   bool FDone = false;
-  bool FInTransaction;
 };
 
 // Stops the statement running on the connection (KILL QUERY from a second
 // connection with the same login); the connection itself stays.
 void StopQuery(st_mysql* handle);
-
-// Ends the read-only transaction a reading statement ran in; a connection
-// that is gone has none left to end.
-void EndReadOnlyTransaction(st_mysql* handle);
 
 // The server's message of the connection's last error with its number in
 // brackets ("Lost connection to server during query [2013]").

@@ -1,11 +1,13 @@
 #include "db/mysql_uni_provider.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <cstring>
 
 #include "base/app_folders.h"
 #include "db/db_connection.h"
@@ -240,35 +242,19 @@ std::unique_ptr<TStreamedResult> TMySQLUniProvider::ExecuteStreamed(const QSqlDa
                                                                     const QString& sql) const {
   MYSQL* handle = HandleOf(database);
   if (!handle) return nullptr;
-  // A reading statement outside a transaction of the session's own runs in a
-  // read-only one, so a function that would write fails instead.
-  bool readOnly = false;
-  if (!(handle->server_status & SERVER_STATUS_IN_TRANS) && IsReadOnlyScript(database, sql)) {
-    static const char kStart[] = "start transaction read only";
-    if (mysql_real_query(handle, kStart, sizeof kStart - 1) != 0)
-      throw EDBError(MySqlErrorText(handle));
-    readOnly = true;
-  }
   const QByteArray text = sql.toUtf8();
   if (mysql_real_query(handle, text.constData(), static_cast<unsigned long>(text.size())) != 0) {
-    const QString error = MySqlErrorText(handle);
-    if (readOnly) EndReadOnlyTransaction(handle);
-    throw EDBError(error);
+    throw EDBError(MySqlErrorText(handle));
   }
   auto outcome = std::make_unique<TStreamedResult>();
   MYSQL_RES* result = mysql_use_result(handle);
   if (!result) {
-    if (mysql_field_count(handle) != 0) {
-      const QString error = MySqlErrorText(handle);
-      if (readOnly) EndReadOnlyTransaction(handle);
-      throw EDBError(error);
-    }
+    if (mysql_field_count(handle) != 0) throw EDBError(MySqlErrorText(handle));
     outcome->RowsAffected = int(mysql_affected_rows(handle));
     // Statements of a procedure call send their results one after another.
     while (mysql_more_results(handle) && mysql_next_result(handle) == 0) {
       if (MYSQL_RES* rest = mysql_store_result(handle)) mysql_free_result(rest);
     }
-    if (readOnly) EndReadOnlyTransaction(handle);
     return outcome;
   }
   const unsigned int count = mysql_num_fields(result);
@@ -282,7 +268,7 @@ std::unique_ptr<TStreamedResult> TMySQLUniProvider::ExecuteStreamed(const QSqlDa
     kinds.push_back(KindOf(field, type));
   }
   outcome->IsSelect = true;
-  outcome->Cursor = std::make_unique<TMySQLRowCursor>(handle, result, std::move(kinds), readOnly);
+  outcome->Cursor = std::make_unique<TMySQLRowCursor>(handle, result, std::move(kinds));
   return outcome;
 }
 
@@ -327,4 +313,81 @@ TBoundSql TMySQLUniProvider::GetMetaDataSql(const QString& kind,
     bound.Sql += QStringLiteral(" order by index_name, seq_in_index");
   }
   return bound;
+}
+
+namespace {
+
+const char kReadOnlySavepoint[] = "tarvelo_read_only";
+
+// Runs a statement of the program's own that returns no rows, or one value
+// (its first column of the first row; a null string without rows).
+QString ExecMySql(MYSQL* handle, const QByteArray& sql) {
+  if (mysql_real_query(handle, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+    throw EDBError(MySqlErrorText(handle));
+  QString value;
+  if (MYSQL_RES* result = mysql_store_result(handle)) {
+    if (MYSQL_ROW row = mysql_fetch_row(result); row && mysql_num_fields(result) > 0 && row[0])
+      value = QString::fromUtf8(row[0]);
+    mysql_free_result(result);
+  } else if (mysql_field_count(handle) != 0) {
+    throw EDBError(MySqlErrorText(handle));
+  }
+  return value;
+}
+
+// The session's access mode, "1" when read only: MariaDB names it
+// tx_read_only (transaction_read_only too from 11.1), MySQL
+// transaction_read_only (from 5.7.20; 8.0 dropped tx_read_only).
+QString SessionReadOnly(MYSQL* handle) {
+  const bool mariaDb = std::strstr(mysql_get_server_info(handle), "MariaDB") != nullptr;
+  const QByteArray first =
+      mariaDb ? "select @@session.tx_read_only" : "select @@session.transaction_read_only";
+  const QByteArray second =
+      mariaDb ? "select @@session.transaction_read_only" : "select @@session.tx_read_only";
+  try {
+    return ExecMySql(handle, first);
+  } catch (const EDBError&) {
+    return ExecMySql(handle, second);
+  }
+}
+
+bool InTransaction(MYSQL* handle) {
+  return (handle->server_status & SERVER_STATUS_IN_TRANS) != 0;
+}
+
+}  // namespace
+
+TReadOnlyState TMySQLUniProvider::BeginReadOnly(const QSqlDatabase& database) const {
+  MYSQL* handle = HandleOf(database);
+  if (!handle || !database.isOpen()) throw EDBError(QStringLiteral("Connection is not opened"));
+  TReadOnlyState state;
+  state.Previous = SessionReadOnly(handle);
+  state.InTransaction = InTransaction(handle);
+  if (state.InTransaction) ExecMySql(handle, QByteArray("savepoint ") + kReadOnlySavepoint);
+  state.Changed = true;
+  ExecMySql(handle, "set session transaction read only");
+  return state;
+}
+
+void TMySQLUniProvider::EndReadOnly(const QSqlDatabase& database,
+                                    const TReadOnlyState& state) const {
+  MYSQL* handle = HandleOf(database);
+  if (!handle) return;
+  try {
+    if (state.InTransaction) {
+      // Statements that wrote inside the session's transaction are undone.
+      ExecMySql(handle, QByteArray("rollback to savepoint ") + kReadOnlySavepoint);
+      ExecMySql(handle, QByteArray("release savepoint ") + kReadOnlySavepoint);
+    } else if (InTransaction(handle)) {
+      // A "start transaction" of the export's own: read only, nothing is lost.
+      ExecMySql(handle, "rollback");
+    }
+    ExecMySql(handle, state.Previous == QLatin1String("1") ? "set session transaction read only"
+                                                           : "set session transaction read write");
+  } catch (const EDBError&) {
+    // A connection that is gone has no session left to put back.
+    const unsigned int error = mysql_errno(handle);
+    if (error == CR_SERVER_GONE_ERROR || error == CR_SERVER_LOST) return;
+    throw;
+  }
 }

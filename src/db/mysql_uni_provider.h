@@ -39,6 +39,16 @@ class TMySQLUniProvider : public TDBProvider {
   // The server's message, its error number in brackets, then Qt's short text.
   QString ErrorText(const QSqlError& error) const override;
   bool SupportsMultipleActiveResults() const override { return false; }
+  // The session's transactions become read only (SET SESSION TRANSACTION READ
+  // ONLY), so every statement that would write (DML, DDL, a function that
+  // writes, even on temporary tables) fails with the server's "Cannot execute
+  // statement in a READ ONLY transaction". Inside a transaction the session
+  // already began, which the server can not turn read only, the export reads
+  // in a savepoint that is rolled back afterwards. EndReadOnly ends a
+  // transaction the export's own statement began and puts the session's
+  // access mode back.
+  TReadOnlyState BeginReadOnly(const QSqlDatabase& database) const override;
+  void EndReadOnly(const QSqlDatabase& database, const TReadOnlyState& state) const override;
   TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
   bool StreamsResults() const override { return true; }
   std::unique_ptr<TStreamedResult> ExecuteStreamed(const QSqlDatabase& database,

@@ -26,6 +26,8 @@ using TGetData = SQLRETURN (*)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, 
 using TGetInfo = SQLRETURN (*)(SQLHDBC, SQLUSMALLINT, SQLPOINTER, SQLSMALLINT, SQLSMALLINT*);
 using TGetDiagRec = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT, SQLWCHAR*, SQLINTEGER*,
                                   SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*);
+using TSetConnectAttr = SQLRETURN (*)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER);
+using TGetConnectAttr = SQLRETURN (*)(SQLHDBC, SQLINTEGER, SQLPOINTER, SQLINTEGER, SQLINTEGER*);
 using TDataSources = SQLRETURN (*)(SQLHENV, SQLUSMALLINT, SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*,
                                    SQLWCHAR*, SQLSMALLINT, SQLSMALLINT*);
 
@@ -42,9 +44,12 @@ struct TOdbcApi {
   TGetInfo GetInfo = nullptr;
   TGetDiagRec GetDiagRec = nullptr;
   TDataSources DataSources = nullptr;
+  TSetConnectAttr SetConnectAttr = nullptr;
+  TGetConnectAttr GetConnectAttr = nullptr;
   bool Complete() const {
     return AllocHandle && FreeHandle && SetEnvAttr && Tables && Columns && PrimaryKeys &&
-           Statistics && Fetch && GetData && GetInfo && GetDiagRec && DataSources;
+           Statistics && Fetch && GetData && GetInfo && GetDiagRec && DataSources &&
+           SetConnectAttr && GetConnectAttr;
   }
 };
 
@@ -67,6 +72,8 @@ const TOdbcApi& Api() {
       found.GetInfo = reinterpret_cast<TGetInfo>(resolve("SQLGetInfoW"));
       found.GetDiagRec = reinterpret_cast<TGetDiagRec>(resolve("SQLGetDiagRecW"));
       found.DataSources = reinterpret_cast<TDataSources>(resolve("SQLDataSourcesW"));
+      found.SetConnectAttr = reinterpret_cast<TSetConnectAttr>(resolve("SQLSetConnectAttrW"));
+      found.GetConnectAttr = reinterpret_cast<TGetConnectAttr>(resolve("SQLGetConnectAttrW"));
       if (found.Complete()) break;
     }
     return found;
@@ -264,6 +271,23 @@ bool OdbcReadsColumnsInAnyOrder(const QSqlDatabase& database) {
                                           sizeof extensions, nullptr)))
     return false;
   return (extensions & SQL_GD_ANY_ORDER) != 0;
+}
+
+bool OdbcAccessModeIsReadOnly(const QSqlDatabase& database) {
+  const SQLHDBC connection = ConnectionOf(database);
+  SQLUINTEGER mode = SQL_MODE_READ_WRITE;
+  if (!SQL_SUCCEEDED(
+          CheckedApi().GetConnectAttr(connection, SQL_ATTR_ACCESS_MODE, &mode, 0, nullptr)))
+    throw EDBError(Diagnostic(SQL_HANDLE_DBC, connection));
+  return mode == SQL_MODE_READ_ONLY;
+}
+
+void SetOdbcAccessModeReadOnly(const QSqlDatabase& database, bool readOnly) {
+  const SQLHDBC connection = ConnectionOf(database);
+  const SQLULEN mode = readOnly ? SQL_MODE_READ_ONLY : SQL_MODE_READ_WRITE;
+  if (!SQL_SUCCEEDED(CheckedApi().SetConnectAttr(connection, SQL_ATTR_ACCESS_MODE,
+                                                 reinterpret_cast<SQLPOINTER>(mode), 0)))
+    throw EDBError(Diagnostic(SQL_HANDLE_DBC, connection));
 }
 
 QStringList OdbcDataSourceNames() {

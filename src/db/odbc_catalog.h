@@ -1,7 +1,7 @@
 #pragma once
 // The ODBC driver manager's catalog and information functions on the
 // connection QODBC opened (SQLTables, SQLColumns, SQLPrimaryKeys,
-// SQLStatistics, SQLGetInfo), and the data sources it knows (SQLDataSources).
+// SQLStatistics, SQLGetInfo, the access mode), and the data sources it knows (SQLDataSources).
 // The driver manager (unixODBC) is the one QODBC is linked with; its functions
 // are looked up at run time, so db links no ODBC library of its own.
 //
@@ -37,6 +37,12 @@ QString OdbcInfoText(const QSqlDatabase& database, const QString& name);
 // Whether the driver lets a row's columns be read in any order
 // (SQLGetInfo SQL_GETDATA_EXTENSIONS has SQL_GD_ANY_ORDER).
 bool OdbcReadsColumnsInAnyOrder(const QSqlDatabase& database);
+
+// The connection's access mode (SQL_ATTR_ACCESS_MODE): whether it is
+// SQL_MODE_READ_ONLY, and setting it (SQL_MODE_READ_WRITE for false). Both
+// raise EDBError with the driver's diagnostic when the driver refuses.
+bool OdbcAccessModeIsReadOnly(const QSqlDatabase& database);
+void SetOdbcAccessModeReadOnly(const QSqlDatabase& database, bool readOnly);
 
 // The data sources of the user's and the system's odbc.ini, by name (sorted,
 // without duplicates); empty when no driver manager can be loaded.

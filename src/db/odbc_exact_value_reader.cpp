@@ -195,8 +195,21 @@ QVariant TOdbcExactValueReader::ReadColumn(void* statement, int column, const TC
   QVariant value;
   switch (info.Kind) {
     case TKind::DecimalText: {
-      char text[128] = {};
-      result = Odbc().GetData(statement, number, SQL_C_CHAR, text, sizeof text, &indicator);
+      // In pieces: a number may hold more digits than any buffer (PostgreSQL's
+      // numeric up to 131072 before the point); the driver hands out the rest
+      // of the text on the next call until SQL_NO_DATA.
+      QByteArray text;
+      char piece[256];
+      for (;;) {
+        const SQLRETURN part =
+            Odbc().GetData(statement, number, SQL_C_CHAR, piece, sizeof piece, &indicator);
+        if (part == SQL_NO_DATA && !text.isEmpty()) break;
+        result = part;
+        if (!SQL_SUCCEEDED(part) || indicator == SQL_NULL_DATA) break;
+        const qsizetype room = qsizetype(sizeof piece) - 1;
+        text.append(piece, indicator == SQL_NO_TOTAL || indicator > room ? room : indicator);
+        if (part == SQL_SUCCESS) break;
+      }
       value = QString::fromLatin1(text);
       break;
     }

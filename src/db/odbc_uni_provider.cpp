@@ -11,6 +11,8 @@
 #include "db/odbc_exact_value_reader.h"
 #include "db/script_splitter.h"
 #include "db/sql_server_uni_provider.h"
+#include "logging/log.h"
+#include "logging/logger.h"
 
 namespace {
 
@@ -169,6 +171,34 @@ std::unique_ptr<TExactValueReader> TOdbcUniProvider::NewExactValueReader(
   // that reads columns only in order gives QODBC's values instead.
   if (!gAnyOrder) return nullptr;
   return TOdbcExactValueReader::ForResult(query);
+}
+
+TReadOnlyState TOdbcUniProvider::BeginReadOnly(const QSqlDatabase& database) const {
+  TReadOnlyState state;
+  QString problem;
+  try {
+    const bool was = OdbcAccessModeIsReadOnly(database);
+    state.Previous = was ? QStringLiteral("1") : QStringLiteral("0");
+    if (was) return state;
+    SetOdbcAccessModeReadOnly(database, true);
+    state.Changed = true;
+    // Drivers that do not keep the mode take it without an error all the same.
+    if (!OdbcAccessModeIsReadOnly(database)) problem = QStringLiteral("the mode is not kept");
+  } catch (const EDBError& error) {
+    problem = error.Message();
+  }
+  if (!problem.isEmpty())
+    TLog::GetLogger(QStringLiteral("cmdline"))
+        .Info(QStringLiteral(
+                  "The ODBC driver offers no read-only access mode (%1); the export's query "
+                  "runs as it is given")
+                  .arg(problem));
+  return state;
+}
+
+void TOdbcUniProvider::EndReadOnly(const QSqlDatabase& database,
+                                   const TReadOnlyState& state) const {
+  SetOdbcAccessModeReadOnly(database, state.Previous == QLatin1String("1"));
 }
 
 TBoundSql TOdbcUniProvider::GetMetaDataSql(const QString&, const TMetaDataRestrictions&) const {

@@ -33,6 +33,13 @@ class TOdbcUniProvider : public TDBProvider {
   QStringList SplitScript(const QString& script) const override;
   TFieldType GetFieldType(const QSqlQuery& query, int column) const override;
   std::unique_ptr<TExactValueReader> NewExactValueReader(const QSqlQuery& query) const override;
+  // The connection's ODBC access mode becomes SQL_MODE_READ_ONLY, and goes
+  // back afterwards. ODBC makes the mode a hint that drivers may ignore
+  // (SQLite's and psqlODBC's do: they take it and keep read-write): a driver
+  // that refuses the mode or does not keep it is said in the log, and the
+  // export goes on with the driver as it is.
+  TReadOnlyState BeginReadOnly(const QSqlDatabase& database) const override;
+  void EndReadOnly(const QSqlDatabase& database, const TReadOnlyState& state) const override;
   // ODBC metadata comes from the catalog functions (TOdbcDBDictionary); there
   // is no statement behind it.
   TBoundSql GetMetaDataSql(const QString& kind,

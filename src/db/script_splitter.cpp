@@ -7,20 +7,17 @@
 
 namespace {
 
-void AppendStatement(QStringList& statements, const QString& piece) {
-  if (!IsBlankSql(piece)) statements.append(piece.trimmed());
-}
-
-}  // namespace
-
-bool IsBlankSql(const QString& text) {
+// Whether the text holds only blanks, ";" and comments ("#" starts one too
+// when `hashComments`).
+bool IsBlank(const QString& text, bool hashComments) {
   const qsizetype n = text.size();
   qsizetype i = 0;
   while (i < n) {
     const QChar c = text.at(i);
     if (c.isSpace() || c == QLatin1Char(';')) {
       ++i;
-    } else if (c == QLatin1Char('-') && i + 1 < n && text.at(i + 1) == QLatin1Char('-')) {
+    } else if ((c == QLatin1Char('-') && i + 1 < n && text.at(i + 1) == QLatin1Char('-')) ||
+               (hashComments && c == QLatin1Char('#'))) {
       while (i < n && text.at(i) != QLatin1Char('\n')) ++i;
     } else if (c == QLatin1Char('/') && i + 1 < n && text.at(i + 1) == QLatin1Char('*')) {
       const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
@@ -31,6 +28,16 @@ bool IsBlankSql(const QString& text) {
     }
   }
   return true;
+}
+
+void AppendStatement(QStringList& statements, const QString& piece, bool hashComments = false) {
+  if (!IsBlank(piece, hashComments)) statements.append(piece.trimmed());
+}
+
+}  // namespace
+
+bool IsBlankSql(const QString& text) {
+  return IsBlank(text, false);
 }
 
 QStringList SplitSqliteScript(const QString& script) {
@@ -221,7 +228,7 @@ QStringList SplitMySqlScript(const QString& script) {
       }
       ++i;
     } else if (script.mid(i, delimiter.size()) == delimiter) {
-      AppendStatement(statements, script.mid(start, i - start));
+      AppendStatement(statements, script.mid(start, i - start), true);
       start = i += delimiter.size();
     } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
       i = QuotedEnd(script, i, c, true);
@@ -238,6 +245,6 @@ QStringList SplitMySqlScript(const QString& script) {
       ++i;
     }
   }
-  AppendStatement(statements, script.mid(start));
+  AppendStatement(statements, script.mid(start), true);
   return statements;
 }

@@ -27,7 +27,7 @@
 // Reading only: from the first Open (or OpenFirst) to Close the connection is
 // in its provider's read-only mode (TReadOnlyScope), so a statement that would
 // write fails with the database's message. Where the provider runs no query
-// batches (SQLite, PostgreSQL) a query text of more than one statement is
+// batches (every kind but SQL Server) a query text of more than one statement is
 // refused before anything runs ("An export's query must be one statement;
 // this one holds N.").
 #include <memory>

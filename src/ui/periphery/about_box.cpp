@@ -27,8 +27,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   lblVersion->setObjectName(QStringLiteral("lblVersion"));
   lblVersion->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* text =
-      new QLabel(QStringLiteral("Exports tables, views and query results of SQL Server and SQLite "
-                                "databases into Excel workbooks (.xlsx and .xls)."),
+      new QLabel(QStringLiteral("Exports tables, views and query results of SQL Server, SQLite, "
+                                "PostgreSQL and MariaDB/MySQL databases and of ODBC data sources "
+                                "into Excel workbooks (.xlsx and .xls)."),
                  this);
   text->setWordWrap(true);
   auto* column = new QVBoxLayout;

@@ -16,15 +16,14 @@ TEST_P(Export, TableWithEveryColumnType) {
   ExpectAllTypesSheet(SheetCells(book, "AllTypes"), "id", AllTypesColumns());
 }
 
-TEST_P(Export, QueryScriptWithTheLogonFromTheSession) {
+TEST_P(Export, QueryWithTheLogonFromTheSession) {
   const QString book = Book("orders");
-  // The script's first statement switches to the database its query relies on.
+  // One statement, whose comments hold the ";" that ends statements.
   Run("orders_" + Ext() + ".ulq",
-      QuerySession("use history;\r\n"
-                   "select id, customer, amount, placed_on\r\nfrom `Orders 2023`\r\n"
+      QuerySession("select id, customer, amount, placed_on\r\nfrom history.`Orders 2023`\r\n"
                    "-- both years; the comment holds a ; too\r\n"
                    "# and so does this one;\r\n"
-                   "union all select * from orders2024 order by id;",
+                   "union all select * from history.orders2024 /* ; */ order by id;",
                    book, "Orders"),
       true);
   EXPECT_EQ(SheetCells(book, "Orders"),
@@ -67,20 +66,22 @@ TEST_P(Export, EveryTableOfASchemaIntoAFileEach) {
 
 using TypedExport = ServerSuite;
 
-TEST_F(TypedExport, ZeroDatesAndLongTimesStayTextsInTypedColumns) {
+TEST_F(TypedExport, ZeroDatesAndLongTimesStayTextsInTypedColumnsAndNullsLeaveNoCell) {
   for (const QString ext : {"xlsx", "xls"}) {
     SCOPED_TRACE(ext);
     const QString book = Path("typed." + ext);
-    const TRunResult run = RunTarvelo(LogonArguments(Port()) +
-                                      QStringList{"query=select col_date, col_time, col_datetime"
-                                                  " from all_types order by id",
-                                                  "file=" + book, "sheet=T", "typed_cells=1",
-                                                  "logfile=" + Path("typed.log")});
+    const TRunResult run = RunTarvelo(
+        LogonArguments(Port()) + QStringList{"query=select id, col_date, col_time, col_datetime,"
+                                             " col_char from all_types order by id",
+                                             "file=" + book, "sheet=T", "typed_cells=1",
+                                             "logfile=" + Path("typed.log")});
     ASSERT_EQ(run.ExitCode, 0) << run.StdErr << ReadText(Path("typed.log"));
     const QList<QStringList> rows = SheetCells(book, "T");
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[1].value(1), "838:59:59");
-    EXPECT_EQ(rows[2], (QStringList{"0000-00-00", "-00:00:01", "0000-00-00 00:00:00"}));
+    EXPECT_EQ(rows[1].value(2), "838:59:59");
+    EXPECT_EQ(rows[2], (QStringList{"#2", "0000-00-00", "-00:00:01", "0000-00-00 00:00:00", ""}));
+    // Row 3 holds NULLs only: no cells but its key (an empty text is a cell).
+    EXPECT_EQ(rows[3], (QStringList{"#3", "~", "~", "~", "~"}));
   }
 }
 
@@ -105,24 +106,68 @@ TEST_F(Scripts, ASqlFileWithTheClientsDelimiterLinesRunsItsProcedure) {
   EXPECT_EQ(Server().Column("select sum(n) from shop.counter"), QStringList{"6"});
 }
 
-using ReadOnlyExport = ServerSuite;
+class ReadOnlyExport : public ServerSuite {
+ protected:
+  void SetUp() override {
+    ServerSuite::SetUp();
+    if (IsSkipped()) return;
+    Server().Exec(
+        "drop table if exists shop.ledger;\n"
+        "create table shop.ledger (n integer);\n"
+        "insert into shop.ledger values (1), (2), (3)",
+        kDatabase);
+  }
+  static QString Ledger() {
+    return Server().Column("select group_concat(n order by n) from shop.ledger").join('|');
+  }
+  static TRunResult Export(const QString& sql, const QString& book) {
+    return RunTarvelo(LogonArguments(Port()) + QStringList{"query=" + sql, "file=" + Path(book),
+                                                           "logfile=" + Path(book + ".log")});
+  }
+};
 
 TEST_F(ReadOnlyExport, AQueryThatWouldWriteFailsTheItemAndWritesNothing) {
   Server().Exec(
-      "create table shop.visits (at_id integer);\n"
-      "create function shop.count_visit() returns integer modifies sql data"
-      " begin insert into shop.visits values (1); return 1; end",
+      "create function if not exists shop.count_visit() returns integer modifies sql data"
+      " begin insert into shop.ledger values (9); return 1; end",
       kDatabase);
-  const QString session = Path("visit.ulq");
-  WriteSession(session,
-               QuerySession("select shop.count_visit() as visit", Path("visit.xlsx"), "V"));
-  const TRunResult run = RunTarvelo(
-      LogonArguments(Port()) + QStringList{"session=" + session, "logfile=" + Path("visit.log")});
-  const QString log = ReadText(Path("visit.log"));
-  EXPECT_EQ(run.ExitCode, 1) << log;
-  EXPECT_TRUE(log.contains("READ ONLY")) << log;
-  EXPECT_TRUE(log.contains("Failed")) << log;
-  EXPECT_EQ(Server().Column("select count(*) from shop.visits"), QStringList{"0"});
+  const char* const queries[] = {
+      "update shop.ledger set n = n + 1",   "delete from shop.ledger",
+      "insert into shop.ledger values (9)", "drop table shop.ledger",
+      "select shop.count_visit() as visit", "select n from shop.ledger for update",
+  };
+  for (const char* sql : queries) {
+    SCOPED_TRACE(sql);
+    const TRunResult run = Export(sql, "written.xlsx");
+    const QString log = ReadText(Path("written.xlsx.log"));
+    EXPECT_EQ(run.ExitCode, 1) << run.StdErr << log;
+    EXPECT_TRUE(run.StdErr.contains("Cannot execute statement in a READ ONLY transaction"))
+        << run.StdErr;
+    EXPECT_TRUE(log.contains("Failed")) << log;
+    EXPECT_EQ(Ledger(), "1,2,3");
+    EXPECT_FALSE(QFile::exists(Path("written.xlsx")));
+  }
+}
+
+TEST_F(ReadOnlyExport, AQueryOfSeveralStatementsIsRefusedBeforeAnythingRuns) {
+  const struct {
+    QString sql;
+    int statements;
+  } refused[] = {
+      {"use history; select * from orders2024", 2},
+      {"select n from shop.ledger; delete from shop.ledger", 2},
+      {"select ';' as `a;b`, \"\\\";\" # ;\n; select 1 -- ;\n; select 2", 3},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.sql.toStdString());
+    const TRunResult run = Export(c.sql, "several.xlsx");
+    EXPECT_EQ(run.ExitCode, 1) << run.StdErr;
+    EXPECT_TRUE(run.StdErr.contains(
+        QString("An export's query must be one statement; this one holds %1.").arg(c.statements)))
+        << run.StdErr;
+    EXPECT_EQ(Ledger(), "1,2,3");
+    EXPECT_FALSE(QFile::exists(Path("several.xlsx")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Export, ::testing::Values("xlsx", "xls"),

@@ -1,7 +1,8 @@
 // Results read through the product's query class: a result left early is
 // stopped on the server when many rows are still to come (and read to its end
 // when few are), and the connection goes on with the next statement either
-// way; a reading statement runs in a read-only transaction.
+// way; a read-only use of the connection refuses every write and leaves the
+// session as it found it.
 #include "db/db_connection.h"
 #include "db/db_logon.h"
 #include "db/db_object_factory.h"
@@ -44,32 +45,54 @@ TEST_F(Rows, AResultLeftEarlyIsStoppedOnlyWhenManyRowsAreToCome) {
   }
 }
 
-TEST_F(Rows, ReadingStatementsRunInAReadOnlyTransactionUnlessOneIsOpen) {
+TEST_F(Rows, ReadOnlyUseRefusesWritesAndPutsTheSessionBack) {
   auto factory = LoggedOnFactory();
-  TDBQuery query(&factory->GetConnection());
-  query.SetSql("select @@in_transaction");
-  query.Execute();
-  EXPECT_EQ(query.FieldText(0), "1");
-  query.Close();
-  // Ended with the result.
-  query.SetSql("set @after = @@in_transaction");
-  query.Execute();
-  query.SetSql("select @after");
-  query.Execute();
-  EXPECT_EQ(query.FieldText(0), "0");
-  query.Close();
-  // The session's own transaction is left as it is: its writes stay possible.
-  for (const char* sql : {"create table if not exists shop.notes (t text)", "start transaction",
-                          "insert into shop.notes values ('kept')"}) {
+  TDBConnection& connection = factory->GetConnection();
+  const auto run = [&connection](const QString& sql) {
+    TDBQuery query(&connection);
     query.SetSql(sql);
     query.Execute();
+    return query.IsActive() ? query.FieldText(0) : QString();
+  };
+  const auto notes = [] {
+    return Server().Column("select group_concat(t order by t) from shop.notes").join('|');
+  };
+  run("create table if not exists shop.notes (t varchar(20))");
+  run("delete from shop.notes");
+
+  {
+    const TReadOnlyScope readOnly(&connection);
+    EXPECT_EQ(run("select @@session.tx_read_only"), "1");
+    for (const char* sql : {"insert into shop.notes values ('no')", "drop table shop.notes",
+                            "create temporary table scratch (n integer)"}) {
+      SCOPED_TRACE(sql);
+      EXPECT_TRUE(testsupport::FailureOf([&] {
+                    run(sql);
+                  }).contains("Cannot execute statement in a READ ONLY transaction"));
+    }
+    // A transaction the export's own statement begins ends with the read-only use.
+    run("start transaction");
   }
-  query.SetSql("select t from shop.notes");
-  query.Execute();
-  EXPECT_EQ(query.FieldText(0), "kept");
-  query.Close();
-  query.SetSql("rollback");
-  query.Execute();
+  EXPECT_EQ(run("select @@session.tx_read_only"), "0");
+  EXPECT_EQ(run("select @@in_transaction"), "0");
+  run("insert into shop.notes values ('a')");
+
+  // Inside the session's own transaction: what the export's statements wrote
+  // is rolled back to where it began, the transaction goes on.
+  run("start transaction");
+  run("insert into shop.notes values ('b')");
+  {
+    const TReadOnlyScope readOnly(&connection);
+    run("insert into shop.notes values ('undone')");
+  }
+  run("insert into shop.notes values ('c')");
+  run("commit");
+  EXPECT_EQ(notes(), "a,b,c");
+
+  // A session that was read only already stays so.
+  run("set session transaction read only");
+  { const TReadOnlyScope readOnly(&connection); }
+  EXPECT_EQ(run("select @@session.tx_read_only"), "1");
 }
 
 }  // namespace

@@ -99,6 +99,25 @@ TEST_F(PostgresOdbc, ExportsASchemasTableWithExactValues) {
   EXPECT_EQ(rows[2].value(0), "#2");
 }
 
+TEST_F(PostgresOdbc, FloatsInfinitiesLongNumbersAndNullsArriveAsTheyAre) {
+  const QString big = "1" + QString(400, '0');
+  for (const QString ext : {"xlsx", "xls"}) {
+    SCOPED_TRACE(ext);
+    const QString book = Path("values." + ext);
+    const TRunResult run =
+        RunTarvelo({"dbtype=odbc", "odbc_connect=" + ConnectString(), "odbc_username=" + kUser,
+                    "odbc_password=" + kPassword,
+                    "query=select 0.1::float8 + 0.2::float8 as f, '-Infinity'::float8 as i,"
+                    " 'NaN'::numeric as nan, 1e400::numeric as big, null::numeric as nothing,"
+                    " ''::text as empty, 1 as one",
+                    "typed_cells=1", "file=" + book, "sheet=V", "logfile=" + Path("values.log")});
+    ASSERT_EQ(run.ExitCode, 0) << run.StdErr << ReadText(Path("values.log"));
+    EXPECT_EQ(SheetCells(book, "V").value(1),
+              (QStringList{"#0.30000000000000004", "-Infinity", "NaN", big, "~", "", "#1"}));
+    EXPECT_TRUE(run.StdErr.contains("warning: Data notes:")) << run.StdErr;
+  }
+}
+
 TEST_F(PostgresOdbc, DictionaryListsTheSchemasAndTheirTables) {
   TDBObjectFactory factory("Odbc");
   ASSERT_TRUE(factory.GetLogon().LogonFromParams(

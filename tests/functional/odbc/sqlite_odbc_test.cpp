@@ -95,7 +95,10 @@ TEST_F(SqliteOdbc, TableExportsThroughAConnectionStringIntoBothFormats) {
     const TRunResult run =
         Run({"dbtype=odbc", "odbc_connect=" + ConnectString(), "table=shop", "file=" + book},
             "shop_" + ext + ".log");
-    ASSERT_EQ(run.ExitCode, 0) << run.StdErr << ReadText(Path("shop_" + ext + ".log"));
+    const QString log = ReadText(Path("shop_" + ext + ".log"));
+    ASSERT_EQ(run.ExitCode, 0) << run.StdErr << log;
+    // The driver takes the read-only access mode but does not keep it.
+    EXPECT_TRUE(log.contains("The ODBC driver offers no read-only access mode")) << log;
     EXPECT_EQ(SheetCells(book, "shop"),
               (QList<QStringList>{{"id", "name", "amount", "day", "stamp", "data"},
                                   {"#1", "Grüße 😀", NumberCell("0.1"), "2024-02-29",
