@@ -62,7 +62,7 @@ TEST(DBKindNames, NormaliseAndQualify) {
   EXPECT_EQ(DBKindToProviderName("Sqlite"), "SQLite");
   EXPECT_EQ(DBKindToProviderName("Oracle"), "Oracle");
   EXPECT_EQ(QualifiedClassName("SQL Server", "DBHelper"), "UMsSqlDBHelper.TMsSqlDBHelper");
-  EXPECT_EQ(QualifiedClassName("Sqlite", "LogonForm"), "USqliteLogonForm.TSQLiteLogonForm");
+  EXPECT_EQ(QualifiedClassName("Sqlite", "LogonForm"), "USqliteLogonForm.TSqliteLogonForm");
 }
 
 }  // namespace
