@@ -69,9 +69,9 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(QWidget* parent) : QDialog(parent) {
   auto* frame = new QGroupBox(this);
   frame->setObjectName(QStringLiteral("grpFiles"));
   auto* files = new QFormLayout;
-  files->addRow(QStringLiteral("Session File"), edtSessionFile);
-  files->addRow(QStringLiteral("Log File"), edtLogFile);
-  files->addRow(QStringLiteral("Batch File"), edtBatchFile);
+  files->addRow(QStringLiteral("&Session File"), edtSessionFile);
+  files->addRow(QStringLiteral("&Log File"), edtLogFile);
+  files->addRow(QStringLiteral("&Batch File"), edtBatchFile);
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->addWidget(grpSource);
   frameLayout->addWidget(grpDest);
@@ -81,7 +81,7 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(QWidget* parent) : QDialog(parent) {
   btnOK = new QPushButton(QStringLiteral("OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
-  btnSchedule = new QPushButton(QStringLiteral("Create && Schedule Task"), this);
+  btnSchedule = new QPushButton(QStringLiteral("Create && Schedule &Task"), this);
   btnSchedule->setObjectName(QStringLiteral("btnSchedule"));
   btnSchedule->setAutoDefault(false);
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);

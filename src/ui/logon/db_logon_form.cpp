@@ -68,7 +68,7 @@ QString TLogonKinds::TakeRequestedKind() {
 
 TDBLogonForm::TDBLogonForm(const QString& kind, QWidget* parent) : QDialog(parent), FKind(kind) {
   auto* kindRow = new QHBoxLayout;
-  auto* kindLabel = new QLabel(QStringLiteral("Database Kind"), this);
+  auto* kindLabel = new QLabel(QStringLiteral("Database &Kind"), this);
   cbbDBKind = new QComboBox(this);
   cbbDBKind->setObjectName(QStringLiteral("cbbDBKind"));
   for (const auto& entry : TLogonKinds::All()) cbbDBKind->addItem(entry.second, entry.first);
@@ -88,10 +88,10 @@ TDBLogonForm::TDBLogonForm(const QString& kind, QWidget* parent) : QDialog(paren
 
   lblConnect = new QLabel(QStringLiteral("Not Connected"), this);
   lblConnect->setObjectName(QStringLiteral("lblConnect"));
-  btnHelp = new QPushButton(QStringLiteral("Help"), this);
+  btnHelp = new QPushButton(QStringLiteral("&Help"), this);
   btnHelp->setObjectName(QStringLiteral("btnHelp"));
   btnHelp->setAutoDefault(false);
-  btnConnect = new QPushButton(QStringLiteral("Connect"), this);
+  btnConnect = new QPushButton(QStringLiteral("&Connect"), this);
   btnConnect->setObjectName(QStringLiteral("btnConnect"));
   btnConnect->setDefault(true);
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);

@@ -31,7 +31,7 @@ TMySQLLogonForm::TMySQLLogonForm(QWidget* parent)
   cbbSSLMode->setToolTip(
       QStringLiteral("Empty or preferred: encrypted when the server offers it; required: "
                      "refuse a connection that is not encrypted; disabled: never encrypted"));
-  GeneralForm()->addRow(QStringLiteral("SSL Mode"), cbbSSLMode);
+  GeneralForm()->addRow(QStringLiteral("SSL &Mode"), cbbSSLMode);
   resize(460, sizeHint().height());
 }
 

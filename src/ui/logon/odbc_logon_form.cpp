@@ -40,7 +40,7 @@ TOdbcLogonForm::TOdbcLogonForm(QWidget* parent) : TDBLogonForm(QStringLiteral("O
   edPassword = new QLineEdit(page);
   edPassword->setObjectName(QStringLiteral("edPassword"));
   edPassword->setEchoMode(QLineEdit::Password);
-  chkSavePassword = new QCheckBox(QStringLiteral("Save Password"), page);
+  chkSavePassword = new QCheckBox(QStringLiteral("Sa&ve Password"), page);
   chkSavePassword->setObjectName(QStringLiteral("chkSavePassword"));
   auto* note = new QLabel(
       QStringLiteral("Choose a data source of odbc.ini, or give a whole connection string "
@@ -50,11 +50,11 @@ TOdbcLogonForm::TOdbcLogonForm(QWidget* parent) : TDBLogonForm(QStringLiteral("O
   note->setWordWrap(true);
   note->setObjectName(QStringLiteral("lblNote"));
   auto* form = new QFormLayout(page);
-  form->addRow(QStringLiteral("Recent Databases"), cbbRecentDatabases);
-  form->addRow(QStringLiteral("Data Source"), cbbDataSource);
-  form->addRow(QStringLiteral("Connection String"), edtConnectString);
-  form->addRow(QStringLiteral("Username"), edUsername);
-  form->addRow(QStringLiteral("Password"), edPassword);
+  form->addRow(QStringLiteral("&Recent Databases"), cbbRecentDatabases);
+  form->addRow(QStringLiteral("Data &Source"), cbbDataSource);
+  form->addRow(QStringLiteral("Connection S&tring"), edtConnectString);
+  form->addRow(QStringLiteral("&Username"), edUsername);
+  form->addRow(QStringLiteral("Pass&word"), edPassword);
   form->addRow(QString(), chkSavePassword);
   form->addRow(note);
   FillDataSources();

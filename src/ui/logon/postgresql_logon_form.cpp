@@ -29,7 +29,7 @@ TPostgreSQLLogonForm::TPostgreSQLLogonForm(QWidget* parent)
                         QStringLiteral("prefer"), QStringLiteral("require"),
                         QStringLiteral("verify-ca"), QStringLiteral("verify-full")});
   cbbSSLMode->setToolTip(QStringLiteral("Empty: the client library's default (prefer)"));
-  GeneralForm()->addRow(QStringLiteral("SSL Mode"), cbbSSLMode);
+  GeneralForm()->addRow(QStringLiteral("SSL &Mode"), cbbSSLMode);
   resize(460, sizeHint().height());
 }
 

@@ -49,7 +49,7 @@ TServerLogonForm::TServerLogonForm(const QString& kind, int defaultPort,
   edPassword = new QLineEdit(page);
   edPassword->setObjectName(QStringLiteral("edPassword"));
   edPassword->setEchoMode(QLineEdit::Password);
-  chkSavePassword = new QCheckBox(QStringLiteral("Save Password"), page);
+  chkSavePassword = new QCheckBox(QStringLiteral("Sa&ve Password"), page);
   chkSavePassword->setObjectName(QStringLiteral("chkSavePassword"));
   auto* database = new TDropDownCombo(page);
   database->OnDropDown = [this] { cbbDatabaseDropDown(); };
@@ -62,17 +62,17 @@ TServerLogonForm::TServerLogonForm(const QString& kind, int defaultPort,
   }
 
   FGeneralForm = new QFormLayout(page);
-  FGeneralForm->addRow(QStringLiteral("Recent Databases"), cbbRecentDatabases);
-  FGeneralForm->addRow(QStringLiteral("Server"), edServer);
-  FGeneralForm->addRow(QStringLiteral("Port"), edtPort);
-  FGeneralForm->addRow(QStringLiteral("Username"), edUsername);
-  FGeneralForm->addRow(QStringLiteral("Password"), edPassword);
+  FGeneralForm->addRow(QStringLiteral("&Recent Databases"), cbbRecentDatabases);
+  FGeneralForm->addRow(QStringLiteral("&Server"), edServer);
+  FGeneralForm->addRow(QStringLiteral("&Port"), edtPort);
+  FGeneralForm->addRow(QStringLiteral("&Username"), edUsername);
+  FGeneralForm->addRow(QStringLiteral("Pass&word"), edPassword);
   FGeneralForm->addRow(QString(), chkSavePassword);
-  FGeneralForm->addRow(QStringLiteral("Database"), cbbDatabase);
+  FGeneralForm->addRow(QStringLiteral("&Database"), cbbDatabase);
 
   auto* sshPage = new QWidget(pgcLogon);
   sshPage->setObjectName(QStringLiteral("tsSSH"));
-  chkUseSSH = new QCheckBox(QStringLiteral("Connect through an SSH tunnel"), sshPage);
+  chkUseSSH = new QCheckBox(QStringLiteral("Connect through an SSH tunne&l"), sshPage);
   chkUseSSH->setObjectName(QStringLiteral("chkUseSSH"));
   edtSSHHost = new QLineEdit(sshPage);
   edtSSHHost->setObjectName(QStringLiteral("edtSSHHost"));
@@ -85,14 +85,14 @@ TServerLogonForm::TServerLogonForm(const QString& kind, int defaultPort,
   edtSSHPassword = new QLineEdit(sshPage);
   edtSSHPassword->setObjectName(QStringLiteral("edtSSHPassword"));
   edtSSHPassword->setEchoMode(QLineEdit::Password);
-  chkSSHSavePassword = new QCheckBox(QStringLiteral("Save Password"), sshPage);
+  chkSSHSavePassword = new QCheckBox(QStringLiteral("Sav&e Password"), sshPage);
   chkSSHSavePassword->setObjectName(QStringLiteral("chkSSHSavePassword"));
   auto* sshForm = new QFormLayout(sshPage);
   sshForm->addRow(chkUseSSH);
-  sshForm->addRow(QStringLiteral("SSH Host"), edtSSHHost);
-  sshForm->addRow(QStringLiteral("SSH Port"), edtSSHPort);
-  sshForm->addRow(QStringLiteral("User Name"), edtSSHUserName);
-  sshForm->addRow(QStringLiteral("Password"), edtSSHPassword);
+  sshForm->addRow(QStringLiteral("SSH H&ost"), edtSSHHost);
+  sshForm->addRow(QStringLiteral("SSH Por&t"), edtSSHPort);
+  sshForm->addRow(QStringLiteral("User &Name"), edtSSHUserName);
+  sshForm->addRow(QStringLiteral("P&assword"), edtSSHPassword);
   sshForm->addRow(QString(), chkSSHSavePassword);
   pgcLogon->addTab(sshPage, QStringLiteral("SSH"));
 

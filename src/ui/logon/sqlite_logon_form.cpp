@@ -48,8 +48,10 @@ TSQLiteLogonForm::TSQLiteLogonForm(QWidget* parent)
   note->setWordWrap(true);
   note->setObjectName(QStringLiteral("lblNote"));
   auto* form = new QFormLayout(page);
-  form->addRow(QStringLiteral("Recent Databases"), cbbRecentDatabases);
-  form->addRow(QStringLiteral("Database File"), fileRow);
+  form->addRow(QStringLiteral("&Recent Databases"), cbbRecentDatabases);
+  form->addRow(QStringLiteral("Database &File"), fileRow);
+  if (auto* label = qobject_cast<QLabel*>(form->labelForField(fileRow)))
+    label->setBuddy(edtDatabase);
   form->addRow(note);
   connect(btnBrowse, &QToolButton::clicked, this, [this] { BrowseClick(); });
   setMinimumWidth(460);

@@ -82,19 +82,19 @@ void TDBObjectView::BuildMenu() {
   auto add = [this](const QString& name, const QString& caption, const QString& hint) {
     auto* action = new QAction(caption, this);
     action->setObjectName(name);
-    action->setToolTip(hint.isEmpty() ? caption : hint);
+    action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
     action->setStatusTip(hint);
     FMenu->addAction(action);
     return action;
   };
-  actRefresh = add(QStringLiteral("actRefresh"), QStringLiteral("Refresh"),
+  actRefresh = add(QStringLiteral("actRefresh"), QStringLiteral("&Refresh"),
                    QStringLiteral("Refresh Object Tree"));
   actRefresh->setIcon(FTree->style()->standardIcon(QStyle::SP_BrowserReload));
-  actCreateTable = add(QStringLiteral("actCreateTable"), QStringLiteral("Create Table"),
+  actCreateTable = add(QStringLiteral("actCreateTable"), QStringLiteral("&Create Table"),
                        QStringLiteral("Create New Table"));
-  actDropTable = add(QStringLiteral("actDropTable"), QStringLiteral("Drop Table"), QString());
+  actDropTable = add(QStringLiteral("actDropTable"), QStringLiteral("&Drop Table"), QString());
   actViewTableStruct =
-      add(QStringLiteral("actViewTableStruct"), QStringLiteral("View Table Struct"), QString());
+      add(QStringLiteral("actViewTableStruct"), QStringLiteral("View Table Str&uct"), QString());
   if (FViewTableData) FMenu->addAction(FViewTableData);
   FMenu->addSeparator();
   for (QAction* action : FExports) FMenu->addAction(action);

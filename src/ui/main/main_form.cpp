@@ -152,10 +152,10 @@ void TMainForm::CreateLayout() {
 
 void TMainForm::CreateActions() {
   QStyle* s = style();
-  QAction* logon = NewAction(QStringLiteral("actLogon"), QStringLiteral("Logon"));
+  QAction* logon = NewAction(QStringLiteral("actLogon"), QStringLiteral("&Logon"));
   logon->setIcon(s->standardIcon(QStyle::SP_DialogYesButton));
   connect(logon, &QAction::triggered, this, [this] { Logon(); });
-  QAction* logoff = NewAction(QStringLiteral("actLogoff"), QStringLiteral("Logoff"));
+  QAction* logoff = NewAction(QStringLiteral("actLogoff"), QStringLiteral("Log&off"));
   logoff->setIcon(s->standardIcon(QStyle::SP_DialogNoButton));
   connect(logoff, &QAction::triggered, this, [this] { Logoff(); });
   FLoggedOnActions << logoff;
@@ -168,23 +168,23 @@ void TMainForm::CreateActions() {
     connect(session, &QAction::triggered, this, [this, type] { OpenSession(type); });
     FLoggedOnActions << exportAction << session;
   }
-  QAction* query = NewAction(QStringLiteral("actQuery"), QStringLiteral("Sql Query"));
+  QAction* query = NewAction(QStringLiteral("actQuery"), QStringLiteral("Sq&l Query"));
   query->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
   connect(query, &QAction::triggered, this, [this] { NewSqlQuery(); });
-  QAction* openSql = NewAction(QStringLiteral("actOpenSql"), QStringLiteral("Open Sql File"));
+  QAction* openSql = NewAction(QStringLiteral("actOpenSql"), QStringLiteral("&Open Sql File"));
   connect(openSql, &QAction::triggered, this, [this] { OpenSqlFile(); });
   QAction* batch =
-      NewAction(QStringLiteral("actCreateBatchFile"), QStringLiteral("Create Batch File"));
+      NewAction(QStringLiteral("actCreateBatchFile"), QStringLiteral("Create &Batch File"));
   connect(batch, &QAction::triggered, this, [this] { CreateBatchFile(); });
   QAction* tasks =
-      NewAction(QStringLiteral("actScheduledTasks"), QStringLiteral("Scheduled Tasks"));
+      NewAction(QStringLiteral("actScheduledTasks"), QStringLiteral("&Scheduled Tasks"));
   connect(tasks, &QAction::triggered, this, [this] { ShowScheduledTasks(); });
-  QAction* data = NewAction(QStringLiteral("actViewTableData"), QStringLiteral("View Table Data"));
+  QAction* data = NewAction(QStringLiteral("actViewTableData"), QStringLiteral("&View Table Data"));
   connect(data, &QAction::triggered, this, [this] { ViewTableData(); });
   QAction* info =
-      NewAction(QStringLiteral("actDatabaseInformation"), QStringLiteral("Database Information"));
+      NewAction(QStringLiteral("actDatabaseInformation"), QStringLiteral("Database &Information"));
   connect(info, &QAction::triggered, this, [this] { ShowDatabaseInformation(); });
-  QAction* exitAction = NewAction(QStringLiteral("actExit"), QStringLiteral("Exit"));
+  QAction* exitAction = NewAction(QStringLiteral("actExit"), QStringLiteral("E&xit"));
   connect(exitAction, &QAction::triggered, this, &QWidget::close);
   QAction* selectTask = NewAction(QStringLiteral("actSelectTask"), QStringLiteral("Select Task"),
                                   QStringLiteral("Select Task"));
@@ -193,21 +193,22 @@ void TMainForm::CreateActions() {
   FLoggedOnActions << query << openSql << batch << info << selectTask;
 
   // Help.
-  connect(NewAction(QStringLiteral("actContent"), QStringLiteral("Content")), &QAction::triggered,
+  connect(NewAction(QStringLiteral("actContent"), QStringLiteral("&Content")), &QAction::triggered,
           this, [] { ProgramInfo::OpenHelpTopic(QStringLiteral("/contents.html")); });
-  connect(NewAction(QStringLiteral("actShowLog"), QStringLiteral("Show Log")), &QAction::triggered,
+  connect(NewAction(QStringLiteral("actShowLog"), QStringLiteral("Show &Log")), &QAction::triggered,
           this, [this] { FFormManager->ShowLogViewer(); });
-  connect(NewAction(QStringLiteral("actOpenExceptionFile"), QStringLiteral("Open Exception File")),
+  connect(NewAction(QStringLiteral("actOpenExceptionFile"), QStringLiteral("Open &Exception File")),
           &QAction::triggered, this, [] {
             if (TApp::HasInstance())
               ProgramInfo::OpenLocalFile(TApp::GetInstance().ExceptionLogFileName());
           });
-  connect(NewAction(QStringLiteral("actHomepage"), QStringLiteral("Homepage")), &QAction::triggered,
-          this, [] { ProgramInfo::OpenHelpTopic(QStringLiteral("/index.html")); });
-  connect(NewAction(QStringLiteral("actCheckUpdate"), QStringLiteral("Check Update")),
+  connect(NewAction(QStringLiteral("actHomepage"), QStringLiteral("&Homepage")),
+          &QAction::triggered, this,
+          [] { ProgramInfo::OpenHelpTopic(QStringLiteral("/index.html")); });
+  connect(NewAction(QStringLiteral("actCheckUpdate"), QStringLiteral("Check &Update")),
           &QAction::triggered, this, [this] { FDialogFactory->ShowUpdateCheck(); });
-  connect(NewAction(QStringLiteral("actAbout"), QStringLiteral("About")), &QAction::triggered, this,
-          [this] { FDialogFactory->ShowAbout(); });
+  connect(NewAction(QStringLiteral("actAbout"), QStringLiteral("&About")), &QAction::triggered,
+          this, [this] { FDialogFactory->ShowAbout(); });
 
   // Window.
   connect(NewAction(QStringLiteral("actArrange"), QStringLiteral("&Arrange")), &QAction::triggered,
@@ -227,37 +228,37 @@ void TMainForm::CreateActions() {
 }
 
 void TMainForm::CreateMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("miFile"));
   for (const TExportKind& kind : ExportKinds()) file->addAction(Action(kind.Action));
   file->addAction(Action(QStringLiteral("actQuery")));
   file->addAction(Action(QStringLiteral("actOpenSql")));
-  miOpenSession = file->addMenu(QStringLiteral("Open Session"));
+  miOpenSession = file->addMenu(QStringLiteral("Open S&ession"));
   miOpenSession->setObjectName(QStringLiteral("miOpenSession"));
   for (const QString& type : {QStringLiteral("TableToExcel"), QStringLiteral("TableSetToExcelSet"),
                               QStringLiteral("QueryToExcel"), QStringLiteral("TableSetToExcel")})
     miOpenSession->addAction(Action(ExportKindOf(type).SessionAction));
   file->addAction(Action(QStringLiteral("actExit")));
 
-  QMenu* database = menuBar()->addMenu(QStringLiteral("Database"));
+  QMenu* database = menuBar()->addMenu(QStringLiteral("&Database"));
   database->setObjectName(QStringLiteral("miDatabase"));
   database->addAction(Action(QStringLiteral("actLogon")));
   database->addAction(Action(QStringLiteral("actLogoff")));
   database->addAction(Action(QStringLiteral("actDatabaseInformation")));
 
-  QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
   tools->setObjectName(QStringLiteral("miTools"));
   tools->addAction(Action(QStringLiteral("actCreateBatchFile")));
   tools->addAction(Action(QStringLiteral("actScheduledTasks")));
 
-  FWindowMenu = menuBar()->addMenu(QStringLiteral("Window"));
+  FWindowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
   FWindowMenu->setObjectName(QStringLiteral("miWindow"));
   for (const char* name : {"actArrange", "actCascade", "actClose", "actMinimizeAll",
                            "actTileHorizontally", "actTileVertically"})
     FWindowMenu->addAction(Action(QString::fromLatin1(name)));
   connect(FWindowMenu, &QMenu::aboutToShow, this, [this] { UpdateWindowMenu(); });
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("Help"));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("miHelp"));
   help->addAction(Action(QStringLiteral("actContent")));
   help->addSeparator();

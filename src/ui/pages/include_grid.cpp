@@ -6,10 +6,10 @@
 
 TSelectButtons AddSelectButtons(QWidget* page, QBoxLayout* layout) {
   auto* buttons = new QHBoxLayout();
-  auto* all = new QPushButton(QStringLiteral("Select All"), page);
+  auto* all = new QPushButton(QStringLiteral("Select &All"), page);
   all->setObjectName(QStringLiteral("btnSelectAll"));
   all->setAutoDefault(false);
-  auto* none = new QPushButton(QStringLiteral("Select None"), page);
+  auto* none = new QPushButton(QStringLiteral("Select N&one"), page);
   none->setObjectName(QStringLiteral("btnSelectNone"));
   none->setAutoDefault(false);
   buttons->addWidget(all);

@@ -11,7 +11,9 @@
 TItemMapDlg::TItemMapDlg(QWidget* parent) : TWizardDlg(parent) {
   setObjectName(QStringLiteral("ItemMapDlg"));
   QVBoxLayout* work = WorkLayout();
-  work->addWidget(NewHeading(QStringLiteral("Items"), QStringLiteral("lblItems")));
+  auto* heading =
+      static_cast<QLabel*>(NewHeading(QStringLiteral("&Items"), QStringLiteral("lblItems")));
+  work->addWidget(heading);
 
   grdTables = new QTableWidget(0, 6, this);
   grdTables->setObjectName(QStringLiteral("grdTables"));
@@ -23,6 +25,8 @@ TItemMapDlg::TItemMapDlg(QWidget* parent) : TWizardDlg(parent) {
   grdTables->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdTables->setSelectionMode(QAbstractItemView::SingleSelection);
   grdTables->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdTables->setTabKeyNavigation(false);
+  heading->setBuddy(grdTables);
   grdTables->setColumnWidth(0, 56);
   grdTables->setColumnWidth(1, 180);
   grdTables->setColumnWidth(2, 160);

@@ -66,16 +66,17 @@ TOpenQueryDlg::TOpenQueryDlg(QWidget* parent) : TWizardDlg(parent) {
   setObjectName(QStringLiteral("OpenQueryDlg"));
   QVBoxLayout* work = WorkLayout();
 
-  lblSql = new QLabel(QStringLiteral("Query"), this);
+  lblSql = new QLabel(QStringLiteral("&Query"), this);
   lblSql->setObjectName(QStringLiteral("lblSql"));
   work->addWidget(lblSql);
   edtSql = new TSqlEdit(this);
   edtSql->setObjectName(QStringLiteral("edtSql"));
   edtSql->setMinimumHeight(96);
+  lblSql->setBuddy(edtSql);
   work->addWidget(edtSql, 2);
 
   auto* buttons = new QHBoxLayout();
-  btnGetFields = new QPushButton(QStringLiteral("Show Data"), this);
+  btnGetFields = new QPushButton(QStringLiteral("Show &Data"), this);
   btnGetFields->setObjectName(QStringLiteral("btnGetFields"));
   btnGetFields->setAutoDefault(false);
   buttons->addWidget(btnGetFields);

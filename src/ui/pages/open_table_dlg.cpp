@@ -19,16 +19,17 @@ TOpenTableDlg::TOpenTableDlg(QWidget* parent) : TWizardDlg(parent) {
   lblSourceSchema = schema.Label;
   cbbSourceSchema = schema.Schema;
 
-  lblSourceTable = new QLabel(QStringLiteral("Table"), this);
+  lblSourceTable = new QLabel(QStringLiteral("&Table"), this);
   lblSourceTable->setObjectName(QStringLiteral("lblSourceTable"));
   cbbSourceTable = new QComboBox(this);
   cbbSourceTable->setObjectName(QStringLiteral("cbbSourceTable"));
   cbbSourceTable->setMaxVisibleItems(20);
-  chkShowViews = new QCheckBox(QStringLiteral("Show Views"), this);
+  chkShowViews = new QCheckBox(QStringLiteral("Show &Views"), this);
   chkShowViews->setObjectName(QStringLiteral("chkShowViews"));
-  btnShowSourceTableData = new QPushButton(QStringLiteral("Show Data"), this);
+  btnShowSourceTableData = new QPushButton(QStringLiteral("Show &Data"), this);
   btnShowSourceTableData->setObjectName(QStringLiteral("btnShowSourceTableData"));
   btnShowSourceTableData->hide();
+  lblSourceTable->setBuddy(cbbSourceTable);
   grid->addWidget(lblSourceTable, 1, 0);
   grid->addWidget(cbbSourceTable, 1, 1);
   grid->addWidget(chkShowViews, 1, 2);

@@ -20,10 +20,11 @@ QGridLayout* AddRowGrid(QVBoxLayout* work) {
 }
 
 TSchemaRow AddSchemaRow(QWidget* page, QGridLayout* grid) {
-  auto* label = new QLabel(QStringLiteral("Schema"), page);
+  auto* label = new QLabel(QStringLiteral("&Schema"), page);
   label->setObjectName(QStringLiteral("lblSourceSchema"));
   auto* schema = new QComboBox(page);
   schema->setObjectName(QStringLiteral("cbbSourceSchema"));
+  label->setBuddy(schema);
   grid->addWidget(label, 0, 0);
   grid->addWidget(schema, 0, 1);
   return {label, schema};
@@ -37,6 +38,7 @@ QTableWidget* AddSampleGrid(QWidget* page, QVBoxLayout* work, int stretch) {
   data->setObjectName(QStringLiteral("grdData"));
   data->horizontalHeader()->hide();
   data->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  data->setTabKeyNavigation(false);
   InstallGridCopy(data);
   SetCompactRows(data);
   work->addWidget(data, stretch);
@@ -52,6 +54,7 @@ TFileNameEdit* AddDataFileRow(QWidget* page, QGridLayout* grid, int row, const Q
   edit->SetDefaultExt(QStringLiteral("xlsx"));
   edit->SetFilter(QStringLiteral("Excel files (*.xls,*.xlsx)|*.xls;*.xlsx"));
   edit->SetDialogTitle(QStringLiteral("Save As"));
+  label->setBuddy(edit);
   grid->addWidget(label, row, 0);
   grid->addWidget(edit, row, 1, 1, span);
   return edit;
@@ -62,6 +65,8 @@ TColumnMap AddColumnMap(QWidget* page, QVBoxLayout* work, int columns) {
   fields->setObjectName(QStringLiteral("grdFields"));
   SetCompactRows(fields);
   fields->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Tab leaves the map for the next control; the arrows move between cells.
+  fields->setTabKeyNavigation(false);
   work->addWidget(fields, 1);
   const TSelectButtons select = AddSelectButtons(page, work);
   return {fields, select.SelectAll, select.SelectNone};

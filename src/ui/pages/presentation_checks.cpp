@@ -18,19 +18,19 @@ struct TCheck {
 };
 
 const TCheck kChecks[] = {
-    {"chkTypedCells", "Typed cells", "Dates, times and booleans as such, not as text",
+    {"chkTypedCells", "Typed &cells", "Dates, times and booleans as such, not as text",
      &TPresentationChecks::TypedCells, &TWorkbookPresentation::TypedCells},
-    {"chkHeaderStyle", "Bold header row",
+    {"chkHeaderStyle", "Bold &header row",
      "The header row bold, with a light fill and a bottom line", &TPresentationChecks::HeaderStyle,
      &TWorkbookPresentation::HeaderStyle},
-    {"chkFreezeHeader", "Freeze header row", "The header row stays in view while scrolling",
+    {"chkFreezeHeader", "Free&ze header row", "The header row stays in view while scrolling",
      &TPresentationChecks::FreezeHeader, &TWorkbookPresentation::FreezeHeader},
-    {"chkAutoFilter", "Autofilter", "A filter over the written rows",
+    {"chkAutoFilter", "Autof&ilter", "A filter over the written rows",
      &TPresentationChecks::AutoFilter, &TWorkbookPresentation::AutoFilter},
-    {"chkColumnWidths", "Fit column widths",
+    {"chkColumnWidths", "Fit col&umn widths",
      "Each column as wide as its longest text (at most 60 characters)",
      &TPresentationChecks::ColumnWidths, &TWorkbookPresentation::ColumnWidths},
-    {"chkLongNumbersAsText", "Long numbers as text",
+    {"chkLongNumbersAsText", "&Long numbers as text",
      "Whole numbers of more than 15 digits kept as text, so no digit is lost",
      &TPresentationChecks::LongNumbersAsText, &TWorkbookPresentation::LongNumbersAsText},
 };
@@ -38,7 +38,7 @@ const TCheck kChecks[] = {
 }  // namespace
 
 QGroupBox* AddPresentationBox(QWidget* page, QBoxLayout* layout) {
-  auto* box = new QGroupBox(QStringLiteral("Presentation"), page);
+  auto* box = new QGroupBox(QStringLiteral("&Presentation"), page);
   box->setObjectName(QStringLiteral("gbPresentation"));
   auto* grid = new QGridLayout(box);
   grid->setHorizontalSpacing(12);

@@ -22,22 +22,23 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   QVBoxLayout* work = WorkLayout();
   QGridLayout* grid = AddRowGrid(work);
   grid->setVerticalSpacing(6);
-  edtDataFile = AddDataFileRow(this, grid, 0, QStringLiteral("Filename:"), 4);
+  edtDataFile = AddDataFileRow(this, grid, 0, QStringLiteral("&Filename:"), 4);
 
-  chkNewFile = new QCheckBox(QStringLiteral("Replace Existing File"), this);
+  chkNewFile = new QCheckBox(QStringLiteral("Replace E&xisting File"), this);
   chkNewFile->setObjectName(QStringLiteral("chkNewFile"));
   chkNewFile->setEnabled(false);
   grid->addWidget(chkNewFile, 1, 1, 1, 4);
 
-  auto* sheetLabel = new QLabel(QStringLiteral("Sheet Name:"), this);
+  auto* sheetLabel = new QLabel(QStringLiteral("&Sheet Name:"), this);
   sheetLabel->setObjectName(QStringLiteral("lblSheetName"));
   cbbSheetName = new QComboBox(this);
   cbbSheetName->setObjectName(QStringLiteral("cbbSheetName"));
   cbbSheetName->setEditable(true);
   cbbSheetName->setInsertPolicy(QComboBox::NoInsert);
-  btnNewSheet = new QPushButton(QStringLiteral("New Sheet"), this);
+  btnNewSheet = new QPushButton(QStringLiteral("Ne&w Sheet"), this);
   btnNewSheet->setObjectName(QStringLiteral("btnNewSheet"));
   btnNewSheet->setAutoDefault(false);
+  sheetLabel->setBuddy(cbbSheetName);
   grid->addWidget(sheetLabel, 2, 0);
   grid->addWidget(cbbSheetName, 2, 1, 1, 3);
   grid->addWidget(btnNewSheet, 2, 4);
@@ -51,7 +52,7 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   AddPresentationBox(this, work);
 
   work->addSpacing(4);
-  auto* mapLabel = new QLabel(QStringLiteral("Columns Map"), this);
+  auto* mapLabel = new QLabel(QStringLiteral("Columns &Map"), this);
   mapLabel->setObjectName(QStringLiteral("lblColumnsMap"));
   QFont bold = mapLabel->font();
   bold.setBold(true);
@@ -59,6 +60,7 @@ TSaveExcelDlg::TSaveExcelDlg(QWidget* parent) : TWizardDlg(parent) {
   work->addWidget(mapLabel);
   const TColumnMap map = AddColumnMap(this, work, 5);
   grdFields = map.Fields;
+  mapLabel->setBuddy(grdFields);
   btnSelectAll = map.SelectAll;
   btnSelectNone = map.SelectNone;
 }

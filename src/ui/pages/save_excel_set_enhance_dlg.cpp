@@ -23,11 +23,11 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   QVBoxLayout* work = WorkLayout();
 
   auto* groups = new QHBoxLayout();
-  rgStoreType = new TRadioGroup(QStringLiteral("Store Type:"), this);
+  rgStoreType = new TRadioGroup(QStringLiteral("S&tore Type:"), this);
   rgStoreType->setObjectName(QStringLiteral("rgStoreType"));
   rgStoreType->SetItems({QStringLiteral("1 Table 1 File"), QStringLiteral("1 Table 1 Sheet")});
   rgStoreType->SetItemIndex(0);
-  rgFileType = new TRadioGroup(QStringLiteral("File Type:"), this);
+  rgFileType = new TRadioGroup(QStringLiteral("File T&ype:"), this);
   rgFileType->setObjectName(QStringLiteral("rgFileType"));
   rgFileType->SetItems({QStringLiteral("Xls (Excel)"), QStringLiteral("Xlsx (Excel 2007)")});
   rgFileType->SetItemIndex(0);
@@ -38,15 +38,16 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   QGridLayout* grid = AddRowGrid(work);
   grid->setVerticalSpacing(6);
 
-  auto* folderLabel = new QLabel(QStringLiteral("Data Folder:"), this);
+  auto* folderLabel = new QLabel(QStringLiteral("&Data Folder:"), this);
   folderLabel->setObjectName(QStringLiteral("lblDataFolder"));
   edtDataFolder = new TFileNameEdit(TFileNameEdit::TMode::Folder, this);
   edtDataFolder->setObjectName(QStringLiteral("edtDataFolder"));
   edtDataFolder->SetDialogTitle(QStringLiteral("Data Folder"));
+  folderLabel->setBuddy(edtDataFolder);
   grid->addWidget(folderLabel, 0, 0);
   grid->addWidget(edtDataFolder, 0, 1, 1, 3);
 
-  edtDataFile = AddDataFileRow(this, grid, 1, QStringLiteral("File Name:"), 3);
+  edtDataFile = AddDataFileRow(this, grid, 1, QStringLiteral("&File Name:"), 3);
 
   const TTargetPageRows rows = AddTargetPageRows(this, grid, 2);
   edtRecordsPerSheet = rows.RecordsPerSheet;
@@ -55,7 +56,7 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
 
   AddPresentationBox(this, work);
 
-  cbMapColumns = new QCheckBox(QStringLiteral("Map Columns For Similar Files/Sheets"), this);
+  cbMapColumns = new QCheckBox(QStringLiteral("&Map Columns For Similar Files/Sheets"), this);
   cbMapColumns->setObjectName(QStringLiteral("cbMapColumns"));
   work->addWidget(cbMapColumns);
 

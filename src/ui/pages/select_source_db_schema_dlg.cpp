@@ -20,7 +20,7 @@ TSelectSourceDBSchemaDlg::TSelectSourceDBSchemaDlg(QWidget* parent) : TWizardDlg
   lblSourceSchema = schema.Label;
   cbbSourceSchema = schema.Schema;
   cbbSourceSchema->setMaxVisibleItems(20);
-  chkShowViews = new QCheckBox(QStringLiteral("Show Views"), this);
+  chkShowViews = new QCheckBox(QStringLiteral("Show &Views"), this);
   chkShowViews->setObjectName(QStringLiteral("chkShowViews"));
   grid->addWidget(chkShowViews, 0, 2);
 
@@ -34,6 +34,7 @@ TSelectSourceDBSchemaDlg::TSelectSourceDBSchemaDlg(QWidget* parent) : TWizardDlg
   grdTableList->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdTableList->setSelectionMode(QAbstractItemView::SingleSelection);
   grdTableList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdTableList->setTabKeyNavigation(false);
   work->addWidget(grdTableList, 1);
 
   const TSelectButtons select = AddSelectButtons(this, work);

@@ -40,35 +40,39 @@ TSimpleSummaryDlg::TSimpleSummaryDlg(QWidget* parent) : TSummaryDlg(parent) {
   grid->setColumnStretch(5, 1);
   work->addLayout(grid);
 
-  auto* convertRowsLabel = new QLabel(QStringLiteral("Convert Rows "), this);
+  auto* convertRowsLabel = new QLabel(QStringLiteral("Convert &Rows "), this);
   convertRowsLabel->setObjectName(QStringLiteral("lblConvertRows"));
   cbbConvertRows = new QComboBox(this);
   cbbConvertRows->setObjectName(QStringLiteral("cbbConvertRows"));
   cbbConvertRows->addItems({QStringLiteral("All"), QStringLiteral("Part")});
   cbbConvertRows->setFixedWidth(96);
   edtConvertRows = NewSpin(QStringLiteral("edtConvertRows"), 0, this);
-  lblSkipRows = new QLabel(QStringLiteral("Skip Rows"), this);
+  lblSkipRows = new QLabel(QStringLiteral("S&kip Rows"), this);
   lblSkipRows->setObjectName(QStringLiteral("lblSkipRows"));
   edtSkipRows = NewSpin(QStringLiteral("edtSkipRows"), 0, this);
+  convertRowsLabel->setBuddy(cbbConvertRows);
+  lblSkipRows->setBuddy(edtSkipRows);
   grid->addWidget(convertRowsLabel, 0, 0);
   grid->addWidget(cbbConvertRows, 0, 1);
   grid->addWidget(edtConvertRows, 0, 2);
   grid->addWidget(lblSkipRows, 0, 3, Qt::AlignRight);
   grid->addWidget(edtSkipRows, 0, 4);
 
-  auto* errorsLabel = new QLabel(QStringLiteral("Errors to allow"), this);
+  auto* errorsLabel = new QLabel(QStringLiteral("&Errors to allow"), this);
   errorsLabel->setObjectName(QStringLiteral("lblErrorsToAllow"));
   edtErrorsToAllow = NewSpin(QStringLiteral("edtErrorsToAllow"), 0, this);
+  errorsLabel->setBuddy(edtErrorsToAllow);
   grid->addWidget(errorsLabel, 1, 0);
   grid->addWidget(edtErrorsToAllow, 1, 1);
 
-  auto* logLabel = new QLabel(QStringLiteral("Log File"), this);
+  auto* logLabel = new QLabel(QStringLiteral("&Log File"), this);
   logLabel->setObjectName(QStringLiteral("lblLogFile"));
   edtLogFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
   edtLogFile->setObjectName(QStringLiteral("edtLogFile"));
   edtLogFile->SetDefaultExt(QStringLiteral("log"));
   edtLogFile->SetFilter(QStringLiteral("Log files (*.log)|*.log|All files (*.*)|*"));
   edtLogFile->SetDialogTitle(QStringLiteral("Log File"));
+  logLabel->setBuddy(edtLogFile);
   grid->addWidget(logLabel, 2, 0);
   grid->addWidget(edtLogFile, 2, 1, 1, 5);
 }

@@ -7,7 +7,7 @@
 #include <limits>
 
 TTargetPageRows AddTargetPageRows(QWidget* page, QGridLayout* grid, int row) {
-  auto* recordsLabel = new QLabel(QStringLiteral("Records Per Sheet:"), page);
+  auto* recordsLabel = new QLabel(QStringLiteral("&Records Per Sheet:"), page);
   recordsLabel->setObjectName(QStringLiteral("lblRecordsPerSheet"));
   auto* records = new QSpinBox(page);
   records->setObjectName(QStringLiteral("edtRecordsPerSheet"));
@@ -15,16 +15,18 @@ TTargetPageRows AddTargetPageRows(QWidget* page, QGridLayout* grid, int row) {
   records->setValue(65536);
   records->setAlignment(Qt::AlignRight);
   records->setFixedWidth(100);
+  recordsLabel->setBuddy(records);
   grid->addWidget(recordsLabel, row, 0);
   grid->addWidget(records, row, 1, Qt::AlignLeft);
 
-  auto* encodingLabel = new QLabel(QStringLiteral("Encoding:"), page);
+  auto* encodingLabel = new QLabel(QStringLiteral("&Encoding:"), page);
   encodingLabel->setObjectName(QStringLiteral("lblEncoding"));
   auto* encoding = new QComboBox(page);
   encoding->setObjectName(QStringLiteral("cbbEncoding"));
   encoding->addItems({QStringLiteral("ANSI"), QStringLiteral("UTF-8"),
                       QStringLiteral("UTF-8 + BOM"), QStringLiteral("Unicode")});
   encoding->setCurrentIndex(0);
+  encodingLabel->setBuddy(encoding);
   grid->addWidget(encodingLabel, row + 1, 0);
   grid->addWidget(encoding, row + 1, 1);
   encodingLabel->hide();

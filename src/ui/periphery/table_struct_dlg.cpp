@@ -69,6 +69,7 @@ void TTableStructDlg::BuildLayout(bool editable) {
   form->addRow(QStringLiteral("Table Name"), edtTableName);
   grdColumns = new QTableWidget(0, colCount, this);
   grdColumns->setObjectName(QStringLiteral("grdColumns"));
+  grdColumns->setTabKeyNavigation(false);
   grdColumns->setHorizontalHeaderLabels({QStringLiteral("Column"), QStringLiteral("Type"),
                                          QStringLiteral("Nullable"), QStringLiteral("Primary Key"),
                                          QStringLiteral("Default")});

@@ -17,7 +17,7 @@ TSessionSaveDlg::TSessionSaveDlg(QWidget* parent) : QDialog(parent) {
   lblDescription->setObjectName(QStringLiteral("lblDescription"));
   lblDescription->setWordWrap(true);
   lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  auto* fileLabel = new QLabel(QStringLiteral("Session File"), this);
+  auto* fileLabel = new QLabel(QStringLiteral("Session &File"), this);
   edtSessionFile = new TFileNameEdit(TFileNameEdit::TMode::SaveFile, this);
   edtSessionFile->setObjectName(QStringLiteral("edtSessionFile"));
   edtSessionFile->SetDialogTitle(QStringLiteral("Save As"));
@@ -25,7 +25,7 @@ TSessionSaveDlg::TSessionSaveDlg(QWidget* parent) : QDialog(parent) {
   btnOK = new QPushButton(QStringLiteral("OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
-  btnSaveAndBatch = new QPushButton(QStringLiteral("Save && Make Batch File"), this);
+  btnSaveAndBatch = new QPushButton(QStringLiteral("Save && Make &Batch File"), this);
   btnSaveAndBatch->setObjectName(QStringLiteral("btnSaveAndBatch"));
   btnSaveAndBatch->setAutoDefault(false);
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);

@@ -171,12 +171,12 @@ TStartTaskDlg::TStartTaskDlg(TActions actions, QWidget* parent)
   openLayout->addWidget(hint);
   openLayout->addStretch(1);
 
-  chkNotShow = new QCheckBox(QStringLiteral("Do not show on start"), this);
+  chkNotShow = new QCheckBox(QStringLiteral("&Do not show on start"), this);
   chkNotShow->setObjectName(QStringLiteral("chkNotShow"));
   chkNotShow->setChecked(TAppSettings::NotShowLaunch());
   connect(chkNotShow, &QCheckBox::toggled, this,
           [](bool checked) { TAppSettings::SetNotShowLaunch(checked); });
-  btnClose = new QPushButton(QStringLiteral("Close"), this);
+  btnClose = new QPushButton(QStringLiteral("&Close"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   btnClose->setDefault(true);
   connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);

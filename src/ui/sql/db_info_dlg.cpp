@@ -35,9 +35,9 @@ TDBInfoDlg::TDBInfoDlg(QWidget* parent) : QDialog(parent) {
   layout->addWidget(pgcInfo, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  btnCopy = new QPushButton(QStringLiteral("Copy"), this);
+  btnCopy = new QPushButton(QStringLiteral("&Copy"), this);
   btnCopy->setObjectName(QStringLiteral("btnCopy"));
-  btnClose = new QPushButton(QStringLiteral("Close"), this);
+  btnClose = new QPushButton(QStringLiteral("C&lose"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   buttons->addWidget(btnCopy);
   buttons->addWidget(btnClose);

@@ -202,6 +202,8 @@ TPanDBGrid::TPanDBGrid(QWidget* parent)
   setItemDelegate(new TMarkDelegate(this));
   // A block of cells can be selected; Ctrl+C copies it, Ctrl+A selects all.
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Tab leaves the grid for the next control; the arrows move between cells.
+  setTabKeyNavigation(false);
   InstallGridCopy(
       this, [this] { CopySelection(); },
       [this] {

@@ -47,12 +47,13 @@ TViewDataForm::TViewDataForm(QWidget* parent) : QDialog(parent) {
   grdData->setObjectName(QStringLiteral("grdData"));
   grdData->setModel(FModel);
   grdData->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grdData->setTabKeyNavigation(false);
   InstallGridCopy(grdData);
   grdData->verticalHeader()->setDefaultSectionSize(grdData->fontMetrics().height() + 6);
   layout->addWidget(grdData, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
-  btnClose = new QPushButton(QStringLiteral("Close"), this);
+  btnClose = new QPushButton(QStringLiteral("&Close"), this);
   btnClose->setObjectName(QStringLiteral("btnClose"));
   connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
   bottom->addWidget(btnClose);

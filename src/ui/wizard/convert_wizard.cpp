@@ -354,7 +354,7 @@ void TNToNWizard::BindPages() {
 
 void TNToNWizard::ConfigUIPackage() {
   // The view button of the all-tables export opens the last item's output.
-  FConvertPage->ViewButton()->setText(QStringLiteral("View Last"));
+  FConvertPage->ViewButton()->setText(QStringLiteral("&View Last"));
 }
 
 void TNToNWizard::DestNext(TWizardDlg* sender) {

@@ -58,8 +58,8 @@ TWizardDlg::TWizardDlg(QWidget* parent) : QDialog(parent) {
   FButtonBar->addStretch(1);
   right->addLayout(FButtonBar);
 
-  FBack = NewButton(QStringLiteral("btnBack"), QStringLiteral("Back"), this);
-  FNext = NewButton(QStringLiteral("btnNext"), QStringLiteral("Next"), this);
+  FBack = NewButton(QStringLiteral("btnBack"), QStringLiteral("< &Back"), this);
+  FNext = NewButton(QStringLiteral("btnNext"), QStringLiteral("&Next >"), this);
   FCancel = NewButton(QStringLiteral("btnCancel"), QStringLiteral("Cancel"), this);
   FNext->setDefault(true);
   FButtonBar->addWidget(FBack);
@@ -98,15 +98,17 @@ TConvertDlg::TConvertDlg(QWidget* parent) : TWizardDlg(parent) {
   NextButton()->hide();
   CancelButton()->hide();
   QHBoxLayout* bar = ButtonBar();
-  FStop = NewButton(QStringLiteral("btnStop"), QStringLiteral("Stop"), this);
-  FClose = NewButton(QStringLiteral("btnClose"), QStringLiteral("Close"), this);
+  FStop = NewButton(QStringLiteral("btnStop"), QStringLiteral("&Stop"), this);
+  FClose = NewButton(QStringLiteral("btnClose"), QStringLiteral("&Close"), this);
   FClose->setToolTip(QStringLiteral("Close wizard and see import results"));
-  FSaveSession = NewButton(QStringLiteral("btnSaveSession"), QStringLiteral("Save Session"), this);
-  FView = NewButton(QStringLiteral("btnView"), QStringLiteral("View"), this);
+  FSaveSession = NewButton(QStringLiteral("btnSaveSession"), QStringLiteral("Save S&ession"), this);
+  FView = NewButton(QStringLiteral("btnView"), QStringLiteral("&View"), this);
   bar->addWidget(FStop);
   bar->addWidget(FClose);
   bar->addWidget(FSaveSession);
   bar->addWidget(FView);
+  // Enter closes the page once the run is over; Escape does too (reject).
+  FClose->setDefault(true);
   FStop->setEnabled(false);
   FView->setEnabled(false);
 

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <functional>
 
 #include "app/app.h"
 #include "app/app_settings.h"
@@ -199,7 +200,7 @@ TEST_F(MainWindow, TreeMenuItemsFollowTheSelection) {
   EXPECT_TRUE(view.actViewTableStruct->isEnabled());
   QStringList captions;
   for (QAction* action : view.Menu()->actions())
-    if (!action->isSeparator()) captions << action->text();
+    if (!action->isSeparator()) captions << action->text().remove('&');
   EXPECT_EQ(captions,
             QStringList({"Refresh", "Create Table", "Drop Table", "View Table Struct",
                          "View Table Data", "Export Table To Excel", "Export Query To Excel",
@@ -388,12 +389,12 @@ TEST_F(MainWindow, FileMenuListsItsCommandsAndExitCloses) {
   QMenu* file = form->menuBar()->findChild<QMenu*>("miFile");
   ASSERT_NE(file, nullptr);
   QStringList captions;
-  for (QAction* action : file->actions()) captions << action->text();
+  for (QAction* action : file->actions()) captions << action->text().remove('&');
   EXPECT_EQ(captions, QStringList({"Export Table To Excel", "Export Query To Excel",
                                    "Export Tables To Excel", "Export Similar Tables To 1 Sheet",
                                    "Sql Query", "Open Sql File", "Open Session", "Exit"}));
   QStringList sessions;
-  for (QAction* action : form->miOpenSession->actions()) sessions << action->text();
+  for (QAction* action : form->miOpenSession->actions()) sessions << action->text().remove('&');
   EXPECT_EQ(
       sessions,
       QStringList({"Export Table To Excel Session", "Export Tables To Excel Session",
@@ -703,6 +704,145 @@ TEST_F(TableTools, StructureOfATableAndANewTable) {
   form.DBObjectView().actDropTable->trigger();
   EXPECT_FALSE(Children(form.DBObjectView().TablesNode()).contains("order notes"));
   EXPECT_EQ(dialogs->Questions.last(), "Drop table order notes?");
+}
+
+// The keyboard alone: the widget that has the focus gets every key, as when a
+// user types.
+namespace keys {
+
+QWidget* Target() {
+  if (QWidget* focused = QApplication::focusWidget()) return focused;
+  return QApplication::activeWindow();
+}
+
+void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(Target(), Qt::Key(key), modifiers);
+}
+
+void Type(const QString& text) {
+  QTest::keyClicks(Target(), text);
+}
+
+// The active window when it is a wizard page of the class `name` with the
+// focus in it.
+TWizardDlg* PageIfActive(const char* name) {
+  QWidget* active = QApplication::activeWindow();
+  QWidget* focused = QApplication::focusWidget();
+  if (!active || !active->inherits(name) || !focused || focused->window() != active) return nullptr;
+  return qobject_cast<TWizardDlg*>(active);
+}
+
+// Waits for the page the keys before led to.
+TWizardDlg* ActivePage(const char* name) {
+  (void)QTest::qWaitFor([name] { return PageIfActive(name) != nullptr; });
+  TWizardDlg* page = PageIfActive(name);
+  EXPECT_NE(page, nullptr) << name << " is not active: "
+                           << (QApplication::activeWindow()
+                                   ? QApplication::activeWindow()->metaObject()->className()
+                                   : "no window");
+  return page;
+}
+
+// Runs `step` from the event loop once the wizard's page `name` is active (the
+// wizard runs its own loop, so the step cannot wait for it).
+class WhenActive : public QObject {
+ public:
+  WhenActive(const char* name, std::function<void(TWizardDlg*)> step)
+      : FName(name), FStep(std::move(step)) {
+    connect(&FTimer, &QTimer::timeout, this, [this] {
+      TWizardDlg* page = PageIfActive(FName);
+      if (!page) return;
+      FTimer.stop();
+      FStep(page);
+      Ran = true;
+    });
+    FTimer.start(20);
+  }
+  bool Ran = false;
+
+ private:
+  const char* FName;
+  std::function<void(TWizardDlg*)> FStep;
+  QTimer FTimer;
+};
+
+}  // namespace keys
+
+// A whole table export without the mouse: Alt+F and the command's letter open
+// the wizard, Alt+T chooses the table by typing its name, Alt+N goes on, Alt+F
+// reaches the file name, Tab leaves the column map, Enter presses Next, Alt+N
+// on the Summary runs the export and Alt+C closes the wizard. Escape cancels a
+// wizard.
+TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
+  std::unique_ptr<TMainForm> form = LoggedOnToSample();
+  QMenu* file = form->findChild<QMenu*>("miFile");
+  ASSERT_NE(file, nullptr);
+  auto openTableExport = [&] {
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get())) return false;
+    keys::Press(Qt::Key_F, Qt::AltModifier);
+    if (!QTest::qWaitFor([file] { return file->isVisible(); })) return false;
+    QTest::keyClick(file, Qt::Key_T);
+    return true;
+  };
+  const QString workbook = folder.file("by keys.xlsx");
+  QStringList visited;
+  bool finished = false;
+  keys::WhenActive run("TOpenTableDlg", [&](TWizardDlg* page) {
+    visited << "source";
+    keys::Press(Qt::Key_T, Qt::AltModifier);
+    auto* tables = page->findChild<QComboBox*>("cbbSourceTable");
+    EXPECT_EQ(QApplication::focusWidget(), tables);
+    keys::Type("products");
+    EXPECT_EQ(tables->currentText(), "products");
+    keys::Press(Qt::Key_N, Qt::AltModifier);
+
+    page = keys::ActivePage("TSaveExcelDlg");
+    if (!page) return;
+    visited << "target";
+    keys::Press(Qt::Key_F, Qt::AltModifier);
+    auto* fileName = page->findChild<QLineEdit*>("edtDataFile");
+    EXPECT_EQ(QApplication::focusWidget(), fileName);
+    keys::Press(Qt::Key_A, Qt::ControlModifier);
+    keys::Type(workbook);
+    EXPECT_EQ(fileName->text(), workbook);
+    // Tab moves on from the column map instead of from cell to cell.
+    auto* map = page->findChild<QTableWidget*>("grdFields");
+    keys::Press(Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), map);
+    keys::Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), page->findChild<QPushButton*>("btnSelectAll"));
+    // Enter presses the default button, Next, even on another button.
+    keys::Press(Qt::Key_Return);
+
+    page = keys::ActivePage("TSimpleSummaryDlg");
+    if (!page) return;
+    visited << "summary";
+    keys::Press(Qt::Key_N, Qt::AltModifier);
+
+    page = keys::ActivePage("TOutputDlg");
+    if (!page) return;
+    visited << "convert";
+    EXPECT_TRUE(
+        QTest::qWaitFor([page] { return page->findChild<QPushButton*>("btnClose")->isEnabled(); }));
+    EXPECT_TRUE(QFileInfo(workbook).isFile());
+    dialogs->Answers << false;  // whether to save the session: no
+    keys::Press(Qt::Key_C, Qt::AltModifier);
+    finished = true;
+  });
+  ASSERT_TRUE(openTableExport());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }));
+  EXPECT_EQ(visited, (QStringList{"source", "target", "summary", "convert"}));
+  EXPECT_TRUE(dialogs->Messages.isEmpty()) << dialogs->Messages.join("\n").toStdString();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (qobject_cast<TWizardDlg*>(window)) EXPECT_FALSE(window->isVisible());
+
+  // Escape on a page cancels the wizard.
+  keys::WhenActive cancel("TOpenTableDlg", [](TWizardDlg*) { keys::Press(Qt::Key_Escape); });
+  ASSERT_TRUE(openTableExport());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cancel.Ran; }));
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (qobject_cast<TWizardDlg*>(window)) EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace

@@ -306,7 +306,7 @@ TEST_F(Tasks, ListPropertiesDisableAndDelete) {
   auto* tools = main.findChild<QMenu*>("miTools");
   ASSERT_NE(tools, nullptr);
   EXPECT_TRUE(tools->actions().contains(main.Action("actScheduledTasks")));
-  EXPECT_EQ(main.Action("actScheduledTasks")->text(), "Scheduled Tasks");
+  EXPECT_EQ(main.Action("actScheduledTasks")->text().remove('&'), "Scheduled Tasks");
   main.Action("actScheduledTasks")->trigger();
   ASSERT_TRUE(script.Finish());
   EXPECT_EQ(dialogs->Questions,

@@ -251,7 +251,7 @@ TEST(SetWizard, AllTablesGoIntoOneWorkbookEachThroughTheMapPage) {
     Click(map->NextButton());
     ASSERT_EQ(wizard->CurrentPage(), summary);
     Click(summary->NextButton());
-    EXPECT_EQ(convert->ViewButton()->text(), "View Last");
+    EXPECT_EQ(convert->ViewButton()->text().remove('&'), "View Last");
     // The items counted on the Convert page, each table's result on the Map page.
     EXPECT_EQ(convert->pbBatch->value(), convert->pbBatch->maximum());
     EXPECT_EQ(Column(grid, 4), (QStringList{"Success", "Success", "Success"}));
