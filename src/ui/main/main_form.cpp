@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -269,6 +270,13 @@ void TMainForm::CreateMenus() {
   help->addSeparator();
   help->addAction(Action(QStringLiteral("actCheckUpdate")));
   help->addAction(Action(QStringLiteral("actAbout")));
+
+  // F10 opens the first menu, from where the arrows reach the others.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this, [this] {
+    const QList<QAction*> menus = menuBar()->actions();
+    if (!menus.isEmpty()) menuBar()->setActiveAction(menus.first());
+  });
 }
 
 void TMainForm::CreateToolBar() {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
@@ -836,6 +837,28 @@ TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
   EXPECT_TRUE(dialogs->Messages.isEmpty()) << dialogs->Messages.join("\n").toStdString();
   for (QWidget* window : QApplication::topLevelWidgets())
     if (qobject_cast<TWizardDlg*>(window)) EXPECT_FALSE(window->isVisible());
+
+  // F10 opens the File menu too; in the menu bar and in each menu every Alt
+  // letter is used once.
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  keys::Press(Qt::Key_F10);
+  EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
+  QTest::keyClick(file, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([file] { return !file->isVisible(); }));
+  QList<QList<QAction*>> menus = {form->menuBar()->actions()};
+  for (QMenu* menu : form->menuBar()->findChildren<QMenu*>()) menus << menu->actions();
+  for (const QList<QAction*>& actions : menus) {
+    QStringList letters;
+    for (QAction* action : actions) {
+      if (action->isSeparator()) continue;
+      const qsizetype at = action->text().indexOf('&');
+      ASSERT_GE(at, 0) << action->text().toStdString() << " has no Alt letter";
+      letters << action->text().mid(at + 1, 1).toUpper();
+    }
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size())
+        << letters.join(" ").toStdString();
+  }
 
   // Escape on a page cancels the wizard.
   keys::WhenActive cancel("TOpenTableDlg", [](TWizardDlg*) { keys::Press(Qt::Key_Escape); });

@@ -9,6 +9,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMap>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -26,6 +29,7 @@
 #include "ui/pages/save_excel_set_enhance_dlg.h"
 #include "ui/pages/select_source_db_schema_dlg.h"
 #include "ui/wizard/convert_wizard.h"
+#include "ui/wizard/wizard_dlg.h"
 #include "wizard_support.h"
 
 using uitest::Click;
@@ -286,6 +290,58 @@ TEST(EverydayUse, SimilarTablesMustShareTheColumnsOfTheFirstChosen) {
       EXPECT_FALSE(w.Wizard->DestPage()->isVisible());
       ASSERT_NE(list->currentItem(), nullptr);
       EXPECT_EQ(list->item(list->currentRow(), 1)->text(), each.Current);
+    }
+  }
+}
+
+namespace {
+
+// The Alt letter a caption gives ("&&" is a plain ampersand), or none.
+QChar AltLetter(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return caption[i + 1].toUpper();
+    ++i;
+  }
+  return {};
+}
+
+}  // namespace
+
+// On every page of every wizard an Alt letter leads to one control only, a
+// caption with an Alt letter names the field it leads to, and Back and Next
+// have theirs.
+TEST(Keyboard, EveryWizardPageHasItsOwnAltLettersAndCaptionsLeadToFields) {
+  uitest::TBench bench;
+  for (const char* convertType :
+       {"TableToExcel", "QueryToExcel", "TableSetToExcelSet", "TableSetToExcel"}) {
+    auto type = TConvertTypeOptions::CreateForConvertType(convertType);
+    auto wizard = TakeAs<TConvertWizard>(bench.SessionFactory().NewWizard(*type), "TObject");
+    for (TWizardDlg* page : wizard->Pages()) {
+      SCOPED_TRACE(
+          QString("%1 %2").arg(convertType, page->metaObject()->className()).toStdString());
+      QMap<QChar, QString> owners;
+      QStringList clashes;
+      QStringList withoutField;
+      auto note = [&](const QString& caption) {
+        const QChar letter = AltLetter(caption);
+        if (letter.isNull()) return;
+        if (owners.contains(letter)) clashes << owners[letter] + " / " + caption;
+        owners.insert(letter, caption);
+      };
+      for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) note(button->text());
+      for (QGroupBox* box : page->findChildren<QGroupBox*>()) note(box->title());
+      for (QLabel* label : page->findChildren<QLabel*>()) {
+        note(label->text());
+        if (!AltLetter(label->text()).isNull() && !label->buddy()) withoutField << label->text();
+      }
+      EXPECT_EQ(clashes, QStringList());
+      EXPECT_EQ(withoutField, QStringList());
+      EXPECT_EQ(owners.value('B'), "< &Back");
+      if (!qobject_cast<TConvertDlg*>(page))
+        EXPECT_EQ(owners.value('N'), "&Next >");
+      else
+        EXPECT_EQ(owners.value('C'), "&Close");
     }
   }
 }
