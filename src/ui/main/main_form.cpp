@@ -111,7 +111,7 @@ void TMainForm::CreateLayout() {
   leftLayout->setContentsMargins(4, 4, 4, 4);
   leftLayout->setSpacing(4);
   auto* schemaRow = new QHBoxLayout;
-  lblSchema = new QLabel(QStringLiteral("Schema"), left);
+  lblSchema = new QLabel(QStringLiteral("S&chema"), left);
   lblSchema->setObjectName(QStringLiteral("lblSchema"));
   cbbSchema = new QComboBox(left);
   cbbSchema->setObjectName(QStringLiteral("cbbSchema"));

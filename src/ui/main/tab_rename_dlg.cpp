@@ -17,7 +17,7 @@ TTabRenameDlg::TTabRenameDlg(QWidget* parent) : QDialog(parent) {
   edtNewName->setObjectName(QStringLiteral("edtNewName"));
   edtNewName->setMinimumWidth(260);
   form->addRow(QStringLiteral("Current Tab name: "), lblCurrentName);
-  form->addRow(QStringLiteral("New Tab name: "), edtNewName);
+  form->addRow(QStringLiteral("&New Tab name: "), edtNewName);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));

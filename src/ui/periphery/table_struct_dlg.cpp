@@ -66,7 +66,7 @@ void TTableStructDlg::BuildLayout(bool editable) {
   edtTableName->setReadOnly(!editable);
   auto* form = new QFormLayout;
   if (!FSchema.isEmpty()) form->addRow(QStringLiteral("Schema"), new QLabel(FSchema, this));
-  form->addRow(QStringLiteral("Table Name"), edtTableName);
+  form->addRow(QStringLiteral("Table &Name"), edtTableName);
   grdColumns = new QTableWidget(0, colCount, this);
   grdColumns->setObjectName(QStringLiteral("grdColumns"));
   grdColumns->setTabKeyNavigation(false);
@@ -84,12 +84,12 @@ void TTableStructDlg::BuildLayout(bool editable) {
   layout->addWidget(grdColumns, 1);
   auto* buttons = new QDialogButtonBox(this);
   if (editable) {
-    btnAddColumn = buttons->addButton(QStringLiteral("Add Column"), QDialogButtonBox::ActionRole);
+    btnAddColumn = buttons->addButton(QStringLiteral("&Add Column"), QDialogButtonBox::ActionRole);
     btnAddColumn->setObjectName(QStringLiteral("btnAddColumn"));
     btnDeleteColumn =
-        buttons->addButton(QStringLiteral("Delete Column"), QDialogButtonBox::ActionRole);
+        buttons->addButton(QStringLiteral("&Delete Column"), QDialogButtonBox::ActionRole);
     btnDeleteColumn->setObjectName(QStringLiteral("btnDeleteColumn"));
-    btnCreate = buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
+    btnCreate = buttons->addButton(QStringLiteral("C&reate"), QDialogButtonBox::AcceptRole);
     btnCreate->setObjectName(QStringLiteral("btnCreate"));
     btnCreate->setDefault(true);
     buttons->addButton(QDialogButtonBox::Cancel);

@@ -21,7 +21,7 @@ TUpdateCheckDlg::TUpdateCheckDlg(QWidget* parent) : QDialog(parent) {
                          this);
   lblResult->setObjectName(QStringLiteral("lblResult"));
   lblResult->setWordWrap(true);
-  chkNotRemind = new QCheckBox(QStringLiteral("Do not remind me again"), this);
+  chkNotRemind = new QCheckBox(QStringLiteral("&Do not remind me again"), this);
   chkNotRemind->setObjectName(QStringLiteral("chkNotRemind"));
   QSettings settings(TAppSettings::kOrganization, TAppSettings::kApplication);
   chkNotRemind->setChecked(

@@ -2,8 +2,8 @@
 // The pages of the export wizards. Every page is a separate dialog window with
 // the same layout: a 624 × 442 client area centred on the screen, the 137-wide
 // step list on the left, the page's work area on the right and a bottom bar
-// with Back, Next (the default button) and Cancel. The caption is the name of
-// the page's step.
+// with "< &Back", "&Next >" (the default button, pressed by Enter) and Cancel
+// (Escape). The caption is the name of the page's step.
 //
 // A page only reports: Next calls OnNext, Back calls OnBack, Cancel closes the
 // page, and closing the page by any means calls OnClose. The wizard
