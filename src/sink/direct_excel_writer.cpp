@@ -50,11 +50,17 @@ void TDirectExcelWriter::ExpectRecords(int count) {
     if (!FHasFieldTypes || size_t(i) >= FColumnKinds.size() ||
         FColumnKinds[size_t(i)] == TColumnKind::Text)
       ++textColumns;
-  // Room for every text cell to hold a text of its own would mostly go unused:
-  // the table is sized so that it does not regrow as long as at least one text
-  // in five repeats an earlier one, and regrows once otherwise.
+  // Room for every text cell to hold a text of its own would mostly go unused.
+  // While the cells are held, the index is small beside them: it is sized so
+  // that it does not regrow as long as at least one text in five repeats an
+  // earlier one. When the rows are streamed the index is most of what stays,
+  // so it is sized for half the text cells: no regrow as long as one text in
+  // two repeats an earlier one. Past that it grows by half at a time, and a
+  // regrow never holds the old and the new index at once.
   workbook::TXc12DataSST& sst = FWorkbook->SST();
-  const uint64_t entries = sst.Count() + uint64_t(count) * textColumns * 4 / 5;
+  const uint64_t share =
+      FSpool ? uint64_t(count) * textColumns / 2 : uint64_t(count) * textColumns * 4 / 5;
+  const uint64_t entries = sst.Count() + share;
   sst.Reserve(uint32_t(std::min<uint64_t>(entries, UINT32_MAX)));
 }
 

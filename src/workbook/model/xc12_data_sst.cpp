@@ -179,7 +179,13 @@ struct TXc12DataSST::TIndex {
   uint32_t Cap = 0;
   uint32_t Size = 0;
 
+  // Drops the slots before taking the new ones: a rehash rebuilds the index
+  // from the records, so the old and the new index never need to coexist.
+  // When the new block cannot be had (std::bad_alloc) the table is left
+  // without an index and must be cleared before further use.
   void Reset(uint32_t capacity) {
+    Slots.reset();
+    Cap = 0;
     Slots = MakeLargeBlock<uint32_t>(capacity);
     std::memset(Slots.get(), 0, sizeof(uint32_t) * capacity);
     Cap = capacity;

@@ -93,8 +93,8 @@ TEST_P(CellKinds, TwoColumnsOfOneNameKeepTheirOwnTypes) {
 TEST(DirectExcelWriter, ExpectedRowsSizeTheSharedStringsForTextColumns) {
   testsupport::TempFolder folder;
   int run = 0;
-  auto indexBytes = [&](const QList<TFieldType>& types) {
-    const QString file = folder.file(QStringLiteral("expect%1.xlsx").arg(++run));
+  auto indexBytes = [&](const char* extension, const QList<TFieldType>& types) {
+    const QString file = folder.file(QStringLiteral("expect%1.%2").arg(++run).arg(extension));
     TDirectExcelWriter writer;
     writer.SetFileName(file);
     writer.SetSheetName(QStringLiteral("Data"));
@@ -117,11 +117,16 @@ TEST(DirectExcelWriter, ExpectedRowsSizeTheSharedStringsForTextColumns) {
     EXPECT_EQ(SheetCells(ReadSheets(file), "Data").size(), 4);
     return after - before;
   };
-  const size_t oneTextColumn = indexBytes({ftInteger, ftString});
-  const size_t twoTextColumns = indexBytes({ftString, ftString});
-  // 400,000 rows with one text column: an index of at least 320,000 slots.
-  EXPECT_GE(oneTextColumn, 320000u * 4);
-  EXPECT_GT(twoTextColumns, oneTextColumn * 3 / 2);
+  // 400,000 rows with one text column. A new xlsx streams its rows: the index
+  // is most of what stays, sized for half the text cells (200,000 entries).
+  // The xls workbook holds its cells: the index is sized for four in five.
+  const size_t streamed = indexBytes("xlsx", {ftInteger, ftString});
+  EXPECT_GE(streamed, 200000u * 4);
+  EXPECT_LT(streamed, 320000u * 4);
+  EXPECT_GT(indexBytes("xlsx", {ftString, ftString}), streamed * 3 / 2);
+  const size_t held = indexBytes("xls", {ftInteger, ftString});
+  EXPECT_GE(held, 320000u * 4);
+  EXPECT_GT(indexBytes("xls", {ftString, ftString}), held * 3 / 2);
 }
 
 TEST(DirectExcelWriter, WithoutFieldTypesEveryValueIsText) {
