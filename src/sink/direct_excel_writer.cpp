@@ -13,6 +13,7 @@
 #include "workbook/model/xls_workbook.h"
 #include "workbook/model/xls_worksheet.h"
 #include "workbook/workbook_file.h"
+#include "workbook/xls/sheet_spool.h"
 #include "workbook/xlsx/sheet_spool.h"
 
 namespace {
@@ -58,8 +59,8 @@ void TDirectExcelWriter::ExpectRecords(int count) {
   // two repeats an earlier one. Past that it grows by half at a time, and a
   // regrow never holds the old and the new index at once.
   workbook::TXc12DataSST& sst = FWorkbook->SST();
-  const uint64_t share =
-      FSpool ? uint64_t(count) * textColumns / 2 : uint64_t(count) * textColumns * 4 / 5;
+  const uint64_t share = FSpool || FXlsSpool ? uint64_t(count) * textColumns / 2
+                                             : uint64_t(count) * textColumns * 4 / 5;
   const uint64_t entries = sst.Count() + share;
   sst.Reserve(uint32_t(std::min<uint64_t>(entries, UINT32_MAX)));
 }
@@ -96,6 +97,9 @@ void TDirectExcelWriter::OpenWorkbook() {
   FSpool.reset();
   if (FIsNewFile && IsXlsxFileName(FFileName))
     FSpool = std::make_unique<workbook::TXlsxSheetSpool>(FWorkbook->Filename());
+  FXlsSpool.reset();
+  if (FIsNewFile && !IsXlsxFileName(FFileName))
+    FXlsSpool = std::make_unique<workbook::TXlsSheetSpool>(FWorkbook->Filename());
   if (!FIsNewFile) {
     ReadWorkbookFile(*FWorkbook);
     // Stop before anything is stored when writing the file back would lose
@@ -120,27 +124,37 @@ void TDirectExcelWriter::CloseWorkbook() {
   SpoolRows();
   std::unique_ptr<workbook::TXLSWorkbook> book = std::move(FWorkbook);
   std::unique_ptr<workbook::TXlsxSheetSpool> spool = std::move(FSpool);
+  std::unique_ptr<workbook::TXlsSheetSpool> xlsSpool = std::move(FXlsSpool);
   FSheet = nullptr;
   if (spool) spool->Finish();
+  if (xlsSpool) xlsSpool->Finish();
   // The spool (and its temporary file) stays until the write is over.
   FSpool = std::move(spool);
+  FXlsSpool = std::move(xlsSpool);
   try {
     PresentSheets(*book);
-    WriteWorkbookFile(*book, FSpool.get());
+    if (FXlsSpool)
+      WriteWorkbookFile(*book, *FXlsSpool);
+    else
+      WriteWorkbookFile(*book, FSpool.get());
   } catch (...) {
     FSpool.reset();
+    FXlsSpool.reset();
     throw;
   }
   FSpool.reset();
+  FXlsSpool.reset();
 }
 
 void TDirectExcelWriter::SpoolRows() {
   if (FSpool && FSheet) FSpool->Take(*FSheet);
+  if (FXlsSpool && FSheet) FXlsSpool->Take(*FSheet);
 }
 
 int TDirectExcelWriter::LastRowOf(workbook::TXLSWorksheet& sheet) const {
   int last = sheet.CalculateDimension().LastRow;
   if (FSpool) last = std::max(last, FSpool->Dimension(sheet).LastRow);
+  if (FXlsSpool) last = std::max(last, FXlsSpool->Dimension(sheet).LastRow);
   return last;
 }
 
@@ -217,6 +231,7 @@ void TDirectExcelWriter::DeleteSheetIfExists() {
   SpoolRows();
   FSheet = nullptr;
   if (FSpool) FSpool->Forget(FWorkbook->Sheet(index));
+  if (FXlsSpool) FXlsSpool->Forget(FWorkbook->Sheet(index));
   FWorkbook->DeleteSheets(index, 1);
   FReplacedPosition = index;
   RefreshSheetNames();
@@ -239,6 +254,7 @@ void TDirectExcelWriter::ClearSheets() {
   FSheet = nullptr;
   for (int i = FWorkbook->SheetCount() - 1; i >= 0; --i) {
     if (FSpool) FSpool->Forget(FWorkbook->Sheet(i));
+    if (FXlsSpool) FXlsSpool->Forget(FWorkbook->Sheet(i));
     FWorkbook->DeleteSheets(i, 1);
   }
   FSheetNames.clear();
@@ -273,7 +289,7 @@ void TDirectExcelWriter::WriteHeader() {
 
 void TDirectExcelWriter::EndRow() {
   if (FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows) ++FMeasuredRows;
-  if (FSpool && (FRowIndex + 1) % kSpoolRows == 0) SpoolRows();
+  if ((FSpool || FXlsSpool) && (FRowIndex + 1) % kSpoolRows == 0) SpoolRows();
 }
 
 void TDirectExcelWriter::Measure(int column, int characters) {

@@ -38,8 +38,9 @@
 // when another sheet is selected, the rows stored so far become sheet XML
 // (workbook/xlsx/sheet_spool.h), deflated into a temporary file beside the
 // target once a sheet's XML passes a few megabytes, so memory holds the
-// distinct texts, not the cells. An existing file and xls keep every cell in
-// memory until AfterWork.
+// distinct texts, not the cells. Into a new xls file likewise, as BIFF records
+// (workbook/xls/sheet_spool.h). An existing file keeps every cell in memory
+// until AfterWork.
 //
 // New sheets go after the existing ones; a sheet replaced under the same name
 // keeps its position.
@@ -76,6 +77,7 @@ namespace workbook {
 class TXLSWorkbook;
 class TXLSWorksheet;
 class TXlsxSheetSpool;
+class TXlsSheetSpool;
 }  // namespace workbook
 
 class TDirectExcelWriter : public TExcelWriter {
@@ -131,6 +133,7 @@ class TDirectExcelWriter : public TExcelWriter {
 
   std::unique_ptr<workbook::TXLSWorkbook> FWorkbook;
   std::unique_ptr<workbook::TXlsxSheetSpool> FSpool;
+  std::unique_ptr<workbook::TXlsSheetSpool> FXlsSpool;
   QStringList FSheetNames;
   int FSheetIndex = 0;
   workbook::TXLSWorksheet* FSheet = nullptr;

@@ -74,6 +74,12 @@ void WriteWorkbookFile(TXLSWorkbook& book, const TXlsxSheetSpool* spool) {
   TXLSWriteXLSX(book, spool).WriteFile(book.Filename());
 }
 
+void WriteWorkbookFile(TXLSWorkbook& book, TXlsSheetSpool& spool) {
+  book.CalculateDimensionsForWrite();
+  if (!book.BiffState()) throw TWorkbookError("Spooled xls sheets in an xlsx workbook");
+  TXLSWriteXLS(book, &spool).WriteFile(book.Filename());
+}
+
 void SetWorkbookVersion(TXLSWorkbook& book, TExcelVersion version) {
   if (book.ResetForVersion(version)) LoadEmptyXlsWorkbook(book);
 }

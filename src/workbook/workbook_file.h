@@ -8,6 +8,7 @@
 namespace workbook {
 
 class TXlsxSheetSpool;
+class TXlsSheetSpool;
 
 // Reads book.Filename(), replacing everything the workbook holds. ".xls" and
 // ".xlm" files (letter case ignored) go to the BIFF reader; any other file is
@@ -34,6 +35,9 @@ void CheckWorkbookWritable(const TXLSWorkbook& book);
 // spool: the rows of sheets of a new xlsx workbook turned into XML ahead
 // (xlsx/sheet_spool.h); those sheets' cell stores are empty.
 void WriteWorkbookFile(TXLSWorkbook& book, const TXlsxSheetSpool* spool = nullptr);
+// The same for a new xls workbook whose sheets' rows were turned into records
+// ahead (xls/sheet_spool.h); the spool's file also takes the workbook globals.
+void WriteWorkbookFile(TXLSWorkbook& book, TXlsSheetSpool& spool);
 
 // xvExcel97: records warning 6003 when the workbook holds more than one sheet or
 // a sheet with data, then resets the workbook to the built-in empty xls

@@ -36,6 +36,16 @@ TCompoundEntry TCompoundEntry::MakeStream(std::u16string name, std::vector<uint8
   return e;
 }
 
+TCompoundEntry TCompoundEntry::MakeProducedStream(std::u16string name, uint64_t size,
+                                                  std::function<void(const TSink&)> produce) {
+  TCompoundEntry e;
+  e.Name = std::move(name);
+  e.Kind = TKind::Stream;
+  e.ProducedSize = size;
+  e.Produce = std::move(produce);
+  return e;
+}
+
 TCompoundEntry TCompoundEntry::MakeStorage(std::u16string name) {
   TCompoundEntry e;
   e.Name = std::move(name);

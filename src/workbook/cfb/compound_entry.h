@@ -6,6 +6,7 @@
 // owns its bytes.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,16 @@ struct TCompoundEntry {
   std::vector<uint8_t> Data;             // streams only
   std::vector<TCompoundEntry> Children;  // storages only
 
+  // A stream too large to hold, whose bytes are made while the file is
+  // written: when Produce is set it stands for Data and hands its
+  // ProducedSize bytes, in order and in pieces, to the sink it is given.
+  using TSink = std::function<void(const uint8_t* data, size_t size)>;
+  std::function<void(const TSink&)> Produce;
+  uint64_t ProducedSize = 0;
+
   static TCompoundEntry MakeStream(std::u16string name, std::vector<uint8_t> data);
+  static TCompoundEntry MakeProducedStream(std::u16string name, uint64_t size,
+                                           std::function<void(const TSink&)> produce);
   static TCompoundEntry MakeStorage(std::u16string name);
 
   bool IsStorage() const { return Kind == TKind::Storage; }

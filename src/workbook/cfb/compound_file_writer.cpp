@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 
 #include "workbook/base/little_endian.h"
 #include "workbook/base/safe_file.h"
@@ -119,14 +120,27 @@ class TCompoundFileBuilder {
     static const uint8_t kZeros[kSectorSize] = {};
     for (const auto& node : FNodes) {
       if (node.Type != kStream || node.Mini || node.Size == 0) continue;
-      const auto& data = node.Source->Data;
-      sink(data.data(), data.size());
-      if (data.size() % kSectorSize) sink(kZeros, kSectorSize - data.size() % kSectorSize);
+      const TCompoundEntry& source = *node.Source;
+      if (source.Produce) {
+        uint64_t produced = 0;
+        source.Produce([&](const uint8_t* data, size_t size) {
+          produced += size;
+          if (produced > node.Size)
+            throw TWorkbookError("Stream size differs from the announced size");
+          sink(data, size);
+        });
+        if (produced != node.Size)
+          throw TWorkbookError("Stream size differs from the announced size");
+      } else {
+        sink(source.Data.data(), source.Data.size());
+      }
+      if (node.Size % kSectorSize) sink(kZeros, kSectorSize - node.Size % kSectorSize);
     }
   }
 
  private:
   std::vector<TDirNode> FNodes;
+  std::map<const TCompoundEntry*, std::vector<uint8_t>> FMade;  // short produced streams
   std::vector<uint8_t> FMeta;  // sectors before the first large stream
   std::vector<uint32_t> FFat;
   std::vector<uint32_t> FMiniFat;
@@ -140,12 +154,20 @@ class TCompoundFileBuilder {
   void PlanStreams() {
     for (auto& node : FNodes) {
       if (node.Type != kStream) continue;
-      const uint64_t size = node.Source->Data.size();
+      const TCompoundEntry& source = *node.Source;
+      const uint64_t size = source.Produce ? source.ProducedSize : source.Data.size();
       if (size > std::numeric_limits<uint32_t>::max())
         throw TWorkbookError("Stream too large for a compound file");
       node.Size = uint32_t(size);
       node.Mini = size < kMiniStreamCutoff;
       if (size == 0) continue;
+      // A short produced stream is made here, for the mini stream.
+      if (node.Mini && source.Produce) {
+        std::vector<uint8_t>& data = FMade[&source];
+        source.Produce([&](const uint8_t* p, size_t n) { data.insert(data.end(), p, p + n); });
+        if (data.size() != size)
+          throw TWorkbookError("Stream size differs from the announced size");
+      }
       if (node.Mini)
         FMiniSectors += SectorsFor(size, kMiniSectorSize);
       else
@@ -195,8 +217,9 @@ class TCompoundFileBuilder {
     uint8_t* miniBase = FMiniStreamSectors ? Sector(FFirstMiniStream) : nullptr;
     for (auto& node : FNodes) {
       if (node.Type != kStream || node.Size == 0) continue;
-      const auto& data = node.Source->Data;
       if (node.Mini) {
+        const auto made = FMade.find(node.Source);
+        const auto& data = made != FMade.end() ? made->second : node.Source->Data;
         const uint32_t count = SectorsFor(node.Size, kMiniSectorSize);
         node.Start = nextMini;
         for (uint32_t i = 0; i < count; ++i)

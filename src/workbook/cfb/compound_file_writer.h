@@ -4,8 +4,12 @@
 // of the tree becomes the root entry; its name is ignored. Streams shorter than
 // the cutoff go into the mini stream. Sibling entries form a balanced
 // red-black tree ordered as the format requires.
+// A produced stream (TCompoundEntry::Produce) is asked for its bytes while
+// the file is written (a short one, for the mini stream, before), so that it
+// never has to be held whole.
 // Fails with TWorkbookError for names longer than 31 characters, duplicate
-// names within a storage, or streams too large for the format.
+// names within a storage, streams too large for the format, or a produced
+// stream that gives another number of bytes than its size.
 #include <cstdint>
 #include <string>
 #include <vector>

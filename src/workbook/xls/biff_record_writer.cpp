@@ -13,6 +13,13 @@ void TBiffRecordWriter::Single(uint16_t id, const uint8_t* data, size_t size) {
   le::Set16(p, id);
   le::Set16(p + 2, uint16_t(size));
   if (size) std::copy(data, data + size, p + 4);
+  if (FDrain && FStream.size() >= FThreshold) Drain();
+}
+
+void TBiffRecordWriter::Drain() {
+  FDrain(FStream.data(), FStream.size());
+  FDrained += FStream.size();
+  FStream.clear();
 }
 
 void TBiffRecordWriter::Record(uint16_t id, const uint8_t* data, size_t size) {

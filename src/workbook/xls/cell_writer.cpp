@@ -209,13 +209,17 @@ uint16_t XfOfFormat(int format) {
 }
 
 void WriteCellGroup(TBiffRecordWriter& out, const TXLSWorksheet& sheet, const TBIFF5Sheet* state) {
-  const TXLSDimension& dim = sheet.Dimension();
-  const uint16_t colLimit = dim.IsEmpty() ? 0 : uint16_t(std::min(dim.LastCol + 1, kMaxXlsCols));
+  const uint16_t colLimit = ColumnLimit(sheet.Dimension());
   const TXLSCellMMU& cells = sheet.Cells();
+  if (!state) {
+    WriteRowRecords(out, cells, colLimit);
+    WriteCellRecords(out, cells);
+    return;
+  }
   const int firstChanged = sheet.FirstChangedRow();
   cells.ForEachRow([&](const TRowView& row) {
     if (row.Row >= kMaxXlsRows) return;
-    if (state && (firstChanged < 0 || row.Row < firstChanged)) {
+    if (firstChanged < 0 || row.Row < firstChanged) {
       const auto kept = state->RowRecords.find(row.Row);
       if (kept != state->RowRecords.end()) {
         out.Single(rtRow, kept->second.data(), kept->second.size());
@@ -228,6 +232,23 @@ void WriteCellGroup(TBiffRecordWriter& out, const TXLSWorksheet& sheet, const TB
   cells.ForEachRow([&](const TRowView& row) {
     if (row.Row < kMaxXlsRows && row.HasCells()) streamer.Row(row);
   });
+}
+
+void WriteRowRecords(TBiffRecordWriter& out, const TXLSCellMMU& cells, uint16_t colLimit) {
+  cells.ForEachRow([&](const TRowView& row) {
+    if (row.Row < kMaxXlsRows) WriteRowRecord(out, row, colLimit);
+  });
+}
+
+void WriteCellRecords(TBiffRecordWriter& out, const TXLSCellMMU& cells) {
+  TCellStreamer streamer(out, nullptr);
+  cells.ForEachRow([&](const TRowView& row) {
+    if (row.Row < kMaxXlsRows && row.HasCells()) streamer.Row(row);
+  });
+}
+
+uint16_t ColumnLimit(const TXLSDimension& dimension) {
+  return dimension.IsEmpty() ? 0 : uint16_t(std::min(dimension.LastCol + 1, kMaxXlsCols));
 }
 
 }  // namespace workbook

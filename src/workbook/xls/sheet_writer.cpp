@@ -21,8 +21,8 @@ uint16_t Clamp16(double v) {
 
 class TSheetWriter {
  public:
-  TSheetWriter(TBiffRecordWriter& out, const TXLSWorksheet& sheet)
-      : FOut(out), FSheet(sheet), FState(BiffOf(sheet)) {}
+  TSheetWriter(TBiffRecordWriter& out, const TXLSWorksheet& sheet, const TSheetCellGroup* cells)
+      : FOut(out), FSheet(sheet), FState(BiffOf(sheet)), FCells(cells) {}
 
   uint64_t Write() {
     const uint64_t bof = FOut.Position();
@@ -38,6 +38,7 @@ class TSheetWriter {
   TBiffRecordWriter& FOut;
   const TXLSWorksheet& FSheet;
   const TBIFF5Sheet* FState;
+  const TSheetCellGroup* FCells;
 
   void Item(const TBiffItem& item) {
     switch (item.Kind) {
@@ -108,7 +109,7 @@ class TSheetWriter {
   }
 
   std::vector<uint8_t> Dimensions() const {
-    const TXLSDimension& dim = FSheet.Dimension();
+    const TXLSDimension& dim = FCells ? FCells->Dimension : FSheet.Dimension();
     std::vector<uint8_t> d;
     if (dim.IsEmpty()) {
       d.assign(14, 0);
@@ -147,7 +148,10 @@ class TSheetWriter {
         for (const auto& c : FSheet.Columns) ColInfo(c);
         break;
       case TBiffGroup::Cells:
-        WriteCellGroup(FOut, FSheet, FState);
+        if (FCells)
+          FCells->Write(FOut);
+        else
+          WriteCellGroup(FOut, FSheet, FState);
         break;
       case TBiffGroup::View:
         if (Frozen()) {
@@ -211,8 +215,9 @@ class TSheetWriter {
 
 }  // namespace
 
-uint64_t WriteSheet(TBiffRecordWriter& out, const TXLSWorksheet& sheet) {
-  return TSheetWriter(out, sheet).Write();
+uint64_t WriteSheet(TBiffRecordWriter& out, const TXLSWorksheet& sheet,
+                    const TSheetCellGroup* cells) {
+  return TSheetWriter(out, sheet, cells).Write();
 }
 
 }  // namespace workbook

@@ -4,13 +4,23 @@
 // the generated records and groups filled from the model. Returns the stream
 // position of the sheet's BOF record.
 #include <cstdint>
+#include <functional>
 
+#include "workbook/model/xls_dimension.h"
 #include "workbook/xls/biff_record_writer.h"
 
 namespace workbook {
 
 class TXLSWorksheet;
 
-uint64_t WriteSheet(TBiffRecordWriter& out, const TXLSWorksheet& sheet);
+// A cell group written elsewhere (xls/sheet_spool.h): the sheet's used area,
+// blank cells included, and what writes the group in place of the cell store.
+struct TSheetCellGroup {
+  TXLSDimension Dimension;
+  std::function<void(TBiffRecordWriter&)> Write;
+};
+
+uint64_t WriteSheet(TBiffRecordWriter& out, const TXLSWorksheet& sheet,
+                    const TSheetCellGroup* cells = nullptr);
 
 }  // namespace workbook
