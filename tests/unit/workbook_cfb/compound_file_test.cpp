@@ -242,6 +242,31 @@ TEST(CompoundFileWriter, RefusesNamesTheFormatCannotHold) {
   EXPECT_THROW(BuildCompoundFile(root), TWorkbookError);
 }
 
+// A stream made while the file is written gives the file its bytes would
+// give as data, in the mini stream or in sectors of its own; one that gives
+// another number of bytes than announced fails the write.
+TEST(CompoundFileWriter, AProducedStreamIsWrittenAsItsBytesWouldBe) {
+  for (const size_t size : {size_t(100), size_t(4095), size_t(4096), size_t(300001)}) {
+    SCOPED_TRACE(size);
+    const std::vector<uint8_t> bytes = Pattern(size, uint32_t(size));
+    TCompoundEntry held = TCompoundEntry::MakeStorage(u"R");
+    held.Children.push_back(TCompoundEntry::MakeStream(u"Small", Pattern(50, 1)));
+    TCompoundEntry produced = held;
+    held.Children.push_back(TCompoundEntry::MakeStream(u"Workbook", bytes));
+    const auto produce = [&bytes](const TCompoundEntry::TSink& sink) {
+      for (size_t at = 0; at < bytes.size(); at += 7777)
+        sink(bytes.data() + at, std::min<size_t>(7777, bytes.size() - at));
+    };
+    produced.Children.push_back(
+        TCompoundEntry::MakeProducedStream(u"Workbook", bytes.size(), produce));
+    EXPECT_TRUE(BuildCompoundFile(produced) == BuildCompoundFile(held));
+    for (const uint64_t wrong : {uint64_t(size - 1), uint64_t(size + 1)}) {
+      produced.Children.back().ProducedSize = wrong;
+      EXPECT_THROW(BuildCompoundFile(produced), TWorkbookError) << wrong;
+    }
+  }
+}
+
 TEST(CompoundFileWriter, ReplacesTheTargetAndLeavesNoTemporaryFile) {
   const fs::path path = TempPath("replace/target.xls");
   fs::create_directories(path.parent_path());
