@@ -93,8 +93,9 @@ TEST_P(CellKinds, TwoColumnsOfOneNameKeepTheirOwnTypes) {
 TEST(DirectExcelWriter, ExpectedRowsSizeTheSharedStringsForTextColumns) {
   testsupport::TempFolder folder;
   int run = 0;
-  auto indexBytes = [&](const char* extension, const QList<TFieldType>& types) {
+  auto indexBytes = [&](const char* extension, const QList<TFieldType>& types, bool existing) {
     const QString file = folder.file(QStringLiteral("expect%1.%2").arg(++run).arg(extension));
+    if (existing) RunSink({.File = file, .Columns = {"a", "b"}});
     TDirectExcelWriter writer;
     writer.SetFileName(file);
     writer.SetSheetName(QStringLiteral("Data"));
@@ -117,16 +118,20 @@ TEST(DirectExcelWriter, ExpectedRowsSizeTheSharedStringsForTextColumns) {
     EXPECT_EQ(SheetCells(ReadSheets(file), "Data").size(), 4);
     return after - before;
   };
-  // 400,000 rows with one text column. A new xlsx streams its rows: the index
-  // is most of what stays, sized for half the text cells (200,000 entries).
-  // The xls workbook holds its cells: the index is sized for four in five.
-  const size_t streamed = indexBytes("xlsx", {ftInteger, ftString});
-  EXPECT_GE(streamed, 200000u * 4);
-  EXPECT_LT(streamed, 320000u * 4);
-  EXPECT_GT(indexBytes("xlsx", {ftString, ftString}), streamed * 3 / 2);
-  const size_t held = indexBytes("xls", {ftInteger, ftString});
-  EXPECT_GE(held, 320000u * 4);
-  EXPECT_GT(indexBytes("xls", {ftString, ftString}), held * 3 / 2);
+  // 400,000 rows with one text column. A new workbook streams its rows: the
+  // index is most of what stays, sized for half the text cells (200,000
+  // entries). A workbook the rows are added to holds its cells: the index is
+  // sized for four in five.
+  for (const char* extension : {"xlsx", "xls"}) {
+    SCOPED_TRACE(extension);
+    const size_t streamed = indexBytes(extension, {ftInteger, ftString}, false);
+    EXPECT_GE(streamed, 200000u * 4);
+    EXPECT_LT(streamed, 320000u * 4);
+    EXPECT_GT(indexBytes(extension, {ftString, ftString}, false), streamed * 3 / 2);
+    const size_t held = indexBytes(extension, {ftInteger, ftString}, true);
+    EXPECT_GE(held, 320000u * 4);
+    EXPECT_GT(indexBytes(extension, {ftString, ftString}, true), held * 3 / 2);
+  }
 }
 
 TEST(DirectExcelWriter, WithoutFieldTypesEveryValueIsText) {
