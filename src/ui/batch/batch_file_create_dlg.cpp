@@ -78,7 +78,7 @@ TBatchFileCreateDlg::TBatchFileCreateDlg(QWidget* parent) : QDialog(parent) {
   frameLayout->addLayout(files);
   frameLayout->addStretch(1);
 
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
+  btnOK = new QPushButton(QStringLiteral("&OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
   btnSchedule = new QPushButton(QStringLiteral("Create && Schedule &Task"), this);

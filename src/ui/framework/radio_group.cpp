@@ -13,22 +13,21 @@ TRadioGroup::TRadioGroup(const QString& title, QWidget* parent) : QGroupBox(titl
   });
 }
 
-void TRadioGroup::SetItems(const QStringList& items) {
+void TRadioGroup::SetItems(const QStringList& items, const QStringList& captions) {
   for (QAbstractButton* button : FButtons.buttons()) {
     FButtons.removeButton(button);
     delete button;
   }
   for (int i = 0; i < items.size(); ++i) {
-    auto* button = new QRadioButton(items.at(i), this);
+    auto* button = new QRadioButton(i < captions.size() ? captions.at(i) : items.at(i), this);
     FButtons.addButton(button, i);
     layout()->addWidget(button);
   }
+  FItems = items;
 }
 
 QStringList TRadioGroup::Items() const {
-  QStringList items;
-  for (int i = 0; Button(i); ++i) items.append(Button(i)->text());
-  return items;
+  return FItems;
 }
 
 int TRadioGroup::ItemIndex() const {
@@ -49,8 +48,7 @@ void TRadioGroup::SetItemIndex(int index) {
 }
 
 QString TRadioGroup::ItemText() const {
-  QAbstractButton* checked = FButtons.checkedButton();
-  return checked ? checked->text() : QString();
+  return FItems.value(FButtons.checkedId());
 }
 
 QAbstractButton* TRadioGroup::Button(int index) const {

@@ -84,7 +84,7 @@ TDBLogonForm::TDBLogonForm(const QString& kind, QWidget* parent) : QDialog(paren
   cbbRecentDatabases = new QComboBox(FGeneralPage);
   cbbRecentDatabases->setObjectName(QStringLiteral("cbbRecentDatabases"));
   FGeneralPage->setObjectName(QStringLiteral("tsGeneral"));
-  pgcLogon->addTab(FGeneralPage, QStringLiteral("General"));
+  pgcLogon->addTab(FGeneralPage, QStringLiteral("&General"));
 
   lblConnect = new QLabel(QStringLiteral("Not Connected"), this);
   lblConnect->setObjectName(QStringLiteral("lblConnect"));
@@ -185,8 +185,8 @@ void TDBLogonForm::SetFormUseMode(TFormUseMode mode) {
   cbbDBKind->setEnabled(mode == fumSingleLogon && cbbDBKind->count() > 1);
   SetStatus(mode == fumConfig ? QString() : QStringLiteral("Not Connected."),
             palette().color(QPalette::WindowText));
-  connectButton->setText(mode == fumConfig ? QStringLiteral("Test Connection")
-                                           : QStringLiteral("Connect"));
+  connectButton->setText(mode == fumConfig ? QStringLiteral("&Test Connection")
+                                           : QStringLiteral("&Connect"));
 }
 
 int TDBLogonForm::ShowModal() {

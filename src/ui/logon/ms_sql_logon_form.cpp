@@ -32,7 +32,7 @@ TMsSqlLogonForm::TMsSqlLogonForm(QWidget* parent)
   cbbAuthentication->setObjectName(QStringLiteral("cbbAuthentication"));
   cbbAuthentication->addItems({kWindowsAuthentication, kServerAuthentication});
   // After the port, before the user name.
-  GeneralForm()->insertRow(3, QStringLiteral("Authentication"), cbbAuthentication);
+  GeneralForm()->insertRow(3, QStringLiteral("&Authentication"), cbbAuthentication);
   connect(cbbAuthentication, &QComboBox::currentIndexChanged, this,
           [this] { cbbAuthenticationChange(); });
   cbbAuthenticationChange();

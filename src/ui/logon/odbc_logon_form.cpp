@@ -52,7 +52,7 @@ TOdbcLogonForm::TOdbcLogonForm(QWidget* parent) : TDBLogonForm(QStringLiteral("O
   auto* form = new QFormLayout(page);
   form->addRow(QStringLiteral("&Recent Databases"), cbbRecentDatabases);
   form->addRow(QStringLiteral("Data &Source"), cbbDataSource);
-  form->addRow(QStringLiteral("Connection S&tring"), edtConnectString);
+  form->addRow(QStringLiteral("Connection Str&ing"), edtConnectString);
   form->addRow(QStringLiteral("&Username"), edUsername);
   form->addRow(QStringLiteral("Pass&word"), edPassword);
   form->addRow(QString(), chkSavePassword);

@@ -63,7 +63,7 @@ TServerLogonForm::TServerLogonForm(const QString& kind, int defaultPort,
 
   FGeneralForm = new QFormLayout(page);
   FGeneralForm->addRow(QStringLiteral("&Recent Databases"), cbbRecentDatabases);
-  FGeneralForm->addRow(QStringLiteral("&Server"), edServer);
+  FGeneralForm->addRow(QStringLiteral("S&erver"), edServer);
   FGeneralForm->addRow(QStringLiteral("&Port"), edtPort);
   FGeneralForm->addRow(QStringLiteral("&Username"), edUsername);
   FGeneralForm->addRow(QStringLiteral("Pass&word"), edPassword);
@@ -90,11 +90,11 @@ TServerLogonForm::TServerLogonForm(const QString& kind, int defaultPort,
   auto* sshForm = new QFormLayout(sshPage);
   sshForm->addRow(chkUseSSH);
   sshForm->addRow(QStringLiteral("SSH H&ost"), edtSSHHost);
-  sshForm->addRow(QStringLiteral("SSH Por&t"), edtSSHPort);
+  sshForm->addRow(QStringLiteral("SSH Po&rt"), edtSSHPort);
   sshForm->addRow(QStringLiteral("User &Name"), edtSSHUserName);
   sshForm->addRow(QStringLiteral("P&assword"), edtSSHPassword);
   sshForm->addRow(QString(), chkSSHSavePassword);
-  pgcLogon->addTab(sshPage, QStringLiteral("SSH"));
+  pgcLogon->addTab(sshPage, QStringLiteral("&SSH"));
 
   connect(chkUseSSH, &QCheckBox::toggled, this, [this] { UseSSHChange(); });
   UseSSHChange();

@@ -20,6 +20,7 @@ TTabRenameDlg::TTabRenameDlg(QWidget* parent) : QDialog(parent) {
   form->addRow(QStringLiteral("&New Tab name: "), edtNewName);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -38,8 +38,10 @@ void TExcelDestSetContainUIPackage::FindControls(QWidget* owner) {
 
 TExcelDestSetContainView::TExcelDestSetContainView(TExcelDestSetContainUIPackage& package)
     : FPackage(package) {
+  // The stored file types; the buttons show them with their Alt letters.
   FPackage.rgFileType->SetItems(
-      {TExcelDestSetContainOptions::kXlsFileType, TExcelDestSetContainOptions::kXlsxFileType});
+      {TExcelDestSetContainOptions::kXlsFileType, TExcelDestSetContainOptions::kXlsxFileType},
+      {QStringLiteral("X&ls (Excel)"), QStringLiteral("Xls&x (Excel 2007)")});
   // New targets are .xlsx workbooks, in the folder of the last target when
   // there is one.
   FPackage.rgFileType->SetItemIndex(1);

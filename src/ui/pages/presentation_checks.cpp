@@ -30,7 +30,7 @@ const TCheck kChecks[] = {
     {"chkColumnWidths", "Fit col&umn widths",
      "Each column as wide as its longest text (at most 60 characters)",
      &TPresentationChecks::ColumnWidths, &TWorkbookPresentation::ColumnWidths},
-    {"chkLongNumbersAsText", "&Long numbers as text",
+    {"chkLongNumbersAsText", "Lon&g numbers as text",
      "Whole numbers of more than 15 digits kept as text, so no digit is lost",
      &TPresentationChecks::LongNumbersAsText, &TWorkbookPresentation::LongNumbersAsText},
 };

@@ -23,13 +23,15 @@ TSaveExcelSetEnhanceDlg::TSaveExcelSetEnhanceDlg(QWidget* parent) : TWizardDlg(p
   QVBoxLayout* work = WorkLayout();
 
   auto* groups = new QHBoxLayout();
-  rgStoreType = new TRadioGroup(QStringLiteral("S&tore Type:"), this);
+  rgStoreType = new TRadioGroup(QStringLiteral("Store Type:"), this);
   rgStoreType->setObjectName(QStringLiteral("rgStoreType"));
-  rgStoreType->SetItems({QStringLiteral("1 Table 1 File"), QStringLiteral("1 Table 1 Sheet")});
+  rgStoreType->SetItems({QStringLiteral("1 Table 1 File"), QStringLiteral("1 Table 1 Sheet")},
+                        {QStringLiteral("1 &Table 1 File"), QStringLiteral("1 Table 1 &Sheet")});
   rgStoreType->SetItemIndex(0);
-  rgFileType = new TRadioGroup(QStringLiteral("File T&ype:"), this);
+  rgFileType = new TRadioGroup(QStringLiteral("File Type:"), this);
   rgFileType->setObjectName(QStringLiteral("rgFileType"));
-  rgFileType->SetItems({QStringLiteral("Xls (Excel)"), QStringLiteral("Xlsx (Excel 2007)")});
+  rgFileType->SetItems({QStringLiteral("Xls (Excel)"), QStringLiteral("Xlsx (Excel 2007)")},
+                       {QStringLiteral("X&ls (Excel)"), QStringLiteral("Xls&x (Excel 2007)")});
   rgFileType->SetItemIndex(0);
   groups->addWidget(rgStoreType, 1);
   groups->addWidget(rgFileType, 1);

@@ -27,6 +27,8 @@ QSpinBox* NewSpin(const QString& name, int minimum, QWidget* parent) {
 
 TSimpleSummaryDlg::TSimpleSummaryDlg(QWidget* parent) : TSummaryDlg(parent) {
   setObjectName(QStringLiteral("SimpleSummaryDlg"));
+  // Next runs the export from here: it says so.
+  NextButton()->setText(QStringLiteral("&Convert"));
   QVBoxLayout* work = WorkLayout();
   work->addWidget(NewHeading(QStringLiteral("Summary"), QStringLiteral("lblSummary")));
   memSummary = new QPlainTextEdit(this);

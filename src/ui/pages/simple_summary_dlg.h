@@ -2,7 +2,8 @@
 // TSimpleSummaryDlg: the Summary page. The session's summary text in a
 // read-only memo taking the free height, and below it the run settings:
 // "Convert Rows " All/Part with the rows to convert, "Skip Rows"; "Errors to
-// allow"; "Log File" (picked through its browse button).
+// allow"; "Log File" (picked through its browse button). Its Next button, which
+// starts the export, reads "&Convert".
 #include "ui/wizard/wizard_dlg.h"
 
 class QComboBox;

@@ -44,6 +44,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   row->addLayout(column, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(18, 18, 18, 12);

@@ -48,13 +48,14 @@ TExceptionReportDlg::TExceptionReportDlg(const QString& message, QWidget* parent
   memLog->setPlainText(TDebugHelper::GetLog());
   memLog->verticalScrollBar()->setValue(memLog->verticalScrollBar()->maximum());
   auto* buttons = new QDialogButtonBox(this);
-  btnDetails = buttons->addButton(QStringLiteral("Details"), QDialogButtonBox::ActionRole);
+  btnDetails = buttons->addButton(QStringLiteral("&Details"), QDialogButtonBox::ActionRole);
   btnDetails->setObjectName(QStringLiteral("btnDetails"));
   btnDetails->setCheckable(true);
-  btnCopy = buttons->addButton(QStringLiteral("Copy to clipboard"), QDialogButtonBox::ActionRole);
+  btnCopy = buttons->addButton(QStringLiteral("Co&py to clipboard"), QDialogButtonBox::ActionRole);
   btnCopy->setObjectName(QStringLiteral("btnCopy"));
   QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
   close->setObjectName(QStringLiteral("btnClose"));
+  close->setText(QStringLiteral("&Close"));
   close->setDefault(true);
   connect(btnDetails, &QPushButton::toggled, this, [this](bool show) { ShowDetails(show); });
   connect(btnCopy, &QPushButton::clicked, this,

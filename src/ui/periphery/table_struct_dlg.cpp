@@ -103,7 +103,7 @@ void TTableStructDlg::BuildLayout(bool editable) {
       if (CreateTable()) accept();
     });
   } else {
-    buttons->addButton(QDialogButtonBox::Close);
+    buttons->addButton(QDialogButtonBox::Close)->setText(QStringLiteral("&Close"));
   }
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);

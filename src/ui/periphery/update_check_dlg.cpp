@@ -31,6 +31,7 @@ TUpdateCheckDlg::TUpdateCheckDlg(QWidget* parent) : QDialog(parent) {
     store.setValue(QStringLiteral("NotNotifyUpdate"), TAppSettings::BoolText(checked));
   });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lblResult);

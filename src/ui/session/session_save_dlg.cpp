@@ -22,7 +22,7 @@ TSessionSaveDlg::TSessionSaveDlg(QWidget* parent) : QDialog(parent) {
   edtSessionFile->setObjectName(QStringLiteral("edtSessionFile"));
   edtSessionFile->SetDialogTitle(QStringLiteral("Save As"));
   fileLabel->setBuddy(edtSessionFile);
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
+  btnOK = new QPushButton(QStringLiteral("&OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
   btnSaveAndBatch = new QPushButton(QStringLiteral("Save && Make &Batch File"), this);

@@ -31,7 +31,7 @@ TDBInfoDlg::TDBInfoDlg(QWidget* parent) : QDialog(parent) {
   memHide->setObjectName(QStringLiteral("memHide"));
   memHide->hide();
   pageLayout->addWidget(memInfo);
-  pgcInfo->addTab(page, QStringLiteral(" Info"));
+  pgcInfo->addTab(page, QStringLiteral(" &Info"));
   layout->addWidget(pgcInfo, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

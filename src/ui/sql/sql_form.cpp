@@ -209,6 +209,10 @@ void TSqlForm::CreateToolBar() {
   save->setObjectName(QStringLiteral("tbSave"));
   save->setToolTip(QStringLiteral("Save Sql"));
   connect(save, &QAction::triggered, this, [this] { tbSaveClick(); });
+  // The keys work while the focus is in this window (several SQL windows share
+  // the main window): Ctrl+O opens a file, Ctrl+S saves, F8, F5 and Ctrl+Enter run.
+  load->setShortcut(QKeySequence::Open);
+  save->setShortcut(QKeySequence::Save);
   actClear =
       tbTools->addAction(s->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Clear"));
   actClear->setObjectName(QStringLiteral("actClear"));
@@ -218,9 +222,13 @@ void TSqlForm::CreateToolBar() {
   actRunSql = tbTools->addAction(s->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Run"));
   actRunSql->setObjectName(QStringLiteral("actRunSql"));
   actRunSql->setToolTip(QStringLiteral("Execute"));
-  actRunSql->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F5)});
-  actRunSql->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(actRunSql);
+  actRunSql->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::Key_F5),
+                           QKeySequence(Qt::CTRL | Qt::Key_Return),
+                           QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+  for (QAction* action : {load, save, actRunSql}) {
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+  }
   connect(actRunSql, &QAction::triggered, this, [this] { RunSql(); });
   tbTools->widgetForAction(actRunSql)->setObjectName(QStringLiteral("tbRun"));
   btnWrap = new QToolButton(tbTools);

@@ -138,7 +138,7 @@ TNewTaskWizard::TNewTaskWizard(TTaskScheduler& scheduler, QWidget* parent)
   QWidget* page = pgcPages->widget(pgCustomData);
   edtApplicationName = new QLineEdit(CurrentExecutablePath(), page);
   edtApplicationName->setObjectName(QStringLiteral("edtApplicationName"));
-  btnBrowse = new QPushButton(QStringLiteral("&Browse..."), page);
+  btnBrowse = new QPushButton(QStringLiteral("B&rowse..."), page);
   btnBrowse->setObjectName(QStringLiteral("btnBrowse"));
   btnBrowse->setAutoDefault(false);
   auto* application = new QHBoxLayout;

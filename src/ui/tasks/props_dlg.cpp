@@ -74,7 +74,7 @@ TPropsDlg::TPropsDlg(TTaskScheduler& scheduler, const TScheduledTask& task, QWid
   taskForm->addRow(Buddy(QStringLiteral("&Creator:"), edtCreator, taskTab), edtCreator);
   taskForm->addRow(Buddy(QStringLiteral("Run as:"), nullptr, taskTab),
                    new QLabel(QStringLiteral("the current user (cron)"), taskTab));
-  pgcProps->addTab(taskTab, QStringLiteral("Task"));
+  pgcProps->addTab(taskTab, QStringLiteral("Tas&k"));
   connect(btnBrowse, &QPushButton::clicked, this, [this] {
     const QString file =
         UiDialogs::OpenFileName(this, edtApplicationName->text(), kApplicationsFilter, QString());
@@ -104,11 +104,11 @@ TPropsDlg::TPropsDlg(TTaskScheduler& scheduler, const TScheduledTask& task, QWid
   runs->addRow(QStringLiteral("Last run:"), lblLastRun);
   runs->addRow(QStringLiteral("Next run:"), lblNextRun);
   runs->addRow(QStringLiteral("Schedule:"), lblSchedule);
-  runs->addRow(Buddy(QStringLiteral("Schedule &task:"), cbbKind, scheduleTab), cbbKind);
+  runs->addRow(Buddy(QStringLiteral("S&chedule task:"), cbbKind, scheduleTab), cbbKind);
   auto* scheduleLayout = new QVBoxLayout(scheduleTab);
   scheduleLayout->addLayout(runs);
   scheduleLayout->addWidget(pnlTriggers, 1);
-  pgcProps->addTab(scheduleTab, QStringLiteral("Schedule"));
+  pgcProps->addTab(scheduleTab, QStringLiteral("Sched&ule"));
   connect(cbbKind, &QComboBox::currentIndexChanged, this, [this] {
     pnlTriggers->ShowKind(ChosenKind());
     UpdateSchedule();
@@ -143,7 +143,7 @@ TPropsDlg::TPropsDlg(TTaskScheduler& scheduler, const TScheduledTask& task, QWid
       new QLabel(QStringLiteral("The program's output is added to:"), settingsTab));
   settingsLayout->addWidget(edtLogFile);
   settingsLayout->addStretch(1);
-  pgcProps->addTab(settingsTab, QStringLiteral("Settings"));
+  pgcProps->addTab(settingsTab, QStringLiteral("Settin&gs"));
 
   // Custom.
   auto* customTab = new QWidget(pgcProps);
@@ -151,11 +151,11 @@ TPropsDlg::TPropsDlg(TTaskScheduler& scheduler, const TScheduledTask& task, QWid
   memComments = new QPlainTextEdit(task.Comment, customTab);
   memComments->setObjectName(QStringLiteral("memComments"));
   auto* customLayout = new QVBoxLayout(customTab);
-  customLayout->addWidget(Buddy(QStringLiteral("C&omments:"), memComments, customTab));
+  customLayout->addWidget(Buddy(QStringLiteral("Comme&nts:"), memComments, customTab));
   customLayout->addWidget(memComments, 1);
-  pgcProps->addTab(customTab, QStringLiteral("Custom"));
+  pgcProps->addTab(customTab, QStringLiteral("Custo&m"));
 
-  btnOK = new QPushButton(QStringLiteral("OK"), this);
+  btnOK = new QPushButton(QStringLiteral("&OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
   btnCancel = new QPushButton(QStringLiteral("Cancel"), this);

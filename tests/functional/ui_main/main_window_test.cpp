@@ -369,8 +369,8 @@ TEST_F(MainWindow, TheErrorBoxSaysTheReasonFirstAndFoldsTheLog) {
   for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
   EXPECT_EQ(labels.filter(QRegularExpression("\\S")), QStringList({reason}));
   EXPECT_FALSE(dialog.memLog->isVisible());
-  EXPECT_EQ(dialog.btnDetails->text(), "Details");
-  EXPECT_EQ(dialog.btnCopy->text(), "Copy to clipboard");
+  EXPECT_EQ(dialog.btnDetails->text(), "&Details");
+  EXPECT_EQ(dialog.btnCopy->text(), "Co&py to clipboard");
   const int folded = dialog.height();
   dialog.btnDetails->click();
   EXPECT_TRUE(dialog.memLog->isVisible());
@@ -771,8 +771,8 @@ class WhenActive : public QObject {
 
 // A whole table export without the mouse: Alt+F and the command's letter open
 // the wizard, Alt+T chooses the table by typing its name, Alt+N goes on, Alt+F
-// reaches the file name, Tab leaves the column map, Enter presses Next, Alt+N
-// on the Summary runs the export and Alt+C closes the wizard. Escape cancels a
+// reaches the file name, Tab leaves the column map, Enter presses Next, Alt+C
+// (Convert) on the Summary runs the export and Alt+C (Close) closes the wizard. Escape cancels a
 // wizard.
 TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
   std::unique_ptr<TMainForm> form = LoggedOnToSample();
@@ -819,7 +819,8 @@ TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
     page = keys::ActivePage("TSimpleSummaryDlg");
     if (!page) return;
     visited << "summary";
-    keys::Press(Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(page->NextButton()->text(), "&Convert");
+    keys::Press(Qt::Key_C, Qt::AltModifier);
 
     page = keys::ActivePage("TOutputDlg");
     if (!page) return;

@@ -134,16 +134,36 @@ TEST_F(SqlWindow, BeforeTheFirstRunTheEmptyMessagePanelShows) {
   form->btnWrap->click();
   EXPECT_EQ(form->edtSql->wrapMode(), QsciScintilla::WrapNone);
 
-  // F8 and F5 run; Clear empties the editor.
-  for (Qt::Key key : {Qt::Key_F8, Qt::Key_F5}) {
-    form->SetSqlText(key == Qt::Key_F8 ? "select 8 as f" : "select 5 as f");
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  // F8, F5 and Ctrl+Enter run from the editor; Clear empties it.
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+  } runKeys[] = {{Qt::Key_F8, Qt::NoModifier},
+                 {Qt::Key_F5, Qt::NoModifier},
+                 {Qt::Key_Return, Qt::ControlModifier},
+                 {Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier}};
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  for (int i = 0; i < 4; ++i) {
+    form->SetSqlText(QString("select %1 as f").arg(i));
     form->edtSql->setFocus();
-    QTest::keyClick(form->edtSql, key);
-    ASSERT_TRUE(form->pnlGrid->isVisible()) << key;
-    EXPECT_EQ(form->ResultModel().ValueText(0, 0), key == Qt::Key_F8 ? "8" : "5");
+    QTest::keyClick(form->edtSql, runKeys[i].Key, runKeys[i].Modifiers);
+    ASSERT_TRUE(form->pnlGrid->isVisible()) << i;
+    EXPECT_EQ(form->ResultModel().ValueText(0, 0), QString::number(i));
+    EXPECT_EQ(form->SqlText(), QString("select %1 as f").arg(i)) << "the key reached the editor";
   }
+  // Ctrl+S saves the editor's text, Ctrl+O opens a file.
+  const QString file = folder.file("by keys.sql");
+  dialogs->FilesToSave << file;
+  form->edtSql->setFocus();
+  QTest::keyClick(form->edtSql, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs->FilesToSave.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(file));
+  form->actClear->trigger();
+  EXPECT_EQ(form->SqlText(), "");
+  dialogs->FilesToOpen << file;
+  QTest::keyClick(form->edtSql, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(form->SqlText(), "select 3 as f");
   form->actClear->trigger();
   EXPECT_EQ(form->SqlText(), "");
 }
@@ -674,7 +694,7 @@ TEST_F(SqlCommands, MainWindowOpensSqlWindowsFilesAndDatabaseInformation) {
     auto* dialog = qobject_cast<TDBInfoDlg*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Database Information");
-    EXPECT_EQ(dialog->pgcInfo->tabText(0), " Info");
+    EXPECT_EQ(dialog->pgcInfo->tabText(0), " &Info");
     shown = dialog->memInfo->toPlainText();
     QGuiApplication::clipboard()->clear();
     dialog->btnCopy->click();

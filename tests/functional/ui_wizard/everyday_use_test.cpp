@@ -338,10 +338,13 @@ TEST(Keyboard, EveryWizardPageHasItsOwnAltLettersAndCaptionsLeadToFields) {
       EXPECT_EQ(clashes, QStringList());
       EXPECT_EQ(withoutField, QStringList());
       EXPECT_EQ(owners.value('B'), "< &Back");
-      if (!qobject_cast<TConvertDlg*>(page))
-        EXPECT_EQ(owners.value('N'), "&Next >");
-      else
+      // Next, which reads Convert where it starts the export; Close once it ran.
+      if (qobject_cast<TConvertDlg*>(page))
         EXPECT_EQ(owners.value('C'), "&Close");
+      else if (qobject_cast<TSummaryDlg*>(page))
+        EXPECT_EQ(owners.value('C'), "&Convert");
+      else
+        EXPECT_EQ(owners.value('N'), "&Next >");
     }
   }
 }

@@ -4,6 +4,7 @@
 // column map's own check, and the rows, errors and log file of the Summary page.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include "base/app_folders.h"
 #include "base/ini_file.h"
@@ -356,4 +358,50 @@ TEST(TargetPage, PresentationChecksOfANewAndALoadedSession) {
     EXPECT_FALSE(saved.ValueExists("Unload", "TypedCells"));
     EXPECT_EQ(saved.ReadString("Unload", "FreezeHeader", ""), "-1");
   }
+}
+
+// The radio buttons of the all-tables Target page are chosen with their Alt
+// letters; the session stores the choice's own text ("1 Table 1 Sheet", not the
+// caption "1 Table 1 &Sheet"), so a session saved after choosing by keys and
+// back again is the very file saved before.
+TEST(TargetPage, StoreAndFileTypesChosenByAltLettersKeepTheSessionFile) {
+  uitest::TBench bench;
+  TOpenWizard<TNToNWizard> w(bench, "TableSetToExcelSet");
+  auto* target = qobject_cast<TSaveExcelSetEnhanceDlg*>(w.Wizard->DestPage());
+  ASSERT_TRUE(target);
+  TConvertSessionViewConfiguration& view = w.Wizard->ViewConfiguration();
+  QDir().mkpath(bench.File("workbooks/all_tables"));
+  view.LoadSession(bench.File("sessions/all_tables.ula"));
+  auto save = [&](const QString& name) {
+    view.SaveSessionOptions();
+    w.Wizard->Session().SaveToFile(bench.File(name));
+    QFile file(bench.File(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+  };
+  const QByteArray before = save("before.ula");
+  EXPECT_TRUE(before.contains("\nStoreType=1 Table 1 File\r\n")) << before.constData();
+  EXPECT_TRUE(before.contains("\nFileType=Xlsx (Excel 2007)\r\n")) << before.constData();
+
+  w.Wizard->Pages().front()->hide();
+  target->show();
+  target->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(target));
+  auto press = [&](Qt::Key key, TRadioGroup* group, const QString& chosen) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target, key,
+                    Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return group->ItemText() == chosen; }))
+        << group->ItemText().toStdString();
+  };
+  press(Qt::Key_S, target->rgStoreType, "1 Table 1 Sheet");
+  press(Qt::Key_L, target->rgFileType, "Xls (Excel)");
+  const QByteArray changed = save("changed.ula");
+  EXPECT_TRUE(changed.contains("\nStoreType=1 Table 1 Sheet\r\n")) << changed.constData();
+  EXPECT_TRUE(changed.contains("\nFileType=Xls (Excel)\r\n")) << changed.constData();
+  EXPECT_FALSE(changed.contains('&'));
+
+  press(Qt::Key_T, target->rgStoreType, "1 Table 1 File");
+  press(Qt::Key_X, target->rgFileType, "Xlsx (Excel 2007)");
+  EXPECT_EQ(save("after.ula"), before);
+  target->hide();
 }
