@@ -5,14 +5,17 @@
 // a field; Escape closes each dialog. The SQL window's commands have keys.
 #include <Qsci/qsciscintilla.h>
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -113,7 +116,26 @@ QStringList LetterFaults(QWidget* window) {
       note(label->text());
       if (!AltLetter(label->text()).isNull() && !label->buddy())
         faults << "leads nowhere: " + label->text();
-    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+    }
+    if (auto* form = qobject_cast<QFormLayout*>(widget->layout())) {
+      // A caption beside a field to type in leads to it with a letter.
+      for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* labelItem = form->itemAt(row, QFormLayout::LabelRole);
+        QLayoutItem* fieldItem = form->itemAt(row, QFormLayout::FieldRole);
+        auto* label = labelItem ? qobject_cast<QLabel*>(labelItem->widget()) : nullptr;
+        if (!label || !fieldItem || !label->isVisibleTo(window)) continue;
+        QWidget* field = fieldItem->widget();
+        if (!field && fieldItem->layout() && fieldItem->layout()->count() > 0)
+          field = fieldItem->layout()->itemAt(0)->widget();
+        auto* edit = qobject_cast<QLineEdit*>(field);
+        const bool input = (edit && !edit->isReadOnly()) || qobject_cast<QComboBox*>(field) ||
+                           qobject_cast<QAbstractSpinBox*>(field) ||
+                           qobject_cast<QPlainTextEdit*>(field);
+        if (input && (AltLetter(label->text()).isNull() || label->buddy() != field))
+          faults << "caption without its field's letter: " + label->text();
+      }
+    }
+    if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
       for (int i = 0; i < tabs->count(); ++i) {
         note(tabs->tabText(i));
         // The tabs of a tab widget; the window tabs show data (titles).
