@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
@@ -43,6 +44,8 @@
 #include "ui/logon/postgresql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/db_facade.h"
+#include "ui/main/db_object_view.h"
+#include "ui/main/form_manager.h"
 #include "ui/main/main_form.h"
 #include "ui/main/tab_rename_dlg.h"
 #include "ui/periphery/about_box.h"
@@ -322,8 +325,15 @@ TEST_F(Keyboard, EveryWindowHasItsOwnAltLettersAndEscapeClosesDialogs) {
     }
   }
 
-  // The main window with its menus, logged on.
+  // The main window with its menus, logged on, and with a SQL window and a
+  // data window in it.
   EXPECT_EQ(LetterFaults(&main).join("\n").toStdString(), "");
+  main.Action("actQuery")->trigger();
+  main.tvDB->setCurrentItem(main.DBObjectView().TablesNode()->child(0));
+  main.Action("actViewTableData")->trigger();
+  EXPECT_EQ(main.FormManager().TabCount(), 2);
+  EXPECT_EQ(LetterFaults(&main).join("\n").toStdString(), "") << "with windows";
+  main.FormManager().CloseAll();
 
   // The pages of every export wizard.
   for (const char* convertType :
