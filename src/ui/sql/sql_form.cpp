@@ -110,7 +110,6 @@ TSqlForm::TSqlForm(QWidget* parent)
   });
   scrSql.SetOnError([this](const EDBError& error, const QString&, TScriptErrorAction& action) {
     AddInfoLine(error.Message());
-    AddInfoLine(QString());
     SetInfoRed(true);
     action = TScriptErrorAction::Abort;
     FReconnect = true;
@@ -459,6 +458,8 @@ void TSqlForm::RunSql() {
   }
   FElapsed = double(timer.elapsed());
   ShowGrid(false);
+  // A failed run shows only its error: no affected total or time claims a result.
+  if (FInfoRed) return;
   AddInfoLine(QString::number(FAffectedTotal) + QStringLiteral(" Affected"));
   AddInfoLine(SecondsText(timer.elapsed()) + QStringLiteral(" seconds. "));
 }

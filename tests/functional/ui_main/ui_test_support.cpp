@@ -13,6 +13,7 @@
 #include "app/tarvelo.h"
 #include "logging/exception_report.h"
 #include "ui/register_ui_classes.h"
+#include "ui/sql/sql_form.h"
 
 namespace uitest {
 
@@ -86,6 +87,15 @@ void InteractiveRun::TearDown() {
   TUserDialogs::Set(nullptr);
   TExceptionReport::SetHandler(nullptr);
   EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+void ExpectOnlyErrors(TSqlForm& form, const QStringList& errors) {
+  EXPECT_TRUE(form.InfoIsRed());
+  EXPECT_TRUE(form.pnlInfo->isVisibleTo(&form));
+  const QStringList lines = form.InfoText().split('\n');
+  ASSERT_EQ(lines.size(), errors.size()) << form.InfoText().toStdString();
+  for (int i = 0; i < errors.size(); ++i)
+    EXPECT_TRUE(lines[i].contains(errors[i])) << form.InfoText().toStdString();
 }
 
 }  // namespace uitest

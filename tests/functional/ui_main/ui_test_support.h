@@ -19,6 +19,8 @@
 #include "qt_test_support.h"
 #include "ui/framework/user_dialogs.h"
 
+class TSqlForm;
+
 namespace uitest {
 
 // Message boxes, questions, input boxes and file dialogs answered from queues;
@@ -99,6 +101,11 @@ T* Find(QWidget* parent, const QString& name) {
   EXPECT_NE(found, nullptr) << "no " << name.toStdString();
   return found;
 }
+
+// A failed run of the SQL window: its message panel shows, in red, one line
+// for each error, holding that error's text, and nothing else (no affected
+// total, no time).
+void ExpectOnlyErrors(TSqlForm& form, const QStringList& errors);
 
 // The sample database and its sessions, built once per test program by
 // sample/make_sample.py.

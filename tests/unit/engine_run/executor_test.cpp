@@ -211,6 +211,43 @@ TEST_F(ExecutorTest, StopInTheSecondOfFiveItems) {
   EXPECT_TRUE(LogLines().contains("Converted 5 tables"));
 }
 
+// A Stop that comes before the row loop (the query still opening, the rows
+// being counted, the output being started) is not lost: the item ends before
+// its first row, as a stopped one, and no further item runs.
+TEST_F(ExecutorTest, AStopBeforeTheFirstRowEndsTheRun) {
+  enum TWhen { Opening, Counting, StartingOutput };
+  for (const TWhen when : {Opening, Counting, StartingOutput}) {
+    SCOPED_TRACE(when);
+    testsupport::CreatedWriters().clear();
+    QFile::remove(logFile);
+    const std::function<void()> stop = [this] { executor.Stop(); };
+    testsupport::MemTables()["t1"].WhileOpening = when == Opening ? stop : nullptr;
+    testsupport::MemTables()["t1"].WhileCounting = when == Counting ? stop : nullptr;
+    testsupport::WriterSetup() = [&](TMemWriter& writer) {
+      if (when == StartingOutput) writer.BeforeWorkHook = stop;
+    };
+    auto session = NewSession("TableSetToExcelSet", {"t1", "t2"});
+    TRecordingBatchOutputer batch;
+    EXPECT_TRUE(Run(*session, &batch));
+    const QStringList lines = LogLines();
+    EXPECT_EQ(lines.count("Stopped"), 1) << lines.join("\n").toStdString();
+    EXPECT_EQ(
+        lines.filter(QRegularExpression("^Stopped after 0 rows: .+ holds only these rows$")).size(),
+        1)
+        << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines.contains("Total Convert Records: 0"));
+    const int block = int(lines.indexOf("Total 2 tables"));
+    ASSERT_GE(block, 0);
+    EXPECT_EQ(lines.mid(block),
+              (QStringList{"Total 2 tables", "Converted 1 tables", "Succeeded 0 tables",
+                           "Failed (partly) 1 tables", "Failed (partly) tables:", "Mem: t1"}));
+    EXPECT_TRUE(batch.Calls.contains("result Partly"));
+    EXPECT_FALSE(batch.Calls.contains("result Success"));
+    ASSERT_EQ(testsupport::CreatedWriters().size(), 1);
+    EXPECT_TRUE(testsupport::CreatedWriters().first()->Rows.isEmpty());
+  }
+}
+
 TEST_F(ExecutorTest, NToOneWritesAllItemsThroughOneWriter) {
   auto session = NewSession("TableSetToExcel", {"t1", "t2", "t3"});
   testsupport::MemTables()["t2"].Rows = Rows("s", 2);
