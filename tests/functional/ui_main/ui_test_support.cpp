@@ -1,10 +1,12 @@
 #include "ui_test_support.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include "app/app.h"
 #include "app/app_settings.h"
@@ -87,6 +89,18 @@ void InteractiveRun::TearDown() {
   TUserDialogs::Set(nullptr);
   TExceptionReport::SetHandler(nullptr);
   EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+QStringList Children(QTreeWidgetItem* item) {
+  QStringList names;
+  for (int i = 0; item && i < item->childCount(); ++i) names << item->child(i)->text(0);
+  return names;
+}
+
+QStringList Items(const QComboBox* combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
 }
 
 void ExpectOnlyErrors(TSqlForm& form, const QStringList& errors) {

@@ -19,6 +19,8 @@
 #include "qt_test_support.h"
 #include "ui/framework/user_dialogs.h"
 
+class QComboBox;
+class QTreeWidgetItem;
 class TSqlForm;
 
 namespace uitest {
@@ -101,6 +103,10 @@ T* Find(QWidget* parent, const QString& name) {
   EXPECT_NE(found, nullptr) << "no " << name.toStdString();
   return found;
 }
+
+// The texts of a tree item's children, and of a combo box's items.
+QStringList Children(QTreeWidgetItem* item);
+QStringList Items(const QComboBox* combo);
 
 // A failed run of the SQL window: its message panel shows, in red, one line
 // for each error, holding that error's text, and nothing else (no affected
