@@ -120,6 +120,10 @@ const TServerKind& PostgresKind();
 const TServerKind& MariaDbKind();
 // Every kind, for tests that are the same over all of them.
 std::vector<const TServerKind*> ServerKinds();
+// A kind as gtest prints a test's parameter: its name.
+inline void PrintTo(const TServerKind* kind, std::ostream* out) {
+  *out << kind->Name().toStdString();
+}
 // Names a test of a kind after it.
 struct TKindName {
   std::string operator()(const ::testing::TestParamInfo<const TServerKind*>& info) const {
