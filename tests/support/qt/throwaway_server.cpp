@@ -106,17 +106,23 @@ void TThrowAwayServer::RunAsAccount(const QString& program, const QStringList& a
 QString TThrowAwayServer::Launch(const QString& program,
                                  const std::function<QStringList(int port)>& arguments) {
   const QString name = program.section(QLatin1Char('/'), -1);
-  FPort = sshtest::FreeLoopbackPort();
   FProcess.setStandardOutputFile(Path(QStringLiteral("server.log")), QIODevice::Append);
   FProcess.setStandardErrorFile(Path(QStringLiteral("server.log")), QIODevice::Append);
-  StartAsAccount(FProcess, program, arguments(FPort));
-  if (!FProcess.waitForStarted(10000)) return name + QStringLiteral(" does not start");
-  if (!WaitUntilReady()) {
+  // Another process (a developer's test run beside this one) may take the
+  // free port before the server binds it: then a new port is tried.
+  for (int attempt = 1;; ++attempt) {
+    const qsizetype logBefore = Log().size();
+    FPort = sshtest::FreeLoopbackPort();
+    StartAsAccount(FProcess, program, arguments(FPort));
+    if (!FProcess.waitForStarted(10000)) return name + QStringLiteral(" does not start");
+    if (WaitUntilReady()) return {};
     const QString log = Log();
     Stop();
+    if (attempt < 3 && FProcess.state() == QProcess::NotRunning &&
+        log.mid(logBefore).contains(QLatin1String("already in use")))
+      continue;
     return name + QStringLiteral(" does not accept connections: ") + log;
   }
-  return {};
 }
 
 bool TThrowAwayServer::WaitUntilReady() {

@@ -60,7 +60,8 @@ class TThrowAwayServer {
                     int timeoutMs = 180000) const;
   // Picks a free loopback port (Port()), starts the server program with the
   // arguments `arguments(port)` (its output to server.log) and waits until the
-  // administrator connects. Empty on success, else the reason.
+  // administrator connects; another port when the one picked was taken in the
+  // meantime. Empty on success, else the reason.
   QString Launch(const QString& program, const std::function<QStringList(int port)>& arguments);
 
   // Sets host, port or socket, user and password of an administrator's
