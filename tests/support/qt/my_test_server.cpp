@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <QDir>
 #include <QFile>
 
 namespace mytest {
@@ -29,14 +30,20 @@ QString TMyTestServer::Start(bool tls) {
   if (const QString reason = PrepareAccount({QStringLiteral("mysql")}); !reason.isEmpty())
     return reason;
   const QString data = Path(QStringLiteral("data"));
+  // Temporary tables in a folder of this server's own: the names the server
+  // gives them hold its process id, which a server in another process
+  // namespace sharing /tmp may have too.
+  const QString tmp = Path(QStringLiteral("tmp"));
+  if (!QDir().mkpath(tmp) || !HandToAccount(tmp))
+    return QStringLiteral("cannot make the server's temporary folder");
   try {
     // The program already runs as the server's account: without --user the
     // script leaves the system's files alone (with it, it sets the owner of
     // the PAM plugin's helper, which only root may, and which the tests'
     // password logins do not need).
-    RunAsAccount(QLatin1String(kInstall),
-                 {"--no-defaults", "--datadir=" + data, "--auth-root-authentication-method=normal",
-                  "--skip-test-db", "--skip-name-resolve"});
+    RunAsAccount(QLatin1String(kInstall), {"--no-defaults", "--datadir=" + data, "--tmpdir=" + tmp,
+                                           "--auth-root-authentication-method=normal",
+                                           "--skip-test-db", "--skip-name-resolve"});
   } catch (const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
   }
@@ -59,6 +66,7 @@ QString TMyTestServer::Start(bool tls) {
   return Launch(QLatin1String(kServer), [&](int port) {
     return QStringList{"--no-defaults",
                        "--datadir=" + data,
+                       "--tmpdir=" + tmp,
                        "--socket=" + Socket(),
                        "--port=" + QString::number(port),
                        "--bind-address=127.0.0.1",
