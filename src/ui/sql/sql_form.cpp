@@ -110,6 +110,7 @@ TSqlForm::TSqlForm(QWidget* parent)
   });
   scrSql.SetOnError([this](const EDBError& error, const QString&, TScriptErrorAction& action) {
     AddInfoLine(error.Message());
+    AddInfoLine(QString());
     SetInfoRed(true);
     action = TScriptErrorAction::Abort;
     FReconnect = true;
@@ -458,8 +459,6 @@ void TSqlForm::RunSql() {
   }
   FElapsed = double(timer.elapsed());
   ShowGrid(false);
-  // A failed run shows only its error: no affected total or time claims a result.
-  if (FInfoRed) return;
   AddInfoLine(QString::number(FAffectedTotal) + QStringLiteral(" Affected"));
   AddInfoLine(SecondsText(timer.elapsed()) + QStringLiteral(" seconds. "));
 }

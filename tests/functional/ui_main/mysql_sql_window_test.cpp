@@ -85,9 +85,9 @@ TEST_F(SqlWindowOnMariaDb, StreamedResultsScriptsAndFailures) {
   EXPECT_GE(form->ResultModel().rowCount(), 100);
 
   Run(*second, "select * from no_such_table");
-  ExpectOnlyErrors(*second, {"doesn't exist [1146]"});
+  ExpectErrors(*second, {"doesn't exist [1146]"});
   Run(*second, "update numbers set label = 'x' where nosuch = 1");
-  ExpectOnlyErrors(*second, {"Unknown column 'nosuch'"});
+  ExpectErrors(*second, {"Unknown column 'nosuch'"});
 }
 
 }  // namespace

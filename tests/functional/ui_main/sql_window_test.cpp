@@ -202,26 +202,28 @@ TEST_F(SqlWindow, ScriptsShowTheAffectedTotal) {
 }
 
 TEST_F(SqlWindow, FailuresAreShownInRed) {
-  // Each failure shows the database's message alone, in red: no affected total
-  // and no time line that would claim a result.
+  // Each failure shows the database's message in red, then the rows the run
+  // affected before it failed and the time.
   struct Case {
     const char* sql;
     QStringList errors;  // one line each, in this order
+    int affected;
     const char* rowsOfA;
   } const cases[] = {
-      {"select * from no_such_table", {"no such table: no_such_table"}, nullptr},
-      {"update no_such_table set x = 1", {"no such table: no_such_table"}, nullptr},
+      {"select * from no_such_table", {"no such table: no_such_table"}, 0, nullptr},
+      {"update no_such_table set x = 1", {"no such table: no_such_table"}, 0, nullptr},
       // A failing statement stops the script; the connection is opened again.
       {"create table a(x int); insert into a values (1); insert into nowhere values (1); "
        "insert into a values (2);",
        {"no such table: nowhere"},
+       1,
        "1"},
-      {"select x from a where", {"incomplete input"}, "1"},
+      {"select x from a where", {"incomplete input"}, 0, "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
     Run(c.sql);
-    ExpectOnlyErrors(*form, c.errors);
+    ExpectErrors(*form, c.errors, c.affected);
     if (c.rowsOfA) EXPECT_EQ(Scalar("select count(*) from a"), c.rowsOfA);
   }
 
@@ -253,7 +255,7 @@ TEST_F(SqlWindow, TypingOverASelectAllRunsWhatTheEditorShows) {
   TSqlForm alone;
   alone.SetSqlText("select 1");
   alone.RunSql();
-  ExpectOnlyErrors(alone, {"Connection is not defined"});
+  ExpectErrors(alone, {"Connection is not defined"});
 }
 
 TEST_F(SqlWindow, DefinedValuesAndPlaceholderQuestions) {
@@ -739,7 +741,7 @@ TEST_F(SqlWindowOnSqlServer, TypingOverASelectAllAndAServerThatWentAway) {
   // shown in red; no error report, and the window stays.
   server.reset();
   TypeOverAndRun("update Numbers set Label = 'gone'");
-  ExpectOnlyErrors(*form, {"Unable to execute statement", "Unable to connect"});
+  ExpectErrors(*form, {"Unable to execute statement", "Unable to connect"});
   TypeOverAndRun("select * from Orders");
   EXPECT_TRUE(form->InfoIsRed());
   EXPECT_TRUE(form->pnlInfo->isVisible());
@@ -758,7 +760,7 @@ TEST_F(SqlWindowOnSqlServer, QueriesScriptsEditsAndFailures) {
   ExpectAffected(form->InfoText(), "", 2500);
 
   Run("select * from NoSuchTable");
-  ExpectOnlyErrors(*form, {"Invalid object name"});
+  ExpectErrors(*form, {"Invalid object name"});
 
   // Edits of a table with blanks in its names: quoted names, bound values.
   Run("select * from [sales].[Order Lines]");
@@ -837,9 +839,9 @@ TEST_F(SqlWindowOnPostgres, TypingOverASelectAllAndFailuresInRed) {
   EXPECT_EQ(Scalar("select count(*) from orders where quantity = 0"), "5");
 
   TypeOverAndRun("select nosuch from orders");
-  ExpectOnlyErrors(*form, {"nosuch"});
+  ExpectErrors(*form, {"nosuch"});
   TypeOverAndRun("update orders set quantity = quantity / 0");
-  ExpectOnlyErrors(*form, {"division by zero"});
+  ExpectErrors(*form, {"division by zero"});
   EXPECT_EQ(Scalar("select count(*) from orders where quantity = 0"), "5");
   TypeOverAndRun("select count(*) from orders");
   EXPECT_FALSE(form->InfoIsRed());

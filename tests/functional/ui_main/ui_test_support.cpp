@@ -103,13 +103,16 @@ QStringList Items(const QComboBox* combo) {
   return items;
 }
 
-void ExpectOnlyErrors(TSqlForm& form, const QStringList& errors) {
+void ExpectErrors(TSqlForm& form, const QStringList& errors, int affected) {
   EXPECT_TRUE(form.InfoIsRed());
   EXPECT_TRUE(form.pnlInfo->isVisibleTo(&form));
-  const QStringList lines = form.InfoText().split('\n');
-  ASSERT_EQ(lines.size(), errors.size()) << form.InfoText().toStdString();
+  QStringList lines = form.InfoText().split('\n');
+  lines.removeAll(QString());
+  ASSERT_EQ(lines.size(), errors.size() + 2) << form.InfoText().toStdString();
   for (int i = 0; i < errors.size(); ++i)
     EXPECT_TRUE(lines[i].contains(errors[i])) << form.InfoText().toStdString();
+  EXPECT_EQ(lines[errors.size()], QString::number(affected) + " Affected");
+  EXPECT_TRUE(lines.last().endsWith(" seconds. ")) << form.InfoText().toStdString();
 }
 
 }  // namespace uitest

@@ -109,9 +109,9 @@ QStringList Children(QTreeWidgetItem* item);
 QStringList Items(const QComboBox* combo);
 
 // A failed run of the SQL window: its message panel shows, in red, one line
-// for each error, holding that error's text, and nothing else (no affected
-// total, no time).
-void ExpectOnlyErrors(TSqlForm& form, const QStringList& errors);
+// for each error, holding that error's text, then the affected total and the
+// time of the run, and nothing else.
+void ExpectErrors(TSqlForm& form, const QStringList& errors, int affected = 0);
 
 // The sample database and its sessions, built once per test program by
 // sample/make_sample.py.
