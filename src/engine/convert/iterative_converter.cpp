@@ -11,7 +11,6 @@ constexpr int kLoggedErrorsPerItem = 5;
 }  // namespace
 
 void TIterativeConverter::StartConvert() {
-  FStopped = false;
   FLoggedErrors = 0;
   CalcTotalRows();
   FStatus.FConvertedRows = 0;

@@ -23,7 +23,9 @@ class TIterativeConverter {
   virtual ~TIterativeConverter() = default;
 
   virtual void Init() {}
-  // Clears the stop flag, counts the rows and resets the status; fires OnStart.
+  // Counts the rows and resets the status; fires OnStart. The stop flag is
+  // left as it is: a Stop that came while the item opened ends it before its
+  // first row.
   virtual void StartConvert();
   // Without stop and errors the total becomes the converted rows; fires OnEnd.
   virtual void EndConvert();
@@ -37,8 +39,11 @@ class TIterativeConverter {
 
   // True, or raises the exception that ended the item.
   bool Execute();
-  // The loop ends before the next row.
+  // The loop ends before the next row; a Stop before the loop began ends the
+  // item before its first row.
   void Stop() { FStopped = true; }
+  // Called by the owner of the run when a run begins.
+  void ClearStop() { FStopped = false; }
   bool IsStopped() const { return FStopped; }
   // Stop flag, error limit ("Maxinum error count (n) exceeded. ", OnMessage),
   // end of the row window; in this order.

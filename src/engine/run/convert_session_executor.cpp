@@ -42,6 +42,10 @@ void TConvertSessionExecutor::SetProcessEvents(TIterativeConverter::TProcessEven
 }
 
 bool TConvertSessionExecutor::Execute() {
+  // A Stop from here on ends the run, even one that comes before the first
+  // item's row loop (while its query opens or its rows are counted).
+  FStopped = false;
+  FConverter.ClearStop();
   const bool dump = FDumpRecent < 0 ? TProcess::IsGUIMode() : FDumpRecent == 1;
   if (dump) DumpRecentSession();
   bool result = true;
@@ -220,6 +224,7 @@ void TConvertSessionExecutor::FinishOpenOutput() {
 }
 
 void TConvertSessionExecutor::Stop() {
+  if (FStopped) return;  // pressed again: the run is already ending
   FStopped = true;
   FConverter.Stop();
   if (FOutputer) FOutputer->Output(QStringLiteral("Stopped"));

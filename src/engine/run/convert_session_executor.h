@@ -26,7 +26,9 @@ class TConvertSessionExecutor : public TSessionExecutor {
   // After the run, an interactive run's error report (when errors were
   // logged) gives the failures' own messages, one a line.
   bool Execute() override;
-  // Ends the run after the current row of the current item; outputs "Stopped".
+  // Ends the run after the current row of the current item, or before the
+  // first row when the item has not reached its row loop yet; outputs
+  // "Stopped" (once, however often it is called during a run).
   void Stop() override;
   virtual void ConvertItems();
 

@@ -14,7 +14,7 @@ namespace {
 
 using Rows = ServerSuite;
 
-int Kills(TMyTestServer& server) {
+int Kills(const TThrowAwayServer& server) {
   return server
       .Column(
           "select variable_value from information_schema.global_status"

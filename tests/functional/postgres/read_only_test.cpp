@@ -1,7 +1,6 @@
-// An export only reads its PostgreSQL source: a query that would write fails
-// its item with the server's message and the rows stay as they were; a query
-// of several statements is refused before anything runs; the connection is
-// put back as it was, also inside a transaction the user began.
+// An export only reads its PostgreSQL source (the exports that would write,
+// for every kind, are in functional/server_kinds/): the connection is put
+// back as it was afterwards, also inside a transaction the user began.
 #include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/db_convert_object_factory.h"
@@ -20,10 +19,9 @@ class ReadOnly : public ServerSuite {
     if (IsSkipped()) return;
     Server().Exec(
         "set role tarvelo_user;"
-        "drop table if exists public.ledger; drop sequence if exists public.ticket;"
+        "drop table if exists public.ledger;"
         "create table public.ledger (n integer);"
-        "insert into public.ledger values (1), (2), (3);"
-        "create sequence public.ticket",
+        "insert into public.ledger values (1), (2), (3)",
         kDatabase);
   }
   static QString Ledger() {
@@ -31,62 +29,7 @@ class ReadOnly : public ServerSuite {
         .Column("select string_agg(n::text, ',' order by n) from public.ledger", kDatabase)
         .join('|');
   }
-  static TRunResult Export(const QString& sql, const QString& book) {
-    return RunTarvelo(LogonArguments(Port()) + QStringList{"query=" + sql, "file=" + Path(book)});
-  }
 };
-
-TEST_F(ReadOnly, AQueryThatWouldWriteFailsAndTheRowsStay) {
-  const char* const queries[] = {
-      "delete from public.ledger",
-      "insert into public.ledger values (9) returning n",
-      "update public.ledger set n = n + 1 returning n",
-      "drop table public.ledger",
-      "with gone as (delete from public.ledger returning n) select n from gone",
-      "select nextval('public.ticket')",
-      "select n from public.ledger for update",
-  };
-  for (const char* sql : queries) {
-    SCOPED_TRACE(sql);
-    const TRunResult run = Export(sql, "written.xlsx");
-    EXPECT_EQ(run.ExitCode, 1) << run.StdErr;
-    EXPECT_TRUE(run.StdErr.contains("in a read-only transaction")) << run.StdErr;
-    EXPECT_EQ(Ledger(), "1,2,3");
-    EXPECT_FALSE(QFile::exists(Path("written.xlsx")));
-  }
-  EXPECT_EQ(Server().Column("select is_called::text from public.ticket", kDatabase),
-            QStringList{"false"});
-}
-
-TEST_F(ReadOnly, AQueryOfSeveralStatementsIsRefusedBeforeAnythingRuns) {
-  struct Case {
-    QString Sql;
-    int Statements;
-  };
-  const Case refused[] = {
-      {"select 1; select 2", 2},
-      {"select n from public.ledger; delete from public.ledger", 2},
-      {"select $q$a;b$q$ as \"c;d\", E'\\';' /* ; /* ; */ */; select 3", 2},
-  };
-  for (const Case& c : refused) {
-    SCOPED_TRACE(c.Sql.toStdString());
-    const TRunResult run = Export(c.Sql, "several.xlsx");
-    EXPECT_EQ(run.ExitCode, 1) << run.StdErr;
-    EXPECT_TRUE(run.StdErr.contains(
-        QString("An export's query must be one statement; this one holds %1.").arg(c.Statements)))
-        << run.StdErr;
-    EXPECT_EQ(Ledger(), "1,2,3");
-    EXPECT_FALSE(QFile::exists(Path("several.xlsx")));
-  }
-  const TRunResult run = Export(
-      "select $q$a;b$q$ as \"c;d\", E'\\';' as e, n /* ; /* ; */ */ from public.ledger"
-      " -- the end;\n order by n;",
-      "one.xlsx");
-  ASSERT_EQ(run.ExitCode, 0) << run.StdErr;
-  EXPECT_EQ(SheetCells(Path("one.xlsx"), "one"),
-            (QList<QStringList>{
-                {"c;d", "e", "n"}, {"a;b", "';", "#1"}, {"a;b", "';", "#2"}, {"a;b", "';", "#3"}}));
-}
 
 TEST_F(ReadOnly, TheConnectionWritesAgainAfterTheExportAndAUsersTransactionGoesOn) {
   const std::unique_ptr<TDBObjectFactory> factory = LoggedOnFactory();

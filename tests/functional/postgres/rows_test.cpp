@@ -3,7 +3,6 @@
 // early, and a session the server ends while its rows are read.
 #include <QThread>
 
-#include "all_types.h"
 #include "base/exception.h"
 #include "db/db_connection.h"
 #include "db/db_object_factory.h"

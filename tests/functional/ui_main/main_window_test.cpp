@@ -74,12 +74,6 @@ const QStringList kLoggedOnCommands = {"actLogoff",
                                        "actCreateBatchFile",
                                        "actSelectTask"};
 
-QStringList Children(QTreeWidgetItem* item) {
-  QStringList names;
-  for (int i = 0; item && i < item->childCount(); ++i) names << item->child(i)->text(0);
-  return names;
-}
-
 QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name) {
   for (int i = 0; item && i < item->childCount(); ++i)
     if (item->child(i)->text(0) == name) return item->child(i);

@@ -85,9 +85,9 @@ TEST_F(SqlWindowOnMariaDb, StreamedResultsScriptsAndFailures) {
   EXPECT_GE(form->ResultModel().rowCount(), 100);
 
   Run(*second, "select * from no_such_table");
-  EXPECT_TRUE(second->InfoIsRed());
-  EXPECT_TRUE(second->InfoText().contains("doesn't exist [1146]"))
-      << second->InfoText().toStdString();
+  ExpectErrors(*second, {"doesn't exist [1146]"});
+  Run(*second, "update numbers set label = 'x' where nosuch = 1");
+  ExpectErrors(*second, {"Unknown column 'nosuch'"});
 }
 
 }  // namespace

@@ -30,18 +30,6 @@ class OdbcLogon : public InteractiveRun {
   }
 };
 
-QStringList Children(QTreeWidgetItem* item) {
-  QStringList names;
-  for (int i = 0; item && i < item->childCount(); ++i) names << item->child(i)->text(0);
-  return names;
-}
-
-QStringList Items(const QComboBox* combo) {
-  QStringList items;
-  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-  return items;
-}
-
 TEST_F(OdbcLogon, DataSourceListConnectionStringAndTree) {
   const QString database = QDir::home().filePath("odbc_ui.db");
   {

@@ -222,22 +222,30 @@ TEST_F(SqlWindow, ScriptsShowTheAffectedTotal) {
 }
 
 TEST_F(SqlWindow, FailuresAreShownInRed) {
-  Run("select * from no_such_table");
-  EXPECT_TRUE(form->pnlInfo->isVisible());
-  EXPECT_TRUE(form->InfoIsRed());
-  QStringList lines = form->InfoText().split('\n');
-  ASSERT_FALSE(lines.isEmpty());
-  EXPECT_TRUE(lines.first().contains("no such table")) << lines.first().toStdString();
-  ExpectAffected(form->InfoText(), lines.first(), 0);
-
-  // A failing statement stops the script; the connection is opened again.
-  Run("create table a(x int); insert into a values (1); insert into nowhere values (1); "
-      "insert into a values (2);");
-  EXPECT_TRUE(form->InfoIsRed());
-  lines = form->InfoText().split('\n');
-  EXPECT_TRUE(lines.first().contains("no such table: nowhere")) << lines.first().toStdString();
-  ExpectAffected(form->InfoText(), lines.first() + "\n", 1);
-  EXPECT_EQ(Scalar("select count(*) from a"), "1");
+  // Each failure shows the database's message in red, then the rows the run
+  // affected before it failed and the time.
+  struct Case {
+    const char* sql;
+    QStringList errors;  // one line each, in this order
+    int affected;
+    const char* rowsOfA;
+  } const cases[] = {
+      {"select * from no_such_table", {"no such table: no_such_table"}, 0, nullptr},
+      {"update no_such_table set x = 1", {"no such table: no_such_table"}, 0, nullptr},
+      // A failing statement stops the script; the connection is opened again.
+      {"create table a(x int); insert into a values (1); insert into nowhere values (1); "
+       "insert into a values (2);",
+       {"no such table: nowhere"},
+       1,
+       "1"},
+      {"select x from a where", {"incomplete input"}, 0, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    Run(c.sql);
+    ExpectErrors(*form, c.errors, c.affected);
+    if (c.rowsOfA) EXPECT_EQ(Scalar("select count(*) from a"), c.rowsOfA);
+  }
 
   // The next good run is black again.
   Run("select * from a");
@@ -267,9 +275,7 @@ TEST_F(SqlWindow, TypingOverASelectAllRunsWhatTheEditorShows) {
   TSqlForm alone;
   alone.SetSqlText("select 1");
   alone.RunSql();
-  EXPECT_TRUE(alone.InfoIsRed());
-  EXPECT_TRUE(alone.InfoText().startsWith("Connection is not defined\n"))
-      << alone.InfoText().toStdString();
+  ExpectErrors(alone, {"Connection is not defined"});
 }
 
 TEST_F(SqlWindow, DefinedValuesAndPlaceholderQuestions) {
@@ -755,9 +761,7 @@ TEST_F(SqlWindowOnSqlServer, TypingOverASelectAllAndAServerThatWentAway) {
   // shown in red; no error report, and the window stays.
   server.reset();
   TypeOverAndRun("update Numbers set Label = 'gone'");
-  EXPECT_TRUE(form->InfoIsRed());
-  EXPECT_TRUE(form->pnlInfo->isVisible());
-  EXPECT_TRUE(form->InfoText().endsWith(" seconds. ")) << form->InfoText().toStdString();
+  ExpectErrors(*form, {"Unable to execute statement", "Unable to connect"});
   TypeOverAndRun("select * from Orders");
   EXPECT_TRUE(form->InfoIsRed());
   EXPECT_TRUE(form->pnlInfo->isVisible());
@@ -776,8 +780,7 @@ TEST_F(SqlWindowOnSqlServer, QueriesScriptsEditsAndFailures) {
   ExpectAffected(form->InfoText(), "", 2500);
 
   Run("select * from NoSuchTable");
-  EXPECT_TRUE(form->InfoIsRed());
-  EXPECT_TRUE(form->InfoText().contains("Invalid object name")) << form->InfoText().toStdString();
+  ExpectErrors(*form, {"Invalid object name"});
 
   // Edits of a table with blanks in its names: quoted names, bound values.
   Run("select * from [sales].[Order Lines]");
@@ -856,11 +859,9 @@ TEST_F(SqlWindowOnPostgres, TypingOverASelectAllAndFailuresInRed) {
   EXPECT_EQ(Scalar("select count(*) from orders where quantity = 0"), "5");
 
   TypeOverAndRun("select nosuch from orders");
-  EXPECT_TRUE(form->InfoIsRed());
-  EXPECT_TRUE(form->InfoText().contains("nosuch")) << form->InfoText().toStdString();
+  ExpectErrors(*form, {"nosuch"});
   TypeOverAndRun("update orders set quantity = quantity / 0");
-  EXPECT_TRUE(form->InfoIsRed());
-  EXPECT_TRUE(form->InfoText().contains("division by zero")) << form->InfoText().toStdString();
+  ExpectErrors(*form, {"division by zero"});
   EXPECT_EQ(Scalar("select count(*) from orders where quantity = 0"), "5");
   TypeOverAndRun("select count(*) from orders");
   EXPECT_FALSE(form->InfoIsRed());

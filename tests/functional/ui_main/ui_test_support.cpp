@@ -1,10 +1,12 @@
 #include "ui_test_support.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include "app/app.h"
 #include "app/app_settings.h"
@@ -13,6 +15,7 @@
 #include "app/tarvelo.h"
 #include "logging/exception_report.h"
 #include "ui/register_ui_classes.h"
+#include "ui/sql/sql_form.h"
 
 namespace uitest {
 
@@ -86,6 +89,30 @@ void InteractiveRun::TearDown() {
   TUserDialogs::Set(nullptr);
   TExceptionReport::SetHandler(nullptr);
   EXPECT_TRUE(reports.isEmpty()) << reports.join("\n").toStdString();
+}
+
+QStringList Children(QTreeWidgetItem* item) {
+  QStringList names;
+  for (int i = 0; item && i < item->childCount(); ++i) names << item->child(i)->text(0);
+  return names;
+}
+
+QStringList Items(const QComboBox* combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
+}
+
+void ExpectErrors(TSqlForm& form, const QStringList& errors, int affected) {
+  EXPECT_TRUE(form.InfoIsRed());
+  EXPECT_TRUE(form.pnlInfo->isVisibleTo(&form));
+  QStringList lines = form.InfoText().split('\n');
+  lines.removeAll(QString());
+  ASSERT_EQ(lines.size(), errors.size() + 2) << form.InfoText().toStdString();
+  for (int i = 0; i < errors.size(); ++i)
+    EXPECT_TRUE(lines[i].contains(errors[i])) << form.InfoText().toStdString();
+  EXPECT_EQ(lines[errors.size()], QString::number(affected) + " Affected");
+  EXPECT_TRUE(lines.last().endsWith(" seconds. ")) << form.InfoText().toStdString();
 }
 
 }  // namespace uitest

@@ -19,6 +19,10 @@
 #include "qt_test_support.h"
 #include "ui/framework/user_dialogs.h"
 
+class QComboBox;
+class QTreeWidgetItem;
+class TSqlForm;
+
 namespace uitest {
 
 // Message boxes, questions, input boxes and file dialogs answered from queues;
@@ -99,6 +103,15 @@ T* Find(QWidget* parent, const QString& name) {
   EXPECT_NE(found, nullptr) << "no " << name.toStdString();
   return found;
 }
+
+// The texts of a tree item's children, and of a combo box's items.
+QStringList Children(QTreeWidgetItem* item);
+QStringList Items(const QComboBox* combo);
+
+// A failed run of the SQL window: its message panel shows, in red, one line
+// for each error, holding that error's text, then the affected total and the
+// time of the run, and nothing else.
+void ExpectErrors(TSqlForm& form, const QStringList& errors, int affected = 0);
 
 // The sample database and its sessions, built once per test program by
 // sample/make_sample.py.

@@ -81,6 +81,8 @@ void TMemSourceOptions::ConfigDataReader() {
   TMemReader* reader = MemReader();
   reader->SetData(it->Columns, it->Rows);
   reader->SetReportedCount(it->ReportedCount);
+  reader->OpenHook = it->WhileOpening;
+  reader->CountHook = it->WhileCounting;
   reader->SetSourceText(QStringLiteral("From Mem: ") + FTable);
   const QString folder = MemBadFileFolder();
   reader->SetBadFileName((folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +

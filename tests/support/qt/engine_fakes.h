@@ -27,6 +27,9 @@ struct TMemTable {
   QStringList Columns;
   QList<QStringList> Rows;
   int ReportedCount = -2;  // -2: the real count
+  // Called while the reader of this table opens and while it counts the rows.
+  std::function<void()> WhileOpening = nullptr;
+  std::function<void()> WhileCounting = nullptr;
 };
 
 // The "database" of the fake sources, by table name.

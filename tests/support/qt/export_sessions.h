@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <tuple>
 
 #include "engine/io/field_type.h"
 
@@ -72,14 +73,24 @@ void ExpectAllTypesSheet(const QList<QStringList>& rows, const QString& keyHeade
 
 QString ReadText(const QString& file);
 
+// The workbook format of an export test's parameter: the format itself, or
+// the second of a pair (a kind and the format).
+inline const char* FormatOf(const char* param) {
+  return param;
+}
+template <class Kind>
+const char* FormatOf(const std::tuple<Kind, const char*>& param) {
+  return std::get<1>(param);
+}
+
 // The export suite of a server kind, one test per workbook format ("xlsx",
-// "xls"). `Suite` gives Path(name) and the kind's logon: LogonArgumentsOfKind()
-// (the command line's), StoreLogon(session) (a "SourceDB" section) and
-// Password().
-template <class Suite>
-class TExportSuite : public Suite, public ::testing::WithParamInterface<const char*> {
+// "xls"; `Param` is the format or a kind and the format). `Suite` gives
+// Path(name) and the kind's logon: LogonArgumentsOfKind() (the command
+// line's), StoreLogon(session) (a "SourceDB" section) and Password().
+template <class Suite, class Param = const char*>
+class TExportSuite : public Suite, public ::testing::WithParamInterface<Param> {
  protected:
-  QString Ext() const { return this->GetParam(); }
+  QString Ext() const { return FormatOf(this->GetParam()); }
   QString Book(const QString& name) const { return Suite::Path(name + "." + Ext()); }
 
   // Runs the session with the logon from the arguments, or from the session's

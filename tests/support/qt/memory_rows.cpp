@@ -16,6 +16,7 @@ void TMemReader::SetData(QStringList columns, QList<QStringList> rows) {
 
 void TMemReader::Open() {
   ++OpenCount;
+  if (OpenHook) OpenHook();
   if (!FOpenError.isEmpty()) throw Exception(FOpenError);
   FOpen = true;
   FRecNo = 1;
@@ -96,6 +97,7 @@ void TMemReader::GetFilteredValue(int column, QString& out) {
 }
 
 int TMemReader::GetRecordCount() const {
+  if (CountHook) CountHook();
   // Like the database reader: a closed reader has no count.
   if (!FOpen) return 0;
   return FReportedCount == -2 ? int(FRows.size()) : FReportedCount;

@@ -53,6 +53,9 @@ class TMemReader : public TDataReader {
   QString GetBadFileName() const override { return FBadFileName; }
 
   bool IsOpen() const { return FOpen; }
+  // Called at the start of Open and of GetRecordCount.
+  std::function<void()> OpenHook;
+  std::function<void()> CountHook;
   int OpenCount = 0;
   int CloseCount = 0;
   QList<int> GotoIndexCalls;

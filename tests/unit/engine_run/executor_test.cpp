@@ -179,34 +179,75 @@ TEST_F(ExecutorTest, ErrorLimitMakesTheItemPartlyAndItsRowsCount) {
                                            "Failed (partly) tables:", "Mem: t1", "Mem: t2"}));
 }
 
-TEST_F(ExecutorTest, StopInTheSecondOfFiveItems) {
-  auto session = NewSession("TableSetToExcelSet", {"t1", "t2", "t3", "t4", "t5"});
-  TRecordingBatchOutputer batch;
-  executor.SetProcessEvents(
-      [&] {
-        if (session->GetItemSourceName() == "t2" &&
-            executor.Converter().Status().FConvertedRows == 2)
-          executor.Stop();
-      },
-      0);
-  EXPECT_TRUE(Run(*session, &batch));
-  const QStringList lines = LogLines();
-  EXPECT_EQ(lines.count("Stopped"), 1);
-  // The stopped item's output is said to be partial; no former copy to name.
-  const QStringList partial =
-      lines.filter(QRegularExpression("^Stopped after 2 rows: .+ holds only these rows$"));
-  EXPECT_EQ(partial.size(), 1) << lines.join("\n").toStdString();
-  EXPECT_TRUE(lines.contains("Total Convert Records: 5"));
-  const int block = int(lines.indexOf("Total 5 tables"));
-  ASSERT_GE(block, 0);
-  EXPECT_EQ(lines.mid(block),
-            (QStringList{"Total 5 tables", "Converted 2 tables", "Succeeded 1 tables",
-                         "Failed (partly) 1 tables", "Failed (partly) tables:", "Mem: t2"}));
-  EXPECT_TRUE(batch.Calls.contains("result Partly"));
-  EXPECT_EQ(testsupport::CreatedWriters().size(), 2);
+// Stop ends the run where it comes: in the rows of the second of five items,
+// or before the first row of the first of two (the query still opening, the
+// rows being counted, the output being started; such a Stop is not lost). The
+// stopped item says once that its output is partial (no former copy to name),
+// ends "Partly", and no further item runs.
+TEST_F(ExecutorTest, StopEndsTheRunAtTheItemItCameIn) {
+  enum TWhen { InTheRows, Opening, Counting, StartingOutput };
+  struct TCase {
+    TWhen When;
+    int Items;
+    int Reached;       // items begun, one writer each
+    int StoppedAfter;  // rows of the stopped item
+    int Total;         // rows of the run
+    QStringList Block;
+  };
+  const QStringList secondOfFive = {"Total 5 tables",          "Converted 2 tables",
+                                    "Succeeded 1 tables",      "Failed (partly) 1 tables",
+                                    "Failed (partly) tables:", "Mem: t2"};
+  const QStringList firstOfTwo = {"Total 2 tables",          "Converted 1 tables",
+                                  "Succeeded 0 tables",      "Failed (partly) 1 tables",
+                                  "Failed (partly) tables:", "Mem: t1"};
+  const TCase cases[] = {
+      {InTheRows, 5, 2, 2, 5, secondOfFive},
+      {Opening, 2, 1, 0, 0, firstOfTwo},
+      {Counting, 2, 1, 0, 0, firstOfTwo},
+      {StartingOutput, 2, 1, 0, 0, firstOfTwo},
+  };
+  const std::function<void()> stop = [this] { executor.Stop(); };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.When);
+    testsupport::CreatedWriters().clear();
+    QFile::remove(logFile);
+    QStringList items;
+    for (int i = 1; i <= c.Items; ++i) items << QStringLiteral("t%1").arg(i);
+    auto session = NewSession("TableSetToExcelSet", items);
+    executor.SetProcessEvents(
+        [&] {
+          if (c.When == InTheRows && session->GetItemSourceName() == "t2" &&
+              executor.Converter().Status().FConvertedRows == 2)
+            executor.Stop();
+        },
+        0);
+    testsupport::MemTables()["t1"].WhileOpening = c.When == Opening ? stop : nullptr;
+    testsupport::MemTables()["t1"].WhileCounting = c.When == Counting ? stop : nullptr;
+    testsupport::WriterSetup() = [&](TMemWriter& writer) {
+      if (c.When == StartingOutput) writer.BeforeWorkHook = stop;
+    };
+    TRecordingBatchOutputer batch;
+    EXPECT_TRUE(Run(*session, &batch));
+    const QStringList lines = LogLines();
+    EXPECT_EQ(lines.count("Stopped"), 1) << lines.join("\n").toStdString();
+    const QStringList partial = lines.filter(QRegularExpression(
+        QStringLiteral("^Stopped after %1 rows: .+ holds only these rows$").arg(c.StoppedAfter)));
+    EXPECT_EQ(partial.size(), 1) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total Convert Records: %1").arg(c.Total)));
+    const int block = int(lines.indexOf(c.Block.first()));
+    ASSERT_GE(block, 0);
+    EXPECT_EQ(lines.mid(block), c.Block);
+    EXPECT_EQ(batch.Calls.count("result Partly"), 1);
+    ASSERT_EQ(testsupport::CreatedWriters().size(), c.Reached);
+    EXPECT_EQ(testsupport::CreatedWriters().last()->Rows.size(), c.StoppedAfter);
+  }
 
-  // The stop is cleared, so the next run converts everything.
+  // The stop is cleared when a run begins, so the next run converts everything.
+  testsupport::MemTables()["t1"].WhileOpening = nullptr;
+  testsupport::MemTables()["t1"].WhileCounting = nullptr;
+  testsupport::WriterSetup() = nullptr;
   executor.SetProcessEvents(nullptr);
+  auto session = NewSession("TableSetToExcelSet", {"t1", "t2", "t3", "t4", "t5"});
   EXPECT_TRUE(Run(*session));
   EXPECT_TRUE(LogLines().contains("Converted 5 tables"));
 }

@@ -1,17 +1,18 @@
 // A session whose "SourceDB" section says "UseSSH", exported from the command
-// line through a real OpenSSH server to the MariaDB server behind it.
-#include "db/mysql_db_logon_option.h"
+// line through a real OpenSSH server to the server of each kind behind it.
+#include "db/server_db_logon_option.h"
 #include "db/ssh/ssh_host_key_store.h"
-#include "my_test_support.h"
+#include "export_sessions.h"
+#include "server_kinds.h"
 #include "ssh_test_server.h"
 
-namespace mytest {
+namespace testsupport {
 namespace {
 
-class SshExport : public ServerSuite {
+class SshExport : public TKindTest {
  protected:
   void SetUp() override {
-    ServerSuite::SetUp();
+    TKindTest::SetUp();
     if (IsSkipped()) return;
     if (const QString reason = FSsh.Start(); !reason.isEmpty())
       GTEST_SKIP() << "SSH server unavailable: " << reason.toStdString();
@@ -24,23 +25,23 @@ class SshExport : public ServerSuite {
   sshtest::TSshTestServer FSsh;
 };
 
-TEST_F(SshExport, ExportsThroughTheTunnel) {
+TEST_P(SshExport, ExportsThroughTheTunnel) {
   const QString session = Path("tunnelled.uld");
   const QString book = Path("tunnelled.xlsx");
   WriteSession(session, TableSession("history", "Orders 2023", book, "Orders"));
-  TMySQLDBLogonOption settings;
+  const std::unique_ptr<TServerDBLogonOption> settings = Kind().NewLogonOption();
   // The database server's name is only known behind the SSH server.
-  settings.FServer = QStringLiteral("db.behind.the.gateway");
-  settings.FPort = QString::number(Port());
-  settings.FDatabase = kDatabase;
-  settings.FUsername = kUser;
-  settings.FPassword = kPassword;
-  settings.FUseSSH = true;
-  settings.FSSHOption.FSSHHost = QStringLiteral("127.0.0.1");
-  settings.FSSHOption.FSSHPort = FSsh.Port();
-  settings.FSSHOption.FSSHUserName = sshtest::kUser;
-  settings.FSSHOption.FSSHPassword = sshtest::kPassword;
-  settings.SaveToFile(session, QStringLiteral("SourceDB"));
+  settings->FServer = QStringLiteral("db.behind.the.gateway");
+  settings->FPort = QString::number(Port());
+  settings->FDatabase = Kind().Database();
+  settings->FUsername = Kind().User();
+  settings->FPassword = Kind().Password();
+  settings->FUseSSH = true;
+  settings->FSSHOption.FSSHHost = QStringLiteral("127.0.0.1");
+  settings->FSSHOption.FSSHPort = FSsh.Port();
+  settings->FSSHOption.FSSHUserName = sshtest::kUser;
+  settings->FSSHOption.FSSHPassword = sshtest::kPassword;
+  settings->SaveToFile(session, QStringLiteral("SourceDB"));
   const TRunResult run = RunTarvelo({"session=" + session, "logfile=" + Path("tunnelled.log")});
   ASSERT_EQ(run.ExitCode, 0) << run.StdErr << ReadText(Path("tunnelled.log"));
   EXPECT_EQ(SheetCells(book, "Orders"),
@@ -49,5 +50,7 @@ TEST_F(SshExport, ExportsThroughTheTunnel) {
                                 {"#2", "Bruno", "~", "2023-12-31"}}));
 }
 
+INSTANTIATE_TEST_SUITE_P(Kinds, SshExport, ::testing::ValuesIn(ServerKinds()), TKindName());
+
 }  // namespace
-}  // namespace mytest
+}  // namespace testsupport
