@@ -1,7 +1,8 @@
-// An export into a new xlsx workbook holds the rows it is writing, not every
-// cell it wrote: the peak memory of a 3,000,000-row export (three sheets)
-// stays near that of a 300,000-row one, each measured on the process that ran
-// it.
+// An export into a new workbook holds the rows it is writing, not every cell
+// it wrote: the peak memory of a large export (continuation sheets) stays near
+// that of one a tenth of its size, each measured on the process that ran it;
+// and a run killed while it spools leaves no target, its spool cleared by the
+// next run of that target.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
-
 #include <vector>
 
 #include "cmdline_support.h"
@@ -24,11 +24,6 @@ extern char** environ;
 using namespace cmdlinetest;
 
 namespace {
-
-struct TPeak {
-  int ExitCode = -1;
-  long Kilobytes = 0;
-};
 
 pid_t Spawn(const QStringList& arguments) {
   std::vector<QByteArray> texts{QByteArrayLiteral(TARVELO_BINARY_DIR "/src/tarvelo")};
@@ -45,64 +40,95 @@ pid_t Spawn(const QStringList& arguments) {
   return started == 0 ? pid : -1;
 }
 
-// Runs tarvelo with the arguments and returns its exit code and peak resident
-// memory.
-TPeak RunMeasured(const QStringList& arguments) {
-  TPeak peak;
+// The exit code (-1 when the run did not end normally) and the peak resident
+// memory in kilobytes of a tarvelo run.
+std::pair<int, long> RunMeasured(const QStringList& arguments) {
   const pid_t pid = Spawn(arguments);
-  if (pid < 0) return peak;
   int status = 0;
   rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return peak;
-  peak.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-  peak.Kilobytes = usage.ru_maxrss;
-  return peak;
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return {-1, 0};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
 }
 
-}  // namespace
+const char kNumbers[] =
+    "create table numbers (id integer primary key, qty integer, amount double, code text);"
+    "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1)"
+    " insert into numbers select i, (i * 7) % 1000, (i % 99991) / 8.0, 'c' || (i % 100) from n;";
 
-TEST(ExportMemory, ANewXlsxWorkbookDoesNotHoldItsCells) {
+// Reads a workbook back and prints its sheet count and its rows without their
+// headings (xlsx: counted in the sheet parts, quicker than a reader for
+// millions of rows), and for xls the last row's values.
+const char kReadBack[] = R"(
+import sys
+name = sys.argv[1]
+if name.endswith('.xlsx'):
+    import zipfile
+    z = zipfile.ZipFile(name)
+    assert z.testzip() is None
+    sheets = sorted(n for n in z.namelist() if n.startswith('xl/worksheets/sheet'))
+    print(len(sheets), sum(z.read(n).count(b'<row ') - 1 for n in sheets))
+else:
+    import xlrd
+    book = xlrd.open_workbook(name)
+    print(book.nsheets, sum(s.nrows - 1 for s in book.sheets()),
+          book.sheets()[-1].row_values(book.sheets()[-1].nrows - 1))
+)";
+
+struct TFormatCase {
+  const char* Extension;
+  int SmallRows;
+  int BigRows;
+  int MarginMB;  // kept as cells, the rows more would take far more than this
+  const char* ReadBack;
+  int KilledRows;
+};
+
+class ExportMemory : public testing::TestWithParam<TFormatCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ExportMemory,
+    testing::Values(
+        // xlsx: three sheets; the 2,700,000 rows more would take some 60 MB more.
+        TFormatCase{"xlsx", 300000, 3000000, 20, "3 3000000", 2000000},
+        // xls: ten continuation sheets; the 585,000 rows more, kept as cells and
+        // built as one stream, would take some 50 MB more.
+        TFormatCase{"xls", 65000, 650000, 15, "10 650000 [650000.0, 0.0, 6256.75, 'c0']", 1500000}),
+    [](const testing::TestParamInfo<TFormatCase>& info) {
+      return std::string(info.param.Extension);
+    });
+
+TEST_P(ExportMemory, ANewWorkbookDoesNotHoldItsCells) {
+  const TFormatCase& c = GetParam();
   testsupport::TempFolder folder;
   const QString database = folder.file("numbers.db");
-  Sqlite(database,
-         "create table numbers (id integer primary key, qty integer, amount double);"
-         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000000)"
-         " insert into numbers select i, (i * 7) % 1000, (i % 99991) / 8.0 from n;");
+  Sqlite(database, QString::fromLatin1(kNumbers).arg(c.BigRows));
   const auto exportRows = [&](int rows, const QString& file) {
     return RunMeasured({"dbtype=sqlite", "database=" + database,
                         QStringLiteral("query=select * from numbers where id <= %1").arg(rows),
                         "file=" + folder.file(file), "logfile=" + folder.file("run.log")});
   };
-  const TPeak small = exportRows(300000, "small.xlsx");
-  const TPeak big = exportRows(3000000, "big.xlsx");
-  ASSERT_EQ(small.ExitCode, 0);
-  ASSERT_EQ(big.ExitCode, 0);
-  // Kept as cells, the 2,700,000 rows more would take some 60 MB more.
-  EXPECT_LE(big.Kilobytes, small.Kilobytes + 20 * 1024)
-      << "300,000 rows: " << small.Kilobytes << " KB, 3,000,000 rows: " << big.Kilobytes << " KB";
+  const QString big = "big." + QString::fromLatin1(c.Extension);
+  const auto [smallExit, smallPeak] = exportRows(c.SmallRows, "small." + QString(c.Extension));
+  const auto [bigExit, bigPeak] = exportRows(c.BigRows, big);
+  ASSERT_EQ(smallExit, 0);
+  ASSERT_EQ(bigExit, 0);
+  EXPECT_LE(bigPeak, smallPeak + c.MarginMB * 1024)
+      << c.SmallRows << " rows: " << smallPeak << " KB, " << c.BigRows << " rows: " << bigPeak
+      << " KB";
 
-  // Every row arrived, on three sheets.
-  const QString check = R"(
-import sys, zipfile
-z = zipfile.ZipFile(sys.argv[1])
-assert z.testzip() is None
-rows = 0
-for name in sorted(n for n in z.namelist() if n.startswith('xl/worksheets/sheet')):
-    rows += z.read(name).count(b'<row ') - 1
-print(len([n for n in z.namelist() if n.startswith('xl/worksheets/sheet')]), rows)
-)";
-  const TRunResult counted = RunProgram("/usr/bin/python3", {"-c", check, folder.file("big.xlsx")});
-  EXPECT_EQ(counted.StdOut.trimmed(), QStringLiteral("3 3000000"));
+  // Every row arrived, on the sheets it needs.
+  const TRunResult counted = RunProgram("/usr/bin/python3", {"-c", kReadBack, folder.file(big)});
+  EXPECT_EQ(counted.StdOut.trimmed(), QString::fromLatin1(c.ReadBack))
+      << counted.StdErr.toStdString();
 }
 
-TEST(ExportMemory, AKilledStreamingRunLeavesNoTargetAndItsSpoolIsClearedNextTime) {
+TEST_P(ExportMemory, AKilledStreamingRunLeavesNoTargetAndItsSpoolIsClearedNextTime) {
+  const TFormatCase& c = GetParam();
   testsupport::TempFolder folder;
   const QString database = folder.file("numbers.db");
-  Sqlite(database,
-         "create table numbers (id integer primary key, qty integer, amount double);"
-         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 2000000)"
-         " insert into numbers select i, (i * 7) % 1000, (i % 99991) / 8.0 from n;");
-  const QString target = folder.file("out/killed.xlsx");
+  Sqlite(database, QString::fromLatin1(kNumbers).arg(c.KilledRows));
+  const QString name = "killed." + QString::fromLatin1(c.Extension);
+  const QString target = folder.file("out/" + name);
   QDir().mkpath(folder.file("out"));
   const QStringList connection = {"dbtype=sqlite", "database=" + database,
                                   "logfile=" + folder.file("run.log")};
@@ -111,9 +137,9 @@ TEST(ExportMemory, AKilledStreamingRunLeavesNoTargetAndItsSpoolIsClearedNextTime
   // Killed once its rows are spooled beside the target.
   const QDir out(folder.file("out"));
   QStringList spooled;
-  for (int i = 0; i < 600 && spooled.isEmpty(); ++i) {
+  for (int i = 0; i < 1500 && spooled.isEmpty(); ++i) {
     spooled = out.entryList({"*.~tarvelo-*.tmp"}, QDir::Files | QDir::Hidden);
-    if (spooled.isEmpty()) usleep(50000);
+    if (spooled.isEmpty()) usleep(20000);
   }
   kill(pid, SIGKILL);
   int status = 0;
@@ -125,6 +151,8 @@ TEST(ExportMemory, AKilledStreamingRunLeavesNoTargetAndItsSpoolIsClearedNextTime
   const TRunResult next = RunTarvelo(
       connection + QStringList{"query=select * from numbers where id <= 10", "file=" + target});
   ASSERT_EQ(next.ExitCode, 0) << next.StdErr.toStdString();
-  EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden), QStringList{"killed.xlsx"});
+  EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden), QStringList{name});
   EXPECT_TRUE(ReadText(folder.file("run.log")).contains("Removed 1 unfinished temporary file(s)"));
 }
+
+}  // namespace
