@@ -1,15 +1,18 @@
-// Exports into a new xlsx workbook large enough that their rows leave memory
-// as sheet XML on the way (spooled to a temporary file beside the target):
-// every row arrives, the look covers all of them, and a run that fails leaves
-// the former file and no temporary file behind.
+// Exports into a new workbook large enough that their rows leave memory on the
+// way (sheet XML or BIFF records, spooled to a temporary file beside the
+// target): every row arrives on its continuation sheet, the look covers all of
+// them, and a run that fails leaves the former file and no temporary file.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 
-#include "base/exception.h"
+#include <utility>
+#include <vector>
+
 #include "engine/io/table_struct.h"
 #include "qt_test_support.h"
 #include "sink/direct_excel_writer.h"
@@ -20,7 +23,8 @@ using namespace sinktest;
 namespace {
 
 // Rows of an id, a text of few values and a unique text: about 100 bytes of
-// sheet XML each, so 50,000 rows are past what stays in memory.
+// sheet XML, or 60 bytes of records and 25 of shared strings, each; so some
+// 30,000 to 50,000 rows are past what stays in memory.
 QList<QStringList> ManyRows(int count) {
   QList<QStringList> rows;
   rows.reserve(count);
@@ -34,7 +38,12 @@ QStringList TemporaryFiles(const QString& folder) {
   return QDir(folder).entryList({QStringLiteral("*.~tarvelo-*")}, QDir::Files | QDir::Hidden);
 }
 
-// A part of the workbook, as Python's zipfile reads it.
+QByteArray FileBytes(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A part of an xlsx workbook, as Python's zipfile reads it.
 QString PartText(const QString& file, const QString& part) {
   const QString script = QStringLiteral(
       "import sys, zipfile\n"
@@ -48,16 +57,35 @@ QString PartText(const QString& file, const QString& part) {
   return QString::fromUtf8(python.readAllStandardOutput());
 }
 
+struct TStreamCase {
+  const char* Extension;
+  int Rows;
+  int RecordLimit;
+  std::vector<std::pair<const char*, int>> Sheets;  // name, rows with the heading
+};
+
+class StreamedExport : public testing::TestWithParam<TStreamCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, StreamedExport,
+    testing::Values(
+        TStreamCase{"xlsx", 60000, 50000, {{"Data", 50000}, {"Data_2", 10002}}},
+        TStreamCase{"xls", 70000, 30000, {{"Data", 30000}, {"Data_2", 30000}, {"Data_3", 10003}}}),
+    [](const testing::TestParamInfo<TStreamCase>& info) {
+      return std::string(info.param.Extension);
+    });
+
 }  // namespace
 
-TEST(StreamedExport, EveryRowArrivesAndTheLookCoversThem) {
+TEST_P(StreamedExport, EveryRowArrivesOnItsSheetAndTheLookCoversThem) {
+  const TStreamCase& c = GetParam();
   testsupport::TempFolder folder;
-  const QString file = folder.file("big.xlsx");
-  const QList<QStringList> rows = ManyRows(60000);
+  const QString file = folder.file("big." + QString::fromLatin1(c.Extension));
+  const QList<QStringList> rows = ManyRows(c.Rows);
   TWorkbookPresentation look;
   look.AutoFilter = look.FreezeHeader = look.ColumnWidths = look.HeaderStyle = true;
   RunSink({.File = file,
-           .RecordLimit = 50000,
+           .RecordLimit = c.RecordLimit,
            .Columns = {"id", "grp", "note"},
            .Types = {ftInteger, ftWideString, ftWideString},
            .Rows = rows,
@@ -65,41 +93,49 @@ TEST(StreamedExport, EveryRowArrivesAndTheLookCoversThem) {
   EXPECT_TRUE(TemporaryFiles(folder.path()).isEmpty());
 
   const QJsonArray sheets = ReadSheets(file);
-  ASSERT_EQ(SheetNames(sheets), (QStringList{"Data", "Data_2"}));
-  const QList<QStringList> first = SheetCells(sheets, "Data");
-  const QList<QStringList> second = SheetCells(sheets, "Data_2");
-  ASSERT_EQ(first.size(), 50000);
-  ASSERT_EQ(second.size(), 10002);
-  EXPECT_EQ(first[0], (QStringList{"id", "grp", "note"}));
-  EXPECT_EQ(second[0], first[0]);
-  for (int i = 1; i < first.size(); ++i)
-    ASSERT_EQ(first[i], (QStringList{"#" + rows[i - 1][0], rows[i - 1][1], rows[i - 1][2]})) << i;
-  for (int i = 1; i < second.size(); ++i) {
-    const QStringList& row = rows[49999 + i - 1];
-    ASSERT_EQ(second[i], (QStringList{"#" + row[0], row[1], row[2]})) << i;
+  QStringList names;
+  for (const auto& [name, count] : c.Sheets) names << QString::fromLatin1(name);
+  ASSERT_EQ(SheetNames(sheets), names);
+  int next = 0;
+  for (const auto& [name, count] : c.Sheets) {
+    SCOPED_TRACE(name);
+    const QList<QStringList> cells = SheetCells(sheets, name);
+    ASSERT_EQ(cells.size(), count);
+    EXPECT_EQ(cells[0], (QStringList{"id", "grp", "note"}));
+    for (int i = 1; i < cells.size(); ++i, ++next)
+      ASSERT_EQ(cells[i], (QStringList{"#" + rows[next][0], rows[next][1], rows[next][2]})) << i;
   }
-  // The used area, the filter, the frozen pane and the widths of each sheet.
-  for (const auto& [part, last] : {std::pair{"xl/worksheets/sheet1.xml", "50000"},
-                                   std::pair{"xl/worksheets/sheet2.xml", "10002"}}) {
-    SCOPED_TRACE(part);
-    const QString xml = PartText(file, QString::fromLatin1(part));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<dimension ref=\"A1:C%1\" />").arg(last)));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<autoFilter ref=\"A1:C%1\" />").arg(last)));
-    EXPECT_TRUE(xml.contains(QStringLiteral("state=\"frozen\"")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<col min=\"3\" max=\"3\" width=\"23\"")));
+  EXPECT_EQ(next, rows.size());
+
+  // The filter, the frozen pane and the widths of each sheet.
+  const QJsonArray presented = InspectPresentation(file)["sheets"].toArray();
+  ASSERT_EQ(presented.size(), int(c.Sheets.size()));
+  for (size_t index = 0; index < c.Sheets.size(); ++index) {
+    const QString range = QStringLiteral("A1:C%1").arg(c.Sheets[index].second);
+    SCOPED_TRACE(range.toStdString());
+    const QJsonObject sheet = presented[int(index)].toObject();
+    EXPECT_EQ(sheet["filter"].toString(), range);
+    EXPECT_EQ(sheet["frozen_rows"].toInt(), 1);
+    EXPECT_EQ(sheet["widths"].toObject()["C"].toDouble(), 23.0);
+    EXPECT_TRUE(sheet["header"].toArray()[0].toObject()["bold"].toBool());
+    // The used area a spooled sheet states of itself.
+    if (QByteArray(c.Extension) == "xlsx") {
+      const QString xml =
+          PartText(file, QStringLiteral("xl/worksheets/sheet%1.xml").arg(index + 1));
+      EXPECT_TRUE(xml.contains(QStringLiteral("<dimension ref=\"%1\" />").arg(range)));
+    }
   }
 }
 
-TEST(StreamedExport, AFailedRunLeavesTheFormerFileAndNoTemporaryFile) {
+TEST_P(StreamedExport, AFailedRunLeavesTheFormerFileAndNoTemporaryFile) {
+  const TStreamCase& c = GetParam();
   testsupport::TempFolder folder;
-  const QString file = folder.file("kept.xlsx");
+  const QString file = folder.file("kept." + QString::fromLatin1(c.Extension));
   RunSink({.File = file, .Columns = {"a"}, .Rows = {{"former"}}});
-  QFile former(file);
-  ASSERT_TRUE(former.open(QIODevice::ReadOnly));
-  const QByteArray bytes = former.readAll();
-  former.close();
+  const QByteArray bytes = FileBytes(file);
+  ASSERT_FALSE(bytes.isEmpty());
 
-  const QList<QStringList> rows = ManyRows(100000);
+  const QList<QStringList> rows = ManyRows(c.Rows);
   {
     TDirectExcelWriter writer;
     writer.SetFileName(file);
@@ -115,7 +151,7 @@ TEST(StreamedExport, AFailedRunLeavesTheFormerFileAndNoTemporaryFile) {
     writer.BeforeWork();
     for (const QStringList& row : rows) {
       writer.BeginRecord();
-      for (int c = 0; c < 3; ++c) writer.SetValue(c, row[c]);
+      for (int col = 0; col < 3; ++col) writer.SetValue(col, row[col]);
       writer.Write();
     }
     // Spooled so far, beside the target.
@@ -123,7 +159,5 @@ TEST(StreamedExport, AFailedRunLeavesTheFormerFileAndNoTemporaryFile) {
     // The source fails here: AfterWork never runs.
   }
   EXPECT_TRUE(TemporaryFiles(folder.path()).isEmpty());
-  QFile after(file);
-  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-  EXPECT_EQ(after.readAll(), bytes);
+  EXPECT_EQ(FileBytes(file), bytes);
 }
