@@ -26,7 +26,9 @@ QPushButton* NewButton(const QString& name, const QString& text, QWidget* parent
 }  // namespace
 
 TWizardDlg::TWizardDlg(QWidget* parent) : QDialog(parent) {
-  setFixedSize(kClientWidth, kClientHeight);
+  // At least the designed size; hosted in the wizard's window, a page fills it.
+  setMinimumSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
   setSizeGripEnabled(false);
 
   auto* outer = new QHBoxLayout(this);

@@ -55,6 +55,7 @@
 #include "ui/sql/sql_form.h"
 #include "ui/sql/sql_result_model.h"
 #include "ui/wizard/wizard_dlg.h"
+#include "ui/wizard/wizard_window.h"
 #include "ui_test_support.h"
 
 namespace uitest {
@@ -78,6 +79,14 @@ QStringList Children(QTreeWidgetItem* item) {
   QStringList names;
   for (int i = 0; item && i < item->childCount(); ++i) names << item->child(i)->text(0);
   return names;
+}
+
+// The page an open wizard shows; null when no wizard is open.
+TWizardDlg* ShownWizardPage() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* wizard = qobject_cast<TWizardWindow*>(window); wizard && wizard->isVisible())
+      return wizard->CurrentPage();
+  return nullptr;
 }
 
 QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name) {
@@ -493,9 +502,7 @@ TEST_F(MainWindow, ExportCommandOpensTheWizardOnItsFirstPage) {
   std::unique_ptr<TMainForm> form = LoggedOnToSample();
   QString firstPage;
   QTimer::singleShot(0, qApp, [&firstPage] {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* page = qobject_cast<TWizardDlg*>(window);
-      if (!page || !page->isVisible()) continue;
+    if (TWizardDlg* page = ShownWizardPage()) {
       firstPage = QString::fromLatin1(page->metaObject()->className());
       QTest::mouseClick(page->CancelButton(), Qt::LeftButton);
     }
@@ -514,9 +521,7 @@ TEST_F(MainWindow, TreeMenuExportsStartWithTheClickedObjectChosen) {
   // are listed), or the ticked tables of the table list.
   auto firstPageChoice = [] {
     QString choice = "no page";
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* page = qobject_cast<TWizardDlg*>(window);
-      if (!page || !page->isVisible()) continue;
+    if (TWizardDlg* page = ShownWizardPage()) {
       if (auto* tables = page->findChild<QComboBox*>("cbbSourceTable")) {
         choice = tables->currentText();
         if (page->findChild<QCheckBox*>("chkShowViews")->isChecked()) choice += " +views";
@@ -724,13 +729,14 @@ void Type(const QString& text) {
   QTest::keyClicks(Target(), text);
 }
 
-// The active window when it is a wizard page of the class `name` with the
-// focus in it.
+// The page of the class `name` when the wizard's window is active, shows it
+// and has the focus in it.
 TWizardDlg* PageIfActive(const char* name) {
-  QWidget* active = QApplication::activeWindow();
+  auto* active = qobject_cast<TWizardWindow*>(QApplication::activeWindow());
+  TWizardDlg* page = active ? active->CurrentPage() : nullptr;
   QWidget* focused = QApplication::focusWidget();
-  if (!active || !active->inherits(name) || !focused || focused->window() != active) return nullptr;
-  return qobject_cast<TWizardDlg*>(active);
+  if (!page || !page->inherits(name) || !focused || !page->isAncestorOf(focused)) return nullptr;
+  return page;
 }
 
 // Waits for the page the keys before led to.
@@ -835,8 +841,7 @@ TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }));
   EXPECT_EQ(visited, (QStringList{"source", "target", "summary", "convert"}));
   EXPECT_TRUE(dialogs->Messages.isEmpty()) << dialogs->Messages.join("\n").toStdString();
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (qobject_cast<TWizardDlg*>(window)) EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(ShownWizardPage(), nullptr);
 
   // F10 opens the File menu too; in the menu bar and in each menu every Alt
   // letter is used once.
@@ -864,8 +869,7 @@ TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
   keys::WhenActive cancel("TOpenTableDlg", [](TWizardDlg*) { keys::Press(Qt::Key_Escape); });
   ASSERT_TRUE(openTableExport());
   EXPECT_TRUE(QTest::qWaitFor([&] { return cancel.Ran; }));
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (qobject_cast<TWizardDlg*>(window)) EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(ShownWizardPage(), nullptr);
 }
 
 }  // namespace
