@@ -21,6 +21,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QSpacerItem;
 class QVBoxLayout;
 class TConvertSession;
 class TWizardStepPanel;
@@ -62,6 +63,10 @@ class TWizardDlg : public QDialog {
   QPushButton* FBack;
   QPushButton* FNext;
   QPushButton* FCancel;
+
+ protected:
+  // The gap before Cancel in the button bar.
+  QSpacerItem* FCancelGap;
 };
 
 class TSummaryDlg : public TWizardDlg {
