@@ -4,6 +4,7 @@
 // opened from the recent list, and the commands' enabling.
 #include <Qsci/qsciscintilla.h>
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -41,6 +44,7 @@
 #include "tds_test_server.h"
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
+#include "ui/framework/file_name_edit.h"
 #include "ui/main/db_facade.h"
 #include "ui/main/db_object_view.h"
 #include "ui/main/export_launcher.h"
@@ -48,6 +52,9 @@
 #include "ui/main/main_form.h"
 #include "ui/main/mdi_pager.h"
 #include "ui/main/tab_rename_dlg.h"
+#include "ui/pages/open_table_dlg.h"
+#include "ui/pages/output_dlg.h"
+#include "ui/pages/save_excel_dlg.h"
 #include "ui/periphery/exception_report_dlg.h"
 #include "ui/periphery/program_info.h"
 #include "ui/periphery/table_struct_dlg.h"
@@ -870,6 +877,104 @@ TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
   ASSERT_TRUE(openTableExport());
   EXPECT_TRUE(QTest::qWaitFor([&] { return cancel.Ran; }));
   EXPECT_EQ(ShownWizardPage(), nullptr);
+}
+
+// The main window's close box in the title bar, as the window manager sends
+// it, while a wizard is open: the wizard leaves it to the main window, which
+// cannot be used otherwise meanwhile. During an export it asks whether to
+// stop it: No goes on, Yes stops the run, then the wizard and the main window
+// close. Without a run the wizard closes with the main window, unasked.
+TEST_F(MainWindow, TheTitleBarCloseBoxReachesTheMainWindowWhileAWizardIsOpen) {
+  // A table long enough to be still running when the close box is pressed.
+  const QString database = folder.file("big.db");
+  ASSERT_TRUE(QFile::copy(SampleDatabase(), database));
+  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
+                              {"-c",
+                               "import sqlite3, sys\n"
+                               "db = sqlite3.connect(sys.argv[1])\n"
+                               "db.execute(\"create table big as with recursive c(x) as (select 1 "
+                               "union all select x + 1 from c limit 600000) select x as id, "
+                               "'row ' || x as label from c\")\n"
+                               "db.commit()",
+                               database}),
+            0);
+  ModalScript script;
+  SqliteLogonStep(script, database);
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(script.Finish());
+  const auto closeBox = [&form] {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        form.windowHandle());
+  };
+  const QString question = "An export is running.\nStop it and close Tarvelo?";
+  // Should the close box not reach the main window, the wizard is closed
+  // after a while, so the test fails instead of waiting for ever.
+  const auto giveUpLater = [&form] {
+    QTimer::singleShot(30000, &form, [] {
+      if (TWizardWindow* wizard = TWizardWindow::Shown()) wizard->close();
+    });
+  };
+
+  const QString workbook = folder.file("big.xlsx");
+  int asked = 0;
+  QTimer whileRunning;
+  whileRunning.setInterval(20);
+  QObject::connect(&whileRunning, &QTimer::timeout, &form, [&] {
+    auto* convert = qobject_cast<TOutputDlg*>(TConvertDlg::Running());
+    if (!convert || convert->pbConvert->value() == 0 || asked > 0) return;
+    EXPECT_FALSE(form.isEnabled());
+    dialogs->Answers = {false};
+    closeBox();
+    asked = dialogs->Questions.size();
+    EXPECT_EQ(TConvertDlg::Running(), convert);
+    EXPECT_TRUE(form.isVisible());
+    dialogs->Answers = {true};
+    closeBox();
+    asked = dialogs->Questions.size();
+  });
+  QTimer::singleShot(0, &form, [&] {
+    EXPECT_FALSE(form.isEnabled());
+    auto* source = qobject_cast<TOpenTableDlg*>(ShownWizardPage());
+    ASSERT_NE(source, nullptr);
+    source->cbbSourceTable->setCurrentIndex(source->cbbSourceTable->findText("big"));
+    source->NextButton()->click();
+    auto* target = qobject_cast<TSaveExcelDlg*>(ShownWizardPage());
+    ASSERT_NE(target, nullptr);
+    target->edtDataFile->setText(workbook);
+    target->NextButton()->click();
+    TWizardDlg* summary = ShownWizardPage();
+    ASSERT_TRUE(summary && summary->inherits("TSimpleSummaryDlg"));
+    whileRunning.start();
+    giveUpLater();
+    Click(summary->NextButton());
+  });
+  form.Action("actTableToExcel")->trigger();
+  EXPECT_EQ(dialogs->Questions, QStringList({question, question}));
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }, 20000));
+  EXPECT_EQ(TConvertDlg::Running(), nullptr);
+  EXPECT_EQ(ShownWizardPage(), nullptr);
+  EXPECT_TRUE(form.isEnabled());
+  EXPECT_TRUE(QFileInfo(workbook).isFile());
+
+  // No run: nothing to ask; the wizard goes with the window.
+  form.show();
+  dialogs->Questions.clear();
+  bool closed = false;
+  QTimer::singleShot(0, &form, [&] {
+    ASSERT_NE(ShownWizardPage(), nullptr);
+    EXPECT_FALSE(form.isEnabled());
+    giveUpLater();
+    closeBox();
+    closed = true;
+  });
+  form.Action("actTableToExcel")->trigger();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ShownWizardPage(), nullptr);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(form.isEnabled());
+  EXPECT_TRUE(dialogs->Questions.isEmpty());
 }
 
 }  // namespace
