@@ -84,9 +84,9 @@ void Shoot(QWidget* window, const QString& className) {
     window->resize(size);
     window->show();
     QApplication::processEvents();
-    const QString suffix = size == kMinimumSize ? QString()
-                                                : QStringLiteral("-%1x%2").arg(size.width()).arg(
-                                                      size.height());
+    const QString suffix = size == kMinimumSize
+                               ? QString()
+                               : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
     const QString file = QDir(gOutFolder).filePath(className + suffix + QStringLiteral(".png"));
     if (window->size() != size)
       throw Exception(QStringLiteral("%1 is %2 × %3, not %4 × %5")
