@@ -103,6 +103,13 @@ void Shoot(QWidget* window, const QString& className) {
   QApplication::processEvents();
 }
 
+// The wizard's window showing `page`; a walk that went elsewhere fails.
+void ShootPage(TConvertWizard& wizard, TWizardDlg* page, const QString& className) {
+  if (!page || wizard.Window()->CurrentPage() != page)
+    throw Exception(QStringLiteral("The wizard does not show its page ") + className);
+  Shoot(wizard.Window(), className);
+}
+
 void ShootTableWizard(TConvertSessionObjectFactory& factory, const QString& outFolder) {
   auto type = TConvertTypeOptions::CreateForConvertType(QStringLiteral("TableToExcel"));
   auto wizard = TakeAs<T1To1Wizard>(factory.NewWizard(*type), QStringLiteral("TObject"));
@@ -112,16 +119,16 @@ void ShootTableWizard(TConvertSessionObjectFactory& factory, const QString& outF
   auto* convert = qobject_cast<TOutputDlg*>(wizard->ConvertPage());
 
   source->cbbSourceTable->setCurrentIndex(source->cbbSourceTable->findText("customers"));
-  Shoot(wizard->Window(), QStringLiteral("TOpenTableDlg"));
+  ShootPage(*wizard, source, QStringLiteral("TOpenTableDlg"));
   source->NextButton()->click();
   target->edtDataFile->setText(QDir(outFolder).filePath(QStringLiteral("customers.xlsx")));
   target->cbbSheetName->setEditText(QStringLiteral("Customers"));
-  Shoot(wizard->Window(), QStringLiteral("TSaveExcelDlg"));
+  ShootPage(*wizard, target, QStringLiteral("TSaveExcelDlg"));
   target->NextButton()->click();
   summary->edtLogFile->setText(QDir(outFolder).filePath(QStringLiteral("screenshots.log")));
-  Shoot(wizard->Window(), QStringLiteral("TSimpleSummaryDlg"));
+  ShootPage(*wizard, summary, QStringLiteral("TSimpleSummaryDlg"));
   summary->NextButton()->click();
-  Shoot(wizard->Window(), QStringLiteral("TOutputDlg"));
+  ShootPage(*wizard, convert, QStringLiteral("TOutputDlg"));
   wizard->Window()->hide();
 }
 
@@ -140,7 +147,7 @@ void ShootQueryWizard(TConvertSessionObjectFactory& factory) {
                      "where o.quantity >= 8\r\n"
                      "order by o.id"));
   source->btnGetFields->click();
-  Shoot(wizard->Window(), QStringLiteral("TOpenQueryDlg"));
+  ShootPage(*wizard, source, QStringLiteral("TOpenQueryDlg"));
   wizard->Window()->hide();
 }
 
@@ -157,15 +164,15 @@ void ShootAllTablesWizard(TConvertSessionObjectFactory& factory, const QString& 
     if (name == QStringLiteral("orders_2023") || name == QStringLiteral("orders_2024"))
       source->grdTableList->item(row, 0)->setCheckState(Qt::Unchecked);
   }
-  Shoot(wizard->Window(), QStringLiteral("TSelectSourceDBSchemaDlg"));
+  ShootPage(*wizard, source, QStringLiteral("TSelectSourceDBSchemaDlg"));
   source->NextButton()->click();
   target->rgFileType->Button(1)->click();
   target->edtDataFolder->setText(outFolder);
   target->cbMapColumns->click();
-  Shoot(wizard->Window(), QStringLiteral("TSaveExcelSetEnhanceDlg"));
+  ShootPage(*wizard, target, QStringLiteral("TSaveExcelSetEnhanceDlg"));
   target->cbMapColumns->click();
   target->NextButton()->click();
-  Shoot(wizard->Window(), QStringLiteral("TItemMapDlg"));
+  ShootPage(*wizard, map, QStringLiteral("TItemMapDlg"));
   wizard->Window()->hide();
 }
 

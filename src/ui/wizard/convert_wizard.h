@@ -103,10 +103,10 @@ class TConvertWizard : public TObject, public IExportWizard {
   bool FClosing = false;
   TConvertTypeOptions& FConvertTypeOptions;
   std::unique_ptr<TConvertSession> FSession;
-  std::vector<std::unique_ptr<TWizardDlg>> FPages;
-  // Declared after the pages; freed explicitly after them (it is their parent).
+  // The pages' parent: declared before them, so freed after them.
   std::unique_ptr<TWizardWindow> FWindow;
   QPointer<QWidget> FOwner;
+  std::vector<std::unique_ptr<TWizardDlg>> FPages;
   std::unique_ptr<TConvertUIPackage> FUIPackage;
   std::unique_ptr<TConvertSessionViewConfiguration> FViewConfiguration;
   QList<QPair<QString, QString>> FStepCaptions;

@@ -12,6 +12,10 @@
 
 namespace {
 
+static_assert(TWizardWindow::kMinimumWidth == TWizardDlg::kClientWidth &&
+                  TWizardWindow::kMinimumHeight == TWizardDlg::kClientHeight,
+              "the window's smallest size is its pages' designed size");
+
 const QString kWizardGeometry = QStringLiteral("WizardGeometry");
 QPointer<TWizardWindow> gShown;
 
