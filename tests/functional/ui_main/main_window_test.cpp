@@ -4,7 +4,6 @@
 // opened from the recent list, and the commands' enabling.
 #include <Qsci/qsciscintilla.h>
 
-#include <qpa/qwindowsysteminterface.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -64,6 +63,10 @@
 #include "ui/wizard/wizard_dlg.h"
 #include "ui/wizard/wizard_window.h"
 #include "ui_test_support.h"
+
+#ifdef TARVELO_HAVE_QPA
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 namespace uitest {
 namespace {
@@ -885,6 +888,9 @@ TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
 // stop it: No goes on, Yes stops the run, then the wizard and the main window
 // close. Without a run the wizard closes with the main window, unasked.
 TEST_F(MainWindow, TheTitleBarCloseBoxReachesTheMainWindowWhileAWizardIsOpen) {
+#ifndef TARVELO_HAVE_QPA
+  GTEST_SKIP() << "Qt's platform headers (qt6-base-private-dev) are not installed";
+#else
   // A table long enough to be still running when the close box is pressed.
   const QString database = folder.file("big.db");
   ASSERT_TRUE(QFile::copy(SampleDatabase(), database));
@@ -975,6 +981,7 @@ TEST_F(MainWindow, TheTitleBarCloseBoxReachesTheMainWindowWhileAWizardIsOpen) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(form.isEnabled());
   EXPECT_TRUE(dialogs->Questions.isEmpty());
+#endif
 }
 
 }  // namespace
