@@ -885,8 +885,9 @@ TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
 // The main window's close box in the title bar, as the window manager sends
 // it, while a wizard is open: the wizard leaves it to the main window, which
 // cannot be used otherwise meanwhile. During an export it asks whether to
-// stop it: No goes on, Yes stops the run, then the wizard and the main window
-// close. Without a run the wizard closes with the main window, unasked.
+// stop it (as the wizard's own close box does): No goes on, Yes stops the run,
+// then the wizard and the main window close. Without a run the wizard closes
+// with the main window, unasked.
 TEST_F(MainWindow, TheTitleBarCloseBoxReachesTheMainWindowWhileAWizardIsOpen) {
 #ifndef TARVELO_HAVE_QPA
   GTEST_SKIP() << "Qt's platform headers (qt6-base-private-dev) are not installed";
@@ -930,6 +931,11 @@ TEST_F(MainWindow, TheTitleBarCloseBoxReachesTheMainWindowWhileAWizardIsOpen) {
     auto* convert = qobject_cast<TOutputDlg*>(TConvertDlg::Running());
     if (!convert || convert->pbConvert->value() == 0 || asked > 0) return;
     EXPECT_FALSE(form.isEnabled());
+    // The wizard's own close box asks as its Convert page does.
+    dialogs->Answers = {false};
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        TWizardWindow::Shown()->windowHandle());
+    EXPECT_EQ(TConvertDlg::Running(), convert);
     dialogs->Answers = {false};
     closeBox();
     asked = dialogs->Questions.size();
@@ -956,8 +962,9 @@ TEST_F(MainWindow, TheTitleBarCloseBoxReachesTheMainWindowWhileAWizardIsOpen) {
     Click(summary->NextButton());
   });
   form.Action("actTableToExcel")->trigger();
-  EXPECT_EQ(dialogs->Questions, QStringList({question, question}));
-  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(dialogs->Questions,
+            QStringList({"An export is running.\nStop it and close?", question, question}));
+  EXPECT_EQ(asked, 3);
   EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }, 20000));
   EXPECT_EQ(TConvertDlg::Running(), nullptr);
   EXPECT_EQ(ShownWizardPage(), nullptr);
