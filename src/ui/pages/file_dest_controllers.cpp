@@ -422,9 +422,9 @@ TFileColumnMapView::TFileColumnMapView(TFieldMapUIPackage& package) : FPackage(p
   if (numeric) headers.append(QStringLiteral("IsNumeric"));
   grid->setHorizontalHeaderLabels(headers);
   // Each column as wide as its design asks and its heading needs; "Source
-  // Column" and "Destination Column" share what is left, as the window grows. The set page's sixth
-  // column leaves less room, so there the headings wrap onto two lines and only their longest word
-  // needs to fit.
+  // Column" and "Destination Column" share what is left, growing with the
+  // window. The set page's sixth column leaves less room, so there the
+  // headings wrap onto two lines and only their longest word needs to fit.
   QHeaderView* header = grid->horizontalHeader();
   const QFontMetrics metrics(header->font());
   if (numeric) {
