@@ -1,5 +1,5 @@
 #pragma once
-// The export wizards: a row of pages, in one window, walked with Next and Back, ending
+// The export wizards: pages in one window, walked with Next and Back, ending
 // in the Convert page that runs the export. One wizard class per session
 // shape, chosen by the session object factory's NewWizard:
 //   T1To1Wizard  "Source" → "Target" → "Summary" → "Convert"
