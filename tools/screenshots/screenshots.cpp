@@ -1,9 +1,11 @@
-// Writes one PNG per page of the interactive program, named after the page's
-// class, with content from the sample database: the table export wizard walked
-// from the Source page to a finished run, the query page with its sample, the
-// all-tables export from its table list to the Map page, and the Convert page
-// of a table-set export after its run. Usage: tarvelo_screenshots DATABASE SESSIONS OUTDIR
-// (run by scripts/screenshots under the offscreen platform).
+// Writes two PNGs per page of the interactive program's wizards, named after
+// the page's class: the wizard's window at its minimum size (TSaveExcelDlg.png)
+// and at 1200 × 800 (TSaveExcelDlg-1200x800.png), with content from the sample
+// database: the table export wizard walked from the Source page to a finished
+// run, the query page with its sample, the all-tables export from its table
+// list to the Map page, and the Convert page of a table-set export after its
+// run. Usage: tarvelo_screenshots DATABASE SESSIONS OUTDIR (run by
+// scripts/screenshots under the offscreen platform).
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,6 +45,7 @@
 #include "ui/register_ui_classes.h"
 #include "ui/wizard/convert_wizard.h"
 #include "ui/wizard/step_panel.h"
+#include "ui/wizard/wizard_window.h"
 
 namespace {
 
@@ -71,13 +74,40 @@ class TQuietDialogs : public IUserDialogs {
 QString gOutFolder;
 int gWritten = 0;
 
-void Shoot(QWidget* page, const QString& className) {
-  page->show();
+const QSize kMinimumSize(TWizardWindow::kMinimumWidth, TWizardWindow::kMinimumHeight);
+const QSize kLargeSize(1200, 800);
+
+// The window (a wizard's, or a page shown by itself) at the minimum size and
+// at the large one; it is left at the minimum size.
+void Shoot(QWidget* window, const QString& className) {
+  for (const QSize& size : {kMinimumSize, kLargeSize}) {
+    window->resize(size);
+    window->show();
+    QApplication::processEvents();
+    const QString suffix = size == kMinimumSize
+                               ? QString()
+                               : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+    const QString file = QDir(gOutFolder).filePath(className + suffix + QStringLiteral(".png"));
+    if (window->size() != size)
+      throw Exception(QStringLiteral("%1 is %2 × %3, not %4 × %5")
+                          .arg(className)
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(size.width())
+                          .arg(size.height()));
+    if (!window->grab().save(file)) throw Exception(QStringLiteral("Can not write ") + file);
+    std::printf("%s\n", file.toLocal8Bit().constData());
+    ++gWritten;
+  }
+  window->resize(kMinimumSize);
   QApplication::processEvents();
-  const QString file = QDir(gOutFolder).filePath(className + QStringLiteral(".png"));
-  if (!page->grab().save(file)) throw Exception(QStringLiteral("Can not write ") + file);
-  std::printf("%s\n", file.toLocal8Bit().constData());
-  ++gWritten;
+}
+
+// The wizard's window showing `page`; a walk that went elsewhere fails.
+void ShootPage(TConvertWizard& wizard, TWizardDlg* page, const QString& className) {
+  if (!page || wizard.Window()->CurrentPage() != page)
+    throw Exception(QStringLiteral("The wizard does not show its page ") + className);
+  Shoot(wizard.Window(), className);
 }
 
 void ShootTableWizard(TConvertSessionObjectFactory& factory, const QString& outFolder) {
@@ -89,17 +119,17 @@ void ShootTableWizard(TConvertSessionObjectFactory& factory, const QString& outF
   auto* convert = qobject_cast<TOutputDlg*>(wizard->ConvertPage());
 
   source->cbbSourceTable->setCurrentIndex(source->cbbSourceTable->findText("customers"));
-  Shoot(source, QStringLiteral("TOpenTableDlg"));
+  ShootPage(*wizard, source, QStringLiteral("TOpenTableDlg"));
   source->NextButton()->click();
   target->edtDataFile->setText(QDir(outFolder).filePath(QStringLiteral("customers.xlsx")));
   target->cbbSheetName->setEditText(QStringLiteral("Customers"));
-  Shoot(target, QStringLiteral("TSaveExcelDlg"));
+  ShootPage(*wizard, target, QStringLiteral("TSaveExcelDlg"));
   target->NextButton()->click();
   summary->edtLogFile->setText(QDir(outFolder).filePath(QStringLiteral("screenshots.log")));
-  Shoot(summary, QStringLiteral("TSimpleSummaryDlg"));
+  ShootPage(*wizard, summary, QStringLiteral("TSimpleSummaryDlg"));
   summary->NextButton()->click();
-  Shoot(convert, QStringLiteral("TOutputDlg"));
-  for (TWizardDlg* page : wizard->Pages()) page->hide();
+  ShootPage(*wizard, convert, QStringLiteral("TOutputDlg"));
+  wizard->Window()->hide();
 }
 
 // The query page with the sample's query and its ten-row sample, and the
@@ -117,8 +147,8 @@ void ShootQueryWizard(TConvertSessionObjectFactory& factory) {
                      "where o.quantity >= 8\r\n"
                      "order by o.id"));
   source->btnGetFields->click();
-  Shoot(source, QStringLiteral("TOpenQueryDlg"));
-  for (TWizardDlg* page : wizard->Pages()) page->hide();
+  ShootPage(*wizard, source, QStringLiteral("TOpenQueryDlg"));
+  wizard->Window()->hide();
 }
 
 // The all-tables export from the table list to the Map page.
@@ -134,16 +164,16 @@ void ShootAllTablesWizard(TConvertSessionObjectFactory& factory, const QString& 
     if (name == QStringLiteral("orders_2023") || name == QStringLiteral("orders_2024"))
       source->grdTableList->item(row, 0)->setCheckState(Qt::Unchecked);
   }
-  Shoot(source, QStringLiteral("TSelectSourceDBSchemaDlg"));
+  ShootPage(*wizard, source, QStringLiteral("TSelectSourceDBSchemaDlg"));
   source->NextButton()->click();
   target->rgFileType->Button(1)->click();
   target->edtDataFolder->setText(outFolder);
   target->cbMapColumns->click();
-  Shoot(target, QStringLiteral("TSaveExcelSetEnhanceDlg"));
+  ShootPage(*wizard, target, QStringLiteral("TSaveExcelSetEnhanceDlg"));
   target->cbMapColumns->click();
   target->NextButton()->click();
-  Shoot(map, QStringLiteral("TItemMapDlg"));
-  for (TWizardDlg* page : wizard->Pages()) page->hide();
+  ShootPage(*wizard, map, QStringLiteral("TItemMapDlg"));
+  wizard->Window()->hide();
 }
 
 // The Convert page of the similar-tables export after a run of the sample's

@@ -16,10 +16,19 @@ QString Title() {
   return name.isEmpty() ? QStringLiteral("Tarvelo") : name;
 }
 
+// A box over a disabled window (the main window while a wizard is open) would
+// be disabled with it: such a box goes over the active window, or the screen.
+QWidget* UsableParent(QWidget* parent) {
+  if (!parent || parent->window()->isEnabled()) return parent;
+  QWidget* active = QApplication::activeWindow();
+  return active && active->isEnabled() ? active : nullptr;
+}
+
 class TQtUserDialogs : public IUserDialogs {
  public:
   void ShowMessage(QWidget* parent, TKind kind, const QString& title,
                    const QString& text) override {
+    parent = UsableParent(parent);
     switch (kind) {
       case TKind::Information:
         QMessageBox::information(parent, title, text);
@@ -36,20 +45,20 @@ class TQtUserDialogs : public IUserDialogs {
   bool Confirm(QWidget* parent, const QString& title, const QString& text, bool okCancel) override {
     const auto yes = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
     const auto no = okCancel ? QMessageBox::Cancel : QMessageBox::No;
-    return QMessageBox::question(parent, title, text, yes | no, yes) == yes;
+    return QMessageBox::question(UsableParent(parent), title, text, yes | no, yes) == yes;
   }
 
   bool InputQuery(const QString& caption, const QString& prompt, QString& value) override {
     bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               QLineEdit::Normal, value, &ok);
+    const QString text = QInputDialog::getText(UsableParent(QApplication::activeWindow()), caption,
+                                               prompt, QLineEdit::Normal, value, &ok);
     if (ok) value = text;
     return ok;
   }
 
   QString OpenFileName(QWidget* parent, const QString& title, const QString& fileName,
                        const QString& filter, const QString& defaultExt) override {
-    QFileDialog dialog(parent, title, fileName, QtFileFilter(filter));
+    QFileDialog dialog(UsableParent(parent), title, fileName, QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultExt);
@@ -58,7 +67,7 @@ class TQtUserDialogs : public IUserDialogs {
 
   QString SaveFileName(QWidget* parent, const QString& title, const QString& fileName,
                        const QString& filter, const QString& defaultExt) override {
-    QFileDialog dialog(parent, title, fileName, QtFileFilter(filter));
+    QFileDialog dialog(UsableParent(parent), title, fileName, QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultExt);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
@@ -66,7 +75,7 @@ class TQtUserDialogs : public IUserDialogs {
   }
 
   QString ExistingFolder(QWidget* parent, const QString& title, const QString& folder) override {
-    return QFileDialog::getExistingDirectory(parent, title, folder);
+    return QFileDialog::getExistingDirectory(UsableParent(parent), title, folder);
   }
 
   bool OpenDocument(const QString& path) override {

@@ -41,6 +41,7 @@ void RunWizard(const QString& convertType, QWidget* mainWindow, Run run) {
   if (!wizard)
     throw Exception(kCannotStart + made->ClassName() +
                     QStringLiteral(" is not a wizard of the main window."));
+  wizard->SetOwnerWindow(mainWindow);
   run(*wizard);
   if (mainWindow) {
     mainWindow->raise();

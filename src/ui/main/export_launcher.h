@@ -22,6 +22,9 @@ class IExportWizard {
   // the current schema chosen, as the user would choose it; nothing when the
   // page chooses no tables or does not list it.
   virtual void ChooseSource(const QString& name, bool isView) {}
+  // Before the wizard is shown: the window it is shown over, which cannot be
+  // used until the wizard has been closed.
+  virtual void SetOwnerWindow(QWidget* window) {}
 };
 
 namespace ExportLauncher {

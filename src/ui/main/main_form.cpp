@@ -40,6 +40,7 @@
 #include "ui/sql/db_info_dlg.h"
 #include "ui/sql/sql_form.h"
 #include "ui/wizard/wizard_dlg.h"
+#include "ui/wizard/wizard_window.h"
 
 namespace {
 
@@ -353,11 +354,18 @@ void TMainForm::Logon() {
 void TMainForm::closeEvent(QCloseEvent* event) {
   TConvertDlg* running = TConvertDlg::Running();
   if (!running) {
+    // A wizard open without a run goes with the program, as its Cancel does.
+    if (TWizardWindow* wizard = TWizardWindow::Shown(); wizard && !wizard->close()) {
+      event->ignore();
+      return;
+    }
     QMainWindow::closeEvent(event);
     return;
   }
   event->ignore();
-  if (UiDialogs::ConfirmYesNo(this,
+  // Asked over the wizard, the window in use.
+  QWidget* over = TWizardWindow::Shown() ? static_cast<QWidget*>(TWizardWindow::Shown()) : this;
+  if (UiDialogs::ConfirmYesNo(over,
                               QStringLiteral("An export is running.\nStop it and close Tarvelo?")))
     running->StopThenClose([this] { close(); });
 }

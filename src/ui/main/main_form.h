@@ -64,7 +64,9 @@ class TMainForm : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   // While an export runs, asks whether to stop it; Yes stops it and closes
-  // the window once the run has ended.
+  // the window once the run has ended. A wizard open without a run is closed
+  // with the window. (The wizard leaves the window its close box: see
+  // TWizardWindow.)
   void closeEvent(QCloseEvent* event) override;
 
  private:

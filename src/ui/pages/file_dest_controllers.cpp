@@ -422,9 +422,9 @@ TFileColumnMapView::TFileColumnMapView(TFieldMapUIPackage& package) : FPackage(p
   if (numeric) headers.append(QStringLiteral("IsNumeric"));
   grid->setHorizontalHeaderLabels(headers);
   // Each column as wide as its design asks and its heading needs; "Source
-  // Column" takes what is left. The set page's sixth column leaves less room,
-  // so there the headings wrap onto two lines and only their longest word
-  // needs to fit.
+  // Column" and "Destination Column" share what is left, growing with the
+  // window. The set page's sixth column leaves less room, so there the
+  // headings wrap onto two lines and only their longest word needs to fit.
   QHeaderView* header = grid->horizontalHeader();
   const QFontMetrics metrics(header->font());
   if (numeric) {
@@ -445,6 +445,7 @@ TFileColumnMapView::TFileColumnMapView(TFieldMapUIPackage& package) : FPackage(p
   if (numeric) fit(kFieldNumeric, 60);
   header->setStretchLastSection(false);
   header->setSectionResizeMode(kFieldSource, QHeaderView::Stretch);
+  header->setSectionResizeMode(kFieldDest, QHeaderView::Stretch);
   grid->setItemDelegateForColumn(kFieldDateFormat, new TDateFormatDelegate(grid));
   if (FPackage.cbMapColumns) {
     QObject::connect(FPackage.cbMapColumns, &QCheckBox::toggled, grid, [this](bool checked) {
@@ -522,14 +523,8 @@ void TFileColumnMapView::SetDateFormats(const QStringList& formats) {
   QTableWidget* grid = FPackage.grdFields;
   auto* delegate = static_cast<TDateFormatDelegate*>(grid->itemDelegateForColumn(kFieldDateFormat));
   delegate->Formats = formats.isEmpty() ? QStringList() : QStringList{kNotADate} + formats;
-  const bool hide = formats.isEmpty();
-  if (hide != grid->isColumnHidden(kFieldDateFormat)) {
-    const int half = grid->columnWidth(kFieldDateFormat) / 2;
-    const int sign = hide ? 1 : -1;
-    grid->setColumnWidth(kFieldSource, grid->columnWidth(kFieldSource) + sign * half);
-    grid->setColumnWidth(kFieldDest, grid->columnWidth(kFieldDest) + sign * half);
-    grid->setColumnHidden(kFieldDateFormat, hide);
-  }
+  // The two name columns share the room of a hidden one.
+  grid->setColumnHidden(kFieldDateFormat, formats.isEmpty());
 }
 
 bool TFileColumnMapView::MapColumns() const {

@@ -31,6 +31,8 @@ TSelectSourceDBSchemaDlg::TSelectSourceDBSchemaDlg(QWidget* parent) : TWizardDlg
   SetCompactRows(grdTableList);
   grdTableList->setColumnWidth(0, 60);
   grdTableList->setColumnWidth(1, 240);
+  // The names take the width the window gives.
+  grdTableList->horizontalHeader()->setStretchLastSection(true);
   grdTableList->setSelectionBehavior(QAbstractItemView::SelectRows);
   grdTableList->setSelectionMode(QAbstractItemView::SingleSelection);
   grdTableList->setEditTriggers(QAbstractItemView::NoEditTriggers);

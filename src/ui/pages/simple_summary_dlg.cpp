@@ -18,7 +18,8 @@ QSpinBox* NewSpin(const QString& name, int minimum, QWidget* parent) {
   auto* spin = new QSpinBox(parent);
   spin->setObjectName(name);
   spin->setRange(minimum, std::numeric_limits<int>::max());
-  spin->setFixedWidth(96);
+  // As wide as its largest value needs.
+  spin->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   spin->setAlignment(Qt::AlignRight);
   return spin;
 }
@@ -36,10 +37,12 @@ TSimpleSummaryDlg::TSimpleSummaryDlg(QWidget* parent) : TSummaryDlg(parent) {
   memSummary->setReadOnly(true);
   work->addWidget(memSummary, 1);
 
+  // One setting a row, so the page fits its smallest window with "Part"
+  // chosen; the row of Skip Rows shows only then.
   auto* grid = new QGridLayout();
   grid->setHorizontalSpacing(8);
   grid->setVerticalSpacing(6);
-  grid->setColumnStretch(5, 1);
+  grid->setColumnStretch(3, 1);
   work->addLayout(grid);
 
   auto* convertRowsLabel = new QLabel(QStringLiteral("Convert &Rows "), this);
@@ -47,8 +50,8 @@ TSimpleSummaryDlg::TSimpleSummaryDlg(QWidget* parent) : TSummaryDlg(parent) {
   cbbConvertRows = new QComboBox(this);
   cbbConvertRows->setObjectName(QStringLiteral("cbbConvertRows"));
   cbbConvertRows->addItems({QStringLiteral("All"), QStringLiteral("Part")});
-  cbbConvertRows->setFixedWidth(96);
   edtConvertRows = NewSpin(QStringLiteral("edtConvertRows"), 0, this);
+  cbbConvertRows->setFixedWidth(edtConvertRows->sizeHint().width());
   lblSkipRows = new QLabel(QStringLiteral("S&kip Rows"), this);
   lblSkipRows->setObjectName(QStringLiteral("lblSkipRows"));
   edtSkipRows = NewSpin(QStringLiteral("edtSkipRows"), 0, this);
@@ -57,15 +60,15 @@ TSimpleSummaryDlg::TSimpleSummaryDlg(QWidget* parent) : TSummaryDlg(parent) {
   grid->addWidget(convertRowsLabel, 0, 0);
   grid->addWidget(cbbConvertRows, 0, 1);
   grid->addWidget(edtConvertRows, 0, 2);
-  grid->addWidget(lblSkipRows, 0, 3, Qt::AlignRight);
-  grid->addWidget(edtSkipRows, 0, 4);
+  grid->addWidget(lblSkipRows, 1, 0);
+  grid->addWidget(edtSkipRows, 1, 1);
 
   auto* errorsLabel = new QLabel(QStringLiteral("&Errors to allow"), this);
   errorsLabel->setObjectName(QStringLiteral("lblErrorsToAllow"));
   edtErrorsToAllow = NewSpin(QStringLiteral("edtErrorsToAllow"), 0, this);
   errorsLabel->setBuddy(edtErrorsToAllow);
-  grid->addWidget(errorsLabel, 1, 0);
-  grid->addWidget(edtErrorsToAllow, 1, 1);
+  grid->addWidget(errorsLabel, 2, 0);
+  grid->addWidget(edtErrorsToAllow, 2, 1);
 
   auto* logLabel = new QLabel(QStringLiteral("&Log File"), this);
   logLabel->setObjectName(QStringLiteral("lblLogFile"));
@@ -75,8 +78,8 @@ TSimpleSummaryDlg::TSimpleSummaryDlg(QWidget* parent) : TSummaryDlg(parent) {
   edtLogFile->SetFilter(QStringLiteral("Log files (*.log)|*.log|All files (*.*)|*"));
   edtLogFile->SetDialogTitle(QStringLiteral("Log File"));
   logLabel->setBuddy(edtLogFile);
-  grid->addWidget(logLabel, 2, 0);
-  grid->addWidget(edtLogFile, 2, 1, 1, 5);
+  grid->addWidget(logLabel, 3, 0);
+  grid->addWidget(edtLogFile, 3, 1, 1, 3);
 }
 
 void TSimpleSummaryDlg::ShowSession(TConvertSession& session) {

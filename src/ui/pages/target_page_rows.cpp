@@ -14,7 +14,8 @@ TTargetPageRows AddTargetPageRows(QWidget* page, QGridLayout* grid, int row) {
   records->setRange(2, std::numeric_limits<int>::max());
   records->setValue(65536);
   records->setAlignment(Qt::AlignRight);
-  records->setFixedWidth(100);
+  // As wide as its largest value needs.
+  records->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   recordsLabel->setBuddy(records);
   grid->addWidget(recordsLabel, row, 0);
   grid->addWidget(records, row, 1, Qt::AlignLeft);

@@ -22,6 +22,7 @@
 #include "ui/framework/view_configuration.h"
 #include "ui/wizard/step_panel.h"
 #include "ui/wizard/wizard_dlg.h"
+#include "ui/wizard/wizard_window.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ T* PageAs(QObject* made) {
 }  // namespace
 
 TConvertWizard::TConvertWizard(TConvertTypeOptions& convertType)
-    : FConvertTypeOptions(convertType) {}
+    : FConvertTypeOptions(convertType), FWindow(std::make_unique<TWizardWindow>()) {}
 
 TConvertWizard::~TConvertWizard() {
   // Controllers first, then the packages they used, then the pages with their
@@ -46,6 +47,7 @@ TConvertWizard::~TConvertWizard() {
   FViewConfiguration.reset();
   FUIPackage.reset();
   FPages.clear();
+  FWindow.reset();
   FSession.reset();
   if (TConvertGlobalStore::ConvertType == &FConvertTypeOptions)
     TConvertGlobalStore::ConvertType = nullptr;
@@ -111,8 +113,8 @@ TWizardDlg* TConvertWizard::AddPage(const QString& itemType, const QString& page
 }
 
 TWizardDlg* TConvertWizard::AddPage(TWizardDlg* page) {
-  page->setWindowModality(Qt::ApplicationModal);
   FPages.emplace_back(page);
+  FWindow->AddPage(page);
   return page;
 }
 
@@ -137,11 +139,8 @@ void TConvertWizard::AddStep(const QString& name, const QString& comment) {
   FStepCaptions.append({name, comment});
 }
 
-void TConvertWizard::GoTo(TWizardDlg* from, TWizardDlg* to) {
-  to->show();
-  to->raise();
-  to->activateWindow();
-  if (from && from != to) from->hide();
+void TConvertWizard::GoTo(TWizardDlg*, TWizardDlg* to) {
+  FWindow->ShowPage(to);
 }
 
 void TConvertWizard::GoToSummary(TWizardDlg* from) {
@@ -178,8 +177,7 @@ void TConvertWizard::MapNext(TWizardDlg* sender) {
 }
 
 void TConvertWizard::SummaryNext(TWizardDlg* sender) {
-  sender->hide();
-  GoTo(nullptr, FConvertPage);
+  GoTo(sender, FConvertPage);
   FViewConfiguration->SaveSessionOptions();
   FConvertPage->BeforeConvert();
   try {
@@ -207,6 +205,7 @@ void TConvertWizard::CloseAll(TWizardDlg* sender) {
   for (const auto& page : FPages)
     if (page.get() != sender) page->close();
   FClosing = false;
+  FWindow->hide();
   if (FModalLoop) FModalLoop->quit();
 }
 
@@ -233,9 +232,12 @@ int TConvertWizard::RunModal(TWizardDlg* page) {
   QEventLoop loop;
   FModalLoop = &loop;
   GoTo(nullptr, page);
+  FWindow->Open(FOwner);
   loop.exec(QEventLoop::DialogExec);
   FModalLoop = nullptr;
-  for (const auto& each : FPages) each->hide();
+  FWindow->Finish();
+  // The owner may go before the wizard does.
+  FWindow->setParent(nullptr, FWindow->windowFlags());
   return QDialog::Rejected;
 }
 

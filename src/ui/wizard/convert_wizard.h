@@ -1,5 +1,5 @@
 #pragma once
-// The export wizards: a row of page windows walked with Next and Back, ending
+// The export wizards: pages in one window, walked with Next and Back, ending
 // in the Convert page that runs the export. One wizard class per session
 // shape, chosen by the session object factory's NewWizard:
 //   T1To1Wizard  "Source" → "Target" → "Summary" → "Convert"
@@ -11,11 +11,11 @@
 // object is made) builds them in the designed order: pages, page events, UI
 // package bound to its pages, session, view configuration, step lists.
 //
-// ShowFirstPage runs the first page modally and returns when the wizard has
-// been closed; LoadSession loads a session file and runs the Summary page
-// modally instead. Only one page is visible at a time; each move shows the
-// next page, brings it to the front and hides the current one. Closing any
-// page closes them all and ends the modal run.
+// The pages live in one window (TWizardWindow), a stack showing one page at a
+// time. ShowFirstPage opens the window on the first page and returns when the
+// wizard has been closed; LoadSession loads a session file and opens it on the
+// Summary page instead. The main window cannot be used meanwhile. Closing any
+// page (or the window) closes them all and ends the run.
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -33,6 +33,7 @@ class TConvertSessionViewConfiguration;
 class TWizardDlg;
 class TSummaryDlg;
 class TConvertDlg;
+class TWizardWindow;
 
 class TConvertWizard : public TObject, public IExportWizard {
  public:
@@ -45,6 +46,7 @@ class TConvertWizard : public TObject, public IExportWizard {
   int ShowFirstPage() override;
   void LoadSession(const QString& fileName) override;
   void ChooseSource(const QString& name, bool isView) override;
+  void SetOwnerWindow(QWidget* window) override { FOwner = window; }
 
   TConvertSession& Session() const { return *FSession; }
   TConvertSessionViewConfiguration& ViewConfiguration() const { return *FViewConfiguration; }
@@ -54,6 +56,8 @@ class TConvertWizard : public TObject, public IExportWizard {
   TWizardDlg* DestPage() const { return FDestPage; }
   TSummaryDlg* SummaryPage() const { return FSummaryPage; }
   TConvertDlg* ConvertPage() const { return FConvertPage; }
+  // The window the pages are shown in.
+  TWizardWindow* Window() const { return FWindow.get(); }
   // The page currently shown; null when none is.
   TWizardDlg* CurrentPage() const;
   bool IsRunning() const { return FModalLoop != nullptr; }
@@ -99,6 +103,9 @@ class TConvertWizard : public TObject, public IExportWizard {
   bool FClosing = false;
   TConvertTypeOptions& FConvertTypeOptions;
   std::unique_ptr<TConvertSession> FSession;
+  // The pages' parent: declared before them, so freed after them.
+  std::unique_ptr<TWizardWindow> FWindow;
+  QPointer<QWidget> FOwner;
   std::vector<std::unique_ptr<TWizardDlg>> FPages;
   std::unique_ptr<TConvertUIPackage> FUIPackage;
   std::unique_ptr<TConvertSessionViewConfiguration> FViewConfiguration;

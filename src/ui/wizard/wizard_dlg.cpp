@@ -26,7 +26,9 @@ QPushButton* NewButton(const QString& name, const QString& text, QWidget* parent
 }  // namespace
 
 TWizardDlg::TWizardDlg(QWidget* parent) : QDialog(parent) {
-  setFixedSize(kClientWidth, kClientHeight);
+  // At least the designed size; hosted in the wizard's window, a page fills it.
+  setMinimumSize(kClientWidth, kClientHeight);
+  resize(kClientWidth, kClientHeight);
   setSizeGripEnabled(false);
 
   auto* outer = new QHBoxLayout(this);
@@ -64,7 +66,8 @@ TWizardDlg::TWizardDlg(QWidget* parent) : QDialog(parent) {
   FNext->setDefault(true);
   FButtonBar->addWidget(FBack);
   FButtonBar->addWidget(FNext);
-  FButtonBar->addSpacing(8);
+  FCancelGap = new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+  FButtonBar->addItem(FCancelGap);
   FButtonBar->addWidget(FCancel);
 
   connect(FBack, &QPushButton::clicked, this, [this] {
@@ -98,6 +101,11 @@ TConvertDlg::TConvertDlg(QWidget* parent) : TWizardDlg(parent) {
   NextButton()->hide();
   CancelButton()->hide();
   QHBoxLayout* bar = ButtonBar();
+  // Without Next and Cancel, the gap between them would only take room from
+  // the page's five buttons.
+  bar->removeItem(FCancelGap);
+  delete FCancelGap;
+  FCancelGap = nullptr;
   FStop = NewButton(QStringLiteral("btnStop"), QStringLiteral("&Stop"), this);
   FClose = NewButton(QStringLiteral("btnClose"), QStringLiteral("&Close"), this);
   FClose->setToolTip(QStringLiteral("Close wizard and see import results"));

@@ -1,9 +1,11 @@
 #pragma once
-// The pages of the export wizards. Every page is a separate dialog window with
-// the same layout: a 624 × 442 client area centred on the screen, the 137-wide
-// step list on the left, the page's work area on the right and a bottom bar
-// with "< &Back", "&Next >" (the default button, pressed by Enter) and Cancel
-// (Escape). The caption is the name of the page's step.
+// The pages of the export wizards. The pages of a wizard are stacked in its one
+// window (TWizardWindow); every page has the same layout, at least 624 × 442
+// and growing with the window: the 137-wide step list on the left, the page's
+// work area on the right and a bottom bar with "< &Back", "&Next >" (the
+// default button, pressed by Enter) and Cancel (Escape). The caption (shown by
+// the window) is the name of the page's step. A page shown by itself is a
+// dialog window of that layout.
 //
 // A page only reports: Next calls OnNext, Back calls OnBack, Cancel closes the
 // page, and closing the page by any means calls OnClose. The wizard
@@ -19,6 +21,7 @@
 
 class QBoxLayout;
 class QHBoxLayout;
+class QSpacerItem;
 class QVBoxLayout;
 class TConvertSession;
 class TWizardStepPanel;
@@ -60,6 +63,10 @@ class TWizardDlg : public QDialog {
   QPushButton* FBack;
   QPushButton* FNext;
   QPushButton* FCancel;
+
+ protected:
+  // The gap before Cancel in the button bar.
+  QSpacerItem* FCancelGap;
 };
 
 class TSummaryDlg : public TWizardDlg {

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -39,6 +41,7 @@
 #include "logging/log.h"
 #include "logging/logger.h"
 #include "tds_test_server.h"
+#include "ui/framework/file_name_edit.h"
 #include "ui/logon/ms_sql_logon_form.h"
 #include "ui/logon/sqlite_logon_form.h"
 #include "ui/main/db_facade.h"
@@ -48,6 +51,9 @@
 #include "ui/main/main_form.h"
 #include "ui/main/mdi_pager.h"
 #include "ui/main/tab_rename_dlg.h"
+#include "ui/pages/open_table_dlg.h"
+#include "ui/pages/output_dlg.h"
+#include "ui/pages/save_excel_dlg.h"
 #include "ui/periphery/exception_report_dlg.h"
 #include "ui/periphery/program_info.h"
 #include "ui/periphery/table_struct_dlg.h"
@@ -55,7 +61,12 @@
 #include "ui/sql/sql_form.h"
 #include "ui/sql/sql_result_model.h"
 #include "ui/wizard/wizard_dlg.h"
+#include "ui/wizard/wizard_window.h"
 #include "ui_test_support.h"
+
+#ifdef TARVELO_HAVE_QPA
+#include <qpa/qwindowsysteminterface.h>
+#endif
 
 namespace uitest {
 namespace {
@@ -73,6 +84,14 @@ const QStringList kLoggedOnCommands = {"actLogoff",
                                        "actOpenSql",
                                        "actCreateBatchFile",
                                        "actSelectTask"};
+
+// The page an open wizard shows; null when no wizard is open.
+TWizardDlg* ShownWizardPage() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* wizard = qobject_cast<TWizardWindow*>(window); wizard && wizard->isVisible())
+      return wizard->CurrentPage();
+  return nullptr;
+}
 
 QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name) {
   for (int i = 0; item && i < item->childCount(); ++i)
@@ -487,9 +506,7 @@ TEST_F(MainWindow, ExportCommandOpensTheWizardOnItsFirstPage) {
   std::unique_ptr<TMainForm> form = LoggedOnToSample();
   QString firstPage;
   QTimer::singleShot(0, qApp, [&firstPage] {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* page = qobject_cast<TWizardDlg*>(window);
-      if (!page || !page->isVisible()) continue;
+    if (TWizardDlg* page = ShownWizardPage()) {
       firstPage = QString::fromLatin1(page->metaObject()->className());
       QTest::mouseClick(page->CancelButton(), Qt::LeftButton);
     }
@@ -508,9 +525,7 @@ TEST_F(MainWindow, TreeMenuExportsStartWithTheClickedObjectChosen) {
   // are listed), or the ticked tables of the table list.
   auto firstPageChoice = [] {
     QString choice = "no page";
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* page = qobject_cast<TWizardDlg*>(window);
-      if (!page || !page->isVisible()) continue;
+    if (TWizardDlg* page = ShownWizardPage()) {
       if (auto* tables = page->findChild<QComboBox*>("cbbSourceTable")) {
         choice = tables->currentText();
         if (page->findChild<QCheckBox*>("chkShowViews")->isChecked()) choice += " +views";
@@ -718,13 +733,14 @@ void Type(const QString& text) {
   QTest::keyClicks(Target(), text);
 }
 
-// The active window when it is a wizard page of the class `name` with the
-// focus in it.
+// The page of the class `name` when the wizard's window is active, shows it
+// and has the focus in it.
 TWizardDlg* PageIfActive(const char* name) {
-  QWidget* active = QApplication::activeWindow();
+  auto* active = qobject_cast<TWizardWindow*>(QApplication::activeWindow());
+  TWizardDlg* page = active ? active->CurrentPage() : nullptr;
   QWidget* focused = QApplication::focusWidget();
-  if (!active || !active->inherits(name) || !focused || focused->window() != active) return nullptr;
-  return qobject_cast<TWizardDlg*>(active);
+  if (!page || !page->inherits(name) || !focused || !page->isAncestorOf(focused)) return nullptr;
+  return page;
 }
 
 // Waits for the page the keys before led to.
@@ -830,8 +846,7 @@ TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }));
   EXPECT_EQ(visited, (QStringList{"source", "target", "summary", "convert"}));
   EXPECT_TRUE(dialogs->Messages.isEmpty()) << dialogs->Messages.join("\n").toStdString();
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (qobject_cast<TWizardDlg*>(window)) EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(ShownWizardPage(), nullptr);
 
   // F10 opens the File menu too; in the menu bar and in each menu every Alt
   // letter is used once.
@@ -859,8 +874,116 @@ TEST_F(MainWindow, ATableExportDoneWithTheKeyboardOnly) {
   keys::WhenActive cancel("TOpenTableDlg", [](TWizardDlg*) { keys::Press(Qt::Key_Escape); });
   ASSERT_TRUE(openTableExport());
   EXPECT_TRUE(QTest::qWaitFor([&] { return cancel.Ran; }));
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (qobject_cast<TWizardDlg*>(window)) EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(ShownWizardPage(), nullptr);
+}
+
+// The main window's close box in the title bar, as the window manager sends
+// it, while a wizard is open: the wizard leaves it to the main window, which
+// cannot be used otherwise meanwhile. During an export it asks whether to
+// stop it (as the wizard's own close box does): No goes on, Yes stops the run,
+// then the wizard and the main window close. Without a run the wizard closes
+// with the main window, unasked.
+TEST_F(MainWindow, TheTitleBarCloseBoxReachesTheMainWindowWhileAWizardIsOpen) {
+#ifndef TARVELO_HAVE_QPA
+  GTEST_SKIP() << "Qt's platform headers (qt6-base-private-dev) are not installed";
+#else
+  // A table long enough to be still running when the close box is pressed.
+  const QString database = folder.file("big.db");
+  ASSERT_TRUE(QFile::copy(SampleDatabase(), database));
+  ASSERT_EQ(QProcess::execute("/usr/bin/python3",
+                              {"-c",
+                               "import sqlite3, sys\n"
+                               "db = sqlite3.connect(sys.argv[1])\n"
+                               "db.execute(\"create table big as with recursive c(x) as (select 1 "
+                               "union all select x + 1 from c limit 600000) select x as id, "
+                               "'row ' || x as label from c\")\n"
+                               "db.commit()",
+                               database}),
+            0);
+  ModalScript script;
+  SqliteLogonStep(script, database);
+  TMainForm form;
+  form.show();
+  ASSERT_TRUE(script.Finish());
+  const auto closeBox = [&form] {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        form.windowHandle());
+  };
+  const QString question = "An export is running.\nStop it and close Tarvelo?";
+  // Should the close box not reach the main window, the wizard is closed
+  // after a while, so the test fails instead of waiting for ever.
+  const auto giveUpLater = [&form] {
+    QTimer::singleShot(30000, &form, [] {
+      if (TWizardWindow* wizard = TWizardWindow::Shown()) wizard->close();
+    });
+  };
+
+  const QString workbook = folder.file("big.xlsx");
+  int asked = 0;
+  QTimer whileRunning;
+  whileRunning.setInterval(20);
+  QObject::connect(&whileRunning, &QTimer::timeout, &form, [&] {
+    auto* convert = qobject_cast<TOutputDlg*>(TConvertDlg::Running());
+    if (!convert || convert->pbConvert->value() == 0 || asked > 0) return;
+    EXPECT_FALSE(form.isEnabled());
+    // The wizard's own close box asks as its Convert page does.
+    dialogs->Answers = {false};
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        TWizardWindow::Shown()->windowHandle());
+    EXPECT_EQ(TConvertDlg::Running(), convert);
+    dialogs->Answers = {false};
+    closeBox();
+    asked = dialogs->Questions.size();
+    EXPECT_EQ(TConvertDlg::Running(), convert);
+    EXPECT_TRUE(form.isVisible());
+    dialogs->Answers = {true};
+    closeBox();
+    asked = dialogs->Questions.size();
+  });
+  QTimer::singleShot(0, &form, [&] {
+    EXPECT_FALSE(form.isEnabled());
+    auto* source = qobject_cast<TOpenTableDlg*>(ShownWizardPage());
+    ASSERT_NE(source, nullptr);
+    source->cbbSourceTable->setCurrentIndex(source->cbbSourceTable->findText("big"));
+    source->NextButton()->click();
+    auto* target = qobject_cast<TSaveExcelDlg*>(ShownWizardPage());
+    ASSERT_NE(target, nullptr);
+    target->edtDataFile->setText(workbook);
+    target->NextButton()->click();
+    TWizardDlg* summary = ShownWizardPage();
+    ASSERT_TRUE(summary && summary->inherits("TSimpleSummaryDlg"));
+    whileRunning.start();
+    giveUpLater();
+    Click(summary->NextButton());
+  });
+  form.Action("actTableToExcel")->trigger();
+  EXPECT_EQ(dialogs->Questions,
+            QStringList({"An export is running.\nStop it and close?", question, question}));
+  EXPECT_EQ(asked, 3);
+  EXPECT_TRUE(QTest::qWaitFor([&form] { return !form.isVisible(); }, 20000));
+  EXPECT_EQ(TConvertDlg::Running(), nullptr);
+  EXPECT_EQ(ShownWizardPage(), nullptr);
+  EXPECT_TRUE(form.isEnabled());
+  EXPECT_TRUE(QFileInfo(workbook).isFile());
+
+  // No run: nothing to ask; the wizard goes with the window.
+  form.show();
+  dialogs->Questions.clear();
+  bool closed = false;
+  QTimer::singleShot(0, &form, [&] {
+    ASSERT_NE(ShownWizardPage(), nullptr);
+    EXPECT_FALSE(form.isEnabled());
+    giveUpLater();
+    closeBox();
+    closed = true;
+  });
+  form.Action("actTableToExcel")->trigger();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(ShownWizardPage(), nullptr);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(form.isEnabled());
+  EXPECT_TRUE(dialogs->Questions.isEmpty());
+#endif
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "ui/pages/select_source_db_schema_dlg.h"
 #include "ui/wizard/convert_wizard.h"
 #include "ui/wizard/wizard_dlg.h"
+#include "ui/wizard/wizard_window.h"
 #include "wizard_support.h"
 
 using uitest::Click;
@@ -46,11 +47,9 @@ struct TOpenWizard {
   TOpenWizard(uitest::TBench& bench, const QString& convertType)
       : Type(TConvertTypeOptions::CreateForConvertType(convertType)),
         Wizard(TakeAs<TWizard>(bench.SessionFactory().NewWizard(*Type), "TObject")) {
-    Wizard->Pages().front()->show();
+    Wizard->Window()->show();
   }
-  ~TOpenWizard() {
-    for (TWizardDlg* page : Wizard->Pages()) page->hide();
-  }
+  ~TOpenWizard() { Wizard->Window()->hide(); }
   std::unique_ptr<TConvertTypeOptions> Type;
   std::unique_ptr<TWizard> Wizard;
 };
@@ -272,8 +271,7 @@ TEST(EverydayUse, SimilarTablesMustShareTheColumnsOfTheFirstChosen) {
   };
   for (const TCase& each : cases) {
     SCOPED_TRACE(each.Tables.join(",").toStdString());
-    for (TWizardDlg* page : w.Wizard->Pages()) page->hide();
-    source->show();
+    w.Wizard->Window()->ShowPage(source);
     bench.Dialogs().Messages.clear();
     // The first chosen table is the first ticked in the list's order.
     list->sortItems(1, each.Order);

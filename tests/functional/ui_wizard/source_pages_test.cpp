@@ -19,6 +19,7 @@
 #include "ui/pages/save_excel_dlg.h"
 #include "ui/pages/select_source_db_schema_dlg.h"
 #include "ui/wizard/convert_wizard.h"
+#include "ui/wizard/wizard_window.h"
 #include "wizard_support.h"
 
 using uitest::Click;
@@ -61,7 +62,7 @@ class SqlServerSourcePages : public ::testing::Test {
   std::unique_ptr<TWizard> NewWizard(const QString& convertType) {
     FType = TConvertTypeOptions::CreateForConvertType(convertType);
     auto wizard = TakeAs<TWizard>(FBench->SessionFactory().NewWizard(*FType), "TObject");
-    wizard->Pages().front()->show();
+    wizard->Window()->show();
     return wizard;
   }
 
@@ -97,7 +98,7 @@ TEST_F(SqlServerSourcePages, ASchemaSwitchEmptiesATableTheNewSchemaHasNot) {
   ASSERT_TRUE(target->isVisible());
   EXPECT_TRUE(target->edtDataFile->text().endsWith("/order lines.xlsx"));
   EXPECT_EQ(target->cbbSheetName->currentText(), "Order Lines");
-  for (TWizardDlg* page : wizard->Pages()) page->hide();
+  wizard->Window()->hide();
 }
 
 TEST_F(SqlServerSourcePages, TheTableListFollowsTheSchema) {
@@ -111,7 +112,7 @@ TEST_F(SqlServerSourcePages, TheTableListFollowsTheSchema) {
     EXPECT_EQ(Column(source->grdTableList, 1), (QStringList{"Customers", "Order Lines"}));
     for (int row = 0; row < source->grdTableList->rowCount(); ++row)
       EXPECT_EQ(source->grdTableList->item(row, 0)->checkState(), included);
-    for (TWizardDlg* page : wizard->Pages()) page->hide();
+    wizard->Window()->hide();
   };
   check(NewWizard<TNToNWizard>("TableSetToExcelSet"), Qt::Checked);
   check(NewWizard<TNTo1Wizard>("TableSetToExcel"), Qt::Unchecked);
@@ -136,5 +137,5 @@ TEST_F(SqlServerSourcePages, SavedNamesTheDatabaseHasNotAreReportedAndLeftUnchos
   FBench->Dialogs().Messages.clear();
   Click(source->NextButton());
   EXPECT_EQ(FBench->Dialogs().Messages, QStringList{"choice or input schema name"});
-  for (TWizardDlg* page : wizard->Pages()) page->hide();
+  wizard->Window()->hide();
 }

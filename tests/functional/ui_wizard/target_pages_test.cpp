@@ -35,6 +35,7 @@
 #include "ui/pages/select_source_db_schema_dlg.h"
 #include "ui/pages/simple_summary_dlg.h"
 #include "ui/wizard/convert_wizard.h"
+#include "ui/wizard/wizard_window.h"
 #include "wizard_support.h"
 
 using uitest::Click;
@@ -51,11 +52,9 @@ struct TOpenWizard {
   TOpenWizard(uitest::TBench& bench, const QString& convertType)
       : Type(TConvertTypeOptions::CreateForConvertType(convertType)),
         Wizard(TakeAs<TWizard>(bench.SessionFactory().NewWizard(*Type), "TObject")) {
-    Wizard->Pages().front()->show();
+    Wizard->Window()->show();
   }
-  ~TOpenWizard() {
-    for (TWizardDlg* page : Wizard->Pages()) page->hide();
-  }
+  ~TOpenWizard() { Wizard->Window()->hide(); }
   std::unique_ptr<TConvertTypeOptions> Type;
   std::unique_ptr<TWizard> Wizard;
 };
