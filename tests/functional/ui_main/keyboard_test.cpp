@@ -70,16 +70,6 @@
 namespace uitest {
 namespace {
 
-// The Alt letter of a caption ("&&" is a plain ampersand), or none.
-QChar AltLetter(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] != '&') return caption[i + 1].toUpper();
-    ++i;
-  }
-  return {};
-}
-
 // What is wrong with the Alt letters `window` shows as it stands: a letter
 // used twice, a button without one, a lettered caption leading nowhere.
 // Controls hidden (other tabs and pages) do not count; the rows of week day and
@@ -93,7 +83,7 @@ QStringList LetterFaults(QWidget* window) {
   QMap<QChar, QString> owners;
   QStringList faults;
   auto note = [&](const QString& caption) {
-    const QChar letter = AltLetter(caption);
+    const QChar letter = testsupport::AltLetter(caption);
     if (letter.isNull()) return;
     if (owners.contains(letter))
       faults << QString("'%1' twice: %2 / %3").arg(letter, owners[letter], caption);
@@ -110,14 +100,14 @@ QStringList LetterFaults(QWidget* window) {
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
       note(button->text());
       const bool escapes = button->text() == "Cancel";
-      if (AltLetter(button->text()).isNull() && !escapes && !unlettered.contains(button) &&
-          !button->text().isEmpty())
+      if (testsupport::AltLetter(button->text()).isNull() && !escapes &&
+          !unlettered.contains(button) && !button->text().isEmpty())
         faults << "no letter: " + button->text();
     } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
       note(box->title());
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
       note(label->text());
-      if (!AltLetter(label->text()).isNull() && !label->buddy())
+      if (!testsupport::AltLetter(label->text()).isNull() && !label->buddy())
         faults << "leads nowhere: " + label->text();
     }
     if (auto* form = qobject_cast<QFormLayout*>(widget->layout())) {
@@ -134,7 +124,7 @@ QStringList LetterFaults(QWidget* window) {
         const bool input = (edit && !edit->isReadOnly()) || qobject_cast<QComboBox*>(field) ||
                            qobject_cast<QAbstractSpinBox*>(field) ||
                            qobject_cast<QPlainTextEdit*>(field);
-        if (input && (AltLetter(label->text()).isNull() || label->buddy() != field))
+        if (input && (testsupport::AltLetter(label->text()).isNull() || label->buddy() != field))
           faults << "caption without its field's letter: " + label->text();
       }
     }
@@ -142,7 +132,8 @@ QStringList LetterFaults(QWidget* window) {
       for (int i = 0; i < tabs->count(); ++i) {
         note(tabs->tabText(i));
         // The tabs of a tab widget; the window tabs show data (titles).
-        if (AltLetter(tabs->tabText(i)).isNull() && qobject_cast<QTabWidget*>(tabs->parent()))
+        if (testsupport::AltLetter(tabs->tabText(i)).isNull() &&
+            qobject_cast<QTabWidget*>(tabs->parent()))
           faults << "no letter: tab " + tabs->tabText(i);
       }
     }
@@ -200,12 +191,7 @@ std::unique_ptr<QWidget> Logon() {
 
 TEST_F(Keyboard, EveryWindowHasItsOwnAltLettersAndEscapeClosesDialogs) {
   ModalScript logon;
-  logon.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
-    ASSERT_NE(form, nullptr);
-    form->edtDatabase->setText(SampleDatabase());
-    Click(form->btnConnect);
-  });
+  SqliteLogonStep(logon, SampleDatabase());
   TMainForm main;
   main.show();
   ASSERT_TRUE(logon.Finish());

@@ -99,16 +99,6 @@ QTreeWidgetItem* ChildNamed(QTreeWidgetItem* item, const QString& name) {
   return nullptr;
 }
 
-// Logs on to the sample file through the SQLite logon dialog.
-void SqliteLogonStep(ModalScript& script, const QString& database) {
-  script.Then([database](QWidget* modal) {
-    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
-    ASSERT_NE(form, nullptr) << modal->metaObject()->className();
-    form->edtDatabase->setText(database);
-    Click(form->btnConnect);
-  });
-}
-
 class MainWindow : public InteractiveRun {
  protected:
   // The main window shown, logged on to the sample database.

@@ -40,12 +40,7 @@ TEST_F(Screenshots, Windows) {
   // The main window, logged on to the sample, the tree open, two tabs.
   {
     ModalScript script;
-    script.Then([](QWidget* modal) {
-      auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
-      ASSERT_NE(form, nullptr);
-      form->edtDatabase->setText(SampleDatabase());
-      Click(form->btnConnect);
-    });
+    SqliteLogonStep(script, SampleDatabase());
     TMainForm form;
     form.show();
     ASSERT_TRUE(script.Finish());

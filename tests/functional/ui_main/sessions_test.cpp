@@ -143,12 +143,7 @@ TEST_F(Sessions, BatchScriptCreatedFromTheMainWindowRuns) {
           workbook.toUtf8());
 
   ModalScript script;
-  script.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
-    ASSERT_NE(form, nullptr);
-    form->edtDatabase->setText(SampleDatabase());
-    Click(form->btnConnect);
-  });
+  SqliteLogonStep(script, SampleDatabase());
   TMainForm form;
   form.show();
   ASSERT_TRUE(script.Finish());

@@ -21,12 +21,7 @@ TEST_F(Screenshots, SqlWindowAndViewers) {
   const QString database = folder.file("sample.db");
   ASSERT_TRUE(QFile::copy(SampleDatabase(), database));
   ModalScript logon;
-  logon.Then([database](QWidget* modal) {
-    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
-    ASSERT_NE(form, nullptr);
-    form->edtDatabase->setText(database);
-    Click(form->btnConnect);
-  });
+  SqliteLogonStep(logon, database);
   TMainForm main;
   main.show();
   ASSERT_TRUE(logon.Finish());

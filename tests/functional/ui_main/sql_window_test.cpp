@@ -660,12 +660,7 @@ class SqlCommands : public InteractiveRun {};
 
 TEST_F(SqlCommands, MainWindowOpensSqlWindowsFilesAndDatabaseInformation) {
   ModalScript logon;
-  logon.Then([](QWidget* modal) {
-    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
-    ASSERT_NE(form, nullptr);
-    form->edtDatabase->setText(SampleDatabase());
-    Click(form->btnConnect);
-  });
+  SqliteLogonStep(logon, SampleDatabase());
   TMainForm main;
   main.show();
   ASSERT_TRUE(logon.Finish());

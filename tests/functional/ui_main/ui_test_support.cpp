@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -14,6 +16,7 @@
 #include "app/core_registration.h"
 #include "app/tarvelo.h"
 #include "logging/exception_report.h"
+#include "ui/logon/sqlite_logon_form.h"
 #include "ui/register_ui_classes.h"
 #include "ui/sql/sql_form.h"
 
@@ -101,6 +104,15 @@ QStringList Items(const QComboBox* combo) {
   QStringList items;
   for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
   return items;
+}
+
+void SqliteLogonStep(ModalScript& script, const QString& database) {
+  script.Then([database](QWidget* modal) {
+    auto* form = qobject_cast<TSQLiteLogonForm*>(modal);
+    ASSERT_NE(form, nullptr) << modal->metaObject()->className();
+    form->edtDatabase->setText(database);
+    Click(form->btnConnect);
+  });
 }
 
 void ExpectErrors(TSqlForm& form, const QStringList& errors, int affected) {

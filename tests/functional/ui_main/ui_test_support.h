@@ -104,6 +104,9 @@ T* Find(QWidget* parent, const QString& name) {
   return found;
 }
 
+// Logs on to a SQLite file through the logon dialog, as the next step.
+void SqliteLogonStep(ModalScript& script, const QString& database);
+
 // The texts of a tree item's children, and of a combo box's items.
 QStringList Children(QTreeWidgetItem* item);
 QStringList Items(const QComboBox* combo);

@@ -292,19 +292,7 @@ TEST(EverydayUse, SimilarTablesMustShareTheColumnsOfTheFirstChosen) {
   }
 }
 
-namespace {
-
-// The Alt letter a caption gives ("&&" is a plain ampersand), or none.
-QChar AltLetter(const QString& caption) {
-  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-    if (caption[i] != '&') continue;
-    if (caption[i + 1] != '&') return caption[i + 1].toUpper();
-    ++i;
-  }
-  return {};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // On every page of every wizard an Alt letter leads to one control only, a
 // caption with an Alt letter names the field it leads to, and Back and Next
@@ -322,7 +310,7 @@ TEST(Keyboard, EveryWizardPageHasItsOwnAltLettersAndCaptionsLeadToFields) {
       QStringList clashes;
       QStringList withoutField;
       auto note = [&](const QString& caption) {
-        const QChar letter = AltLetter(caption);
+        const QChar letter = testsupport::AltLetter(caption);
         if (letter.isNull()) return;
         if (owners.contains(letter)) clashes << owners[letter] + " / " + caption;
         owners.insert(letter, caption);
@@ -331,7 +319,8 @@ TEST(Keyboard, EveryWizardPageHasItsOwnAltLettersAndCaptionsLeadToFields) {
       for (QGroupBox* box : page->findChildren<QGroupBox*>()) note(box->title());
       for (QLabel* label : page->findChildren<QLabel*>()) {
         note(label->text());
-        if (!AltLetter(label->text()).isNull() && !label->buddy()) withoutField << label->text();
+        if (!testsupport::AltLetter(label->text()).isNull() && !label->buddy())
+          withoutField << label->text();
       }
       EXPECT_EQ(clashes, QStringList());
       EXPECT_EQ(withoutField, QStringList());

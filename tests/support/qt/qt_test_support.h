@@ -1,6 +1,6 @@
 #pragma once
 // Qt-side test helpers: temporary folders as QString paths, the message of
-// a failed action.
+// a failed action, the Alt letter of a caption.
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,6 +28,16 @@ QString FailureOf(Action action) {
     return e.Message();
   }
   return QStringLiteral("<no exception>");
+}
+
+// The Alt letter of a caption ("&&" is a plain ampersand), or none.
+inline QChar AltLetter(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return caption[i + 1].toUpper();
+    ++i;
+  }
+  return {};
 }
 
 }  // namespace testsupport
