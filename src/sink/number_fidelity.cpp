@@ -134,6 +134,9 @@ bool HoldsWhole(double value, const std::string& digits, long exponentOfDigits) 
 }
 
 bool IsNonFiniteText(const QString& text) {
+  // Most texts are numbers: their first character settles it.
+  if (text.isEmpty() || (text.front() != u'N' && text.front() != u'I' && text.front() != u'-'))
+    return false;
   switch (text.size()) {
     case 3:
       return text == QLatin1String("NaN");
@@ -159,6 +162,15 @@ TNumberFate NumberFateOf(const QString& text, const TLocaleNumberParser& parser,
   const char* begin = d.Ascii.data();
   const char* end = begin + d.Ascii.size();
   if (*begin == '+') ++begin;  // from_chars takes no plus sign
+  if (d.PlainInteger && d.IntegerDigits <= 15 && end - begin <= 18) {
+    // A whole number of at most 15 digits (leading zeros aside): a double
+    // holds it exactly, so it is the number its digits make.
+    const bool negative = *begin == '-';
+    uint64_t whole = 0;
+    for (const char* p = begin + (negative ? 1 : 0); p < end; ++p) whole = whole * 10 + (*p - '0');
+    value = negative ? -double(whole) : double(whole);
+    return TNumberFate::Number;
+  }
   const auto [stop, error] = std::from_chars(begin, end, value);
   if (error != std::errc() || stop != end) return TNumberFate::KeptAsText;
   if (d.Significant == 0) return TNumberFate::Number;
@@ -168,6 +180,13 @@ TNumberFate NumberFateOf(const QString& text, const TLocaleNumberParser& parser,
   thread_local std::string digits;
   d.Digits(digits);
   if (!longInteger) {
+    // The shortest text of the double itself, as the sources write floating
+    // values: it reads back as exactly these digits.
+    char shortest[32];
+    const auto written = std::to_chars(shortest, shortest + sizeof shortest, value);
+    if (written.ec == std::errc() && std::string_view(shortest, size_t(written.ptr - shortest)) ==
+                                         std::string_view(begin, size_t(end - begin)))
+      return TNumberFate::Number;
     char buffer[32];
     long exponent = 0;
     if (ShortestDigits(value, buffer, exponent) == digits && exponent == d.Exponent)

@@ -118,9 +118,7 @@ void TXlsxSheetSpool::WriteRows(TZipWriter& zip, TXmlWriter& xml,
     throw TWorkbookError("Sheet rows not taken before the package is written");
   xml.Flush();
   for (const TSegment& segment : s->Segments)
-    zip.WriteDeflated(
-        {segment.Offset, segment.Size, segment.Crc, segment.Uncompressed},
-        [this](uint64_t offset, uint8_t* data, size_t size) { FFile->ReadAt(offset, data, size); });
+    zip.WriteDeflated({segment.Offset, segment.Size, segment.Crc, segment.Uncompressed}, *FFile);
   if (!s->Memory.empty()) zip.Write(s->Memory.data(), s->Memory.size());
 }
 

@@ -250,20 +250,13 @@ TZipWriter::TEntryData TZipWriter::LastEntryData() const {
   return {e.Offset + 30 + e.Name.size(), e.Compressed, e.Crc, e.Uncompressed};
 }
 
-void TZipWriter::WriteDeflated(const TEntryData& data,
-                               const std::function<void(uint64_t, uint8_t*, size_t)>& read) {
+void TZipWriter::WriteDeflated(const TEntryData& data, const TSafeFile& source) {
   if (!FInEntry) throw TWorkbookError("Zip entry not open");
   // What is pending ends with a sync flush, so the joined data follow it on a
   // byte boundary.
   if (!FPending.empty()) Submit(false);
   WaitIdle();
-  std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(data.Size, kPieceSize)));
-  for (uint64_t done = 0; done < data.Size;) {
-    const size_t n = size_t(std::min<uint64_t>(data.Size - done, buffer.size()));
-    read(data.Offset + done, buffer.data(), n);
-    FFile.Write(buffer.data(), n);
-    done += n;
-  }
+  FFile.AppendFrom(source, data.Offset, data.Size);
   std::lock_guard<std::mutex> lock(FMutex);
   TEntry& entry = FEntries.back();
   entry.Crc = static_cast<uint32_t>(crc32_combine(entry.Crc, data.Crc, z_off_t(data.Uncompressed)));

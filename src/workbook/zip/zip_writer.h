@@ -61,9 +61,9 @@ class TZipWriter {
   TEntryData LastEntryData() const;
   // Joins deflate data that end with a sync flush (an entry another writer
   // ended with EndEntry(false)) into the open entry, after what was written so
-  // far; read(offset, buffer, count) supplies its bytes.
-  void WriteDeflated(const TEntryData& data,
-                     const std::function<void(uint64_t, uint8_t*, size_t)>& read);
+  // far; source holds them where data says (copied file to file by the
+  // system, see TSafeFile::AppendFrom).
+  void WriteDeflated(const TEntryData& data, const TSafeFile& source);
   void AddEntry(const std::string& name, std::string_view data);
   // Writes an entry of another archive as it is stored there: its compressed
   // bytes, method, CRC and sizes unchanged, under its own name (the UTF-8 name

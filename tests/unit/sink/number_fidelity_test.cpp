@@ -27,6 +27,10 @@ TEST(NumberFidelity, EveryTextHasItsFate) {
       {"1.2345678901234e-07", false, F::Number, 1.2345678901234e-7},
       {"1.7976931348623157e+308", false, F::Number, 1.7976931348623157e308},
       {"1e+30", false, F::Number, 1e30},
+      {"-0.30000000000000004", false, F::Number, -(0.1 + 0.2)},
+      {"1.0000000000000002", false, F::Number, 1.0000000000000002},
+      // 17 digits that read as 0.1, whose shortest text is "0.1".
+      {"0.10000000000000001", false, F::KeptAsText, 0},
       // Decimals of up to 15 significant digits are their nearest double.
       {"123456789012.345", false, F::Number, 123456789012.345},
       {"-0.0000000001", false, F::Number, -1e-10},
@@ -37,6 +41,9 @@ TEST(NumberFidelity, EveryTextHasItsFate) {
       {"1e400", false, F::KeptAsText, 0},
       {"1e-400", false, F::KeptAsText, 0},
       // Whole numbers: exact when a double holds them, else rounded or text.
+      {"-123456789012345", false, F::Number, -123456789012345.0},
+      {"000000000000000123", false, F::Number, 123},
+      {"-0", false, F::Number, 0},
       {"9007199254740992", false, F::Number, 9007199254740992.0},
       {"1152921504606846976", false, F::Number, 1152921504606846976.0},
       {"9007199254740993", false, F::Rounded, 9007199254740992.0},
