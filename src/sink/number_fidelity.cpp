@@ -1,6 +1,7 @@
 #include "sink/number_fidelity.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -149,6 +150,52 @@ bool IsNonFiniteText(const QString& text) {
   }
 }
 
+// Powers of ten a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A decimal of at most 15 digits in all and a power of ten a double holds
+// exactly (123.45, -0.5, 2.5e-3): both the digits and the power are exact
+// doubles, so one multiplication or division gives the correctly rounded
+// value, the very double from_chars would read. Sets value and returns true
+// for such a text only.
+bool FewDigitsDecimal(const TDecimal& d, const char* begin, const char* end, double& value) {
+  const bool negative = *begin == '-';
+  const char* p = begin + (negative || *begin == '+' ? 1 : 0);
+  const char* digitsEnd = d.Ascii.data() + d.MantissaEnd;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  long fraction = 0;
+  bool seenPoint = false;
+  for (; p < digitsEnd; ++p) {
+    if (*p == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (++digits > 15) return false;
+    mantissa = mantissa * 10 + uint64_t(*p - '0');
+    if (seenPoint) ++fraction;
+  }
+  long exponent = -fraction;
+  if (p < end) {  // 'e', an optional sign, digits
+    ++p;
+    const bool negativeExponent = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long e = 0;
+    for (; p < end; ++p) {
+      e = e * 10 + (*p - '0');
+      if (e > 100) return false;
+    }
+    exponent += negativeExponent ? -e : e;
+  }
+  if (exponent < -22 || exponent > 22) return false;
+  const double magnitude = exponent < 0 ? double(mantissa) / kExactPowers[-exponent]
+                                        : double(mantissa) * kExactPowers[exponent];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 TNumberFate NumberFateOf(const QString& text, const TLocaleNumberParser& parser,
@@ -171,6 +218,7 @@ TNumberFate NumberFateOf(const QString& text, const TLocaleNumberParser& parser,
     value = negative ? -double(whole) : double(whole);
     return TNumberFate::Number;
   }
+  if (FewDigitsDecimal(d, begin, end, value)) return TNumberFate::Number;
   const auto [stop, error] = std::from_chars(begin, end, value);
   if (error != std::errc() || stop != end) return TNumberFate::KeptAsText;
   if (d.Significant == 0) return TNumberFate::Number;
