@@ -8,6 +8,7 @@
 
 #include "workbook/base/safe_file.h"
 #include "workbook/base/workbook_error.h"
+#include "workbook/zip/zip_crc.h"
 
 namespace workbook {
 namespace {
@@ -120,7 +121,7 @@ void TZipWriter::Work() {
       if (!skip) {
         if (!deflater) deflater = std::make_unique<TDeflater>();
         used = deflater->Piece(job.Input, job.Last, output);
-        crc = static_cast<uint32_t>(crc32_z(0, job.Input.data(), job.Input.size()));
+        crc = ZipCrc32(0, job.Input.data(), job.Input.size());
       }
     } catch (...) {
       error = std::current_exception();

@@ -11,6 +11,7 @@
 #include "workbook/base/little_endian.h"
 #include "workbook/base/safe_file.h"
 #include "workbook/base/workbook_error.h"
+#include "workbook/zip/zip_crc.h"
 #include "workbook/zip/zip_writer.h"
 
 using namespace workbook;
@@ -160,4 +161,23 @@ TEST(TZipWriter, DuplicateNamesAreRefusedIgnoringCase) {
   } catch (const TWorkbookError& e) {
     EXPECT_STREQ(e.what(), "Duplicate file \"XL/workbook.xml\" in Zip");
   }
+}
+
+// The folded CRC is zlib's for every length, alignment and starting value.
+TEST(ZipCrc32, IsZlibsCrc32) {
+  std::string bytes(5000, '\0');
+  uint32_t seed = 12345;
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = char(seed >> 24);
+  }
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (size_t offset : {0, 1, 3, 8, 15})
+    for (size_t size : {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 1000, 4096, 4985})
+      for (uint32_t start : {0u, 0xFFFFFFFFu, 0x12345678u}) {
+        SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(size) + " " +
+                     std::to_string(start));
+        EXPECT_EQ(ZipCrc32(start, data + offset, size),
+                  uint32_t(crc32_z(start, data + offset, size)));
+      }
 }
