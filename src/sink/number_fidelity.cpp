@@ -225,8 +225,6 @@ TNumberFate NumberFateOf(const QString& text, const TLocaleNumberParser& parser,
   const bool longInteger = d.PlainInteger && d.IntegerDigits > 15;
   if (!longInteger && d.Significant <= 15) return TNumberFate::Number;
   if (longInteger && longNumbersAsText) return TNumberFate::KeptAsText;
-  thread_local std::string digits;
-  d.Digits(digits);
   if (!longInteger) {
     // The shortest text of the double itself, as the sources write floating
     // values: it reads back as exactly these digits.
@@ -235,6 +233,10 @@ TNumberFate NumberFateOf(const QString& text, const TLocaleNumberParser& parser,
     if (written.ec == std::errc() && std::string_view(shortest, size_t(written.ptr - shortest)) ==
                                          std::string_view(begin, size_t(end - begin)))
       return TNumberFate::Number;
+  }
+  thread_local std::string digits;
+  d.Digits(digits);
+  if (!longInteger) {
     char buffer[32];
     long exponent = 0;
     if (ShortestDigits(value, buffer, exponent) == digits && exponent == d.Exponent)
