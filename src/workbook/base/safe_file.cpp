@@ -160,11 +160,11 @@ int64_t TSafeFile::AppendFrom(int fd, uint64_t offset, uint64_t size) {
         FPosition += uint64_t(n);
         continue;
       }
-      if (n == 0) break;
-      if (errno == EINTR) continue;
+      if (n < 0 && errno == EINTR) continue;
       // Not between these files (another file system, an old kernel, a
-      // special file): read and write. Any other failure is found, and told
-      // by its side, the same way.
+      // special file that reads as empty): read and write, which also finds
+      // the file's true end. Any other failure is found, and told by its
+      // side, the same way.
       system = false;
     }
     if (!buffer) buffer = std::make_unique<char[]>(kBuffer);
