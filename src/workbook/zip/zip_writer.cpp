@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#ifdef TARVELO_WITH_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -45,6 +49,52 @@ uint32_t Checked32(uint64_t v) {
   return static_cast<uint32_t>(v);
 }
 
+#ifdef TARVELO_WITH_ISAL
+
+// One raw deflate stream per helper, started afresh for every piece: ISA-L's
+// level 1 (several times faster than zlib's level 1, and its files are no
+// larger).
+class TDeflater {
+ public:
+  TDeflater() : FLevelBuffer(ISAL_DEF_LVL1_DEFAULT) {}
+
+  // Deflates input into output and returns the bytes used; the piece ends
+  // with a sync flush, or with the final block when last is set. The output
+  // buffer only grows, so it is not cleared for every piece.
+  size_t Piece(const std::vector<uint8_t>& input, bool last, std::vector<uint8_t>& output) {
+    isal_deflate_init(&FStream);
+    FStream.level = 1;
+    FStream.level_buf = FLevelBuffer.data();
+    FStream.level_buf_size = static_cast<uint32_t>(FLevelBuffer.size());
+    FStream.gzip_flag = IGZIP_DEFLATE;
+    FStream.flush = last ? NO_FLUSH : SYNC_FLUSH;
+    FStream.end_of_stream = last ? 1 : 0;
+    // Stored blocks bound what data that do not compress take.
+    const size_t bound = input.size() + input.size() / 16 + 1024;
+    if (output.size() < bound) output.resize(bound);
+    FStream.next_in = const_cast<uint8_t*>(input.data());
+    FStream.avail_in = static_cast<uint32_t>(input.size());
+    size_t used = 0;
+    for (;;) {
+      FStream.next_out = output.data() + used;
+      FStream.avail_out = static_cast<uint32_t>(output.size() - used);
+      if (isal_deflate(&FStream) != COMP_OK) throw TWorkbookError("Deflate failed");
+      used = output.size() - FStream.avail_out;
+      if (last ? FStream.internal_state.state == ZSTATE_END
+               : (FStream.avail_in == 0 && FStream.avail_out > 0))
+        break;
+      output.resize(output.size() * 2);
+    }
+    return used;
+  }
+
+ private:
+  isal_zstream FStream{};
+  std::vector<uint8_t> FLevelBuffer;
+};
+
+#else
+
 // One raw deflate stream per helper, reset for every piece.
 class TDeflater {
  public:
@@ -79,6 +129,8 @@ class TDeflater {
  private:
   z_stream FStream{};
 };
+
+#endif
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
-// ZIP container writer of the xlsx package. Entries are raw-deflated (zlib
-// level 1, window bits -15, memory level 8) as they are written; each local
+// ZIP container writer of the xlsx package. Entries are raw-deflated as they
+// are written (ISA-L's level 1 where the build has ISA-L, else zlib level 1,
+// window bits -15, memory level 8); each local
 // header is first written with CRC and sizes 0 and rewritten once its entry
 // is complete, so no data descriptors are needed. An entry that receives no
 // bytes is stored (method 0) with sizes 0. Finish writes the central

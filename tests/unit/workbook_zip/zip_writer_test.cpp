@@ -181,3 +181,51 @@ TEST(ZipCrc32, IsZlibsCrc32) {
                   uint32_t(crc32_z(start, data + offset, size)));
       }
 }
+
+// Data that do not compress, pieces of every kind (text, noise, a final piece
+// of a few bytes) and a part joined from another archive's sync-flushed data
+// inflate to what was written.
+TEST(TZipWriter, EveryKindOfDataInflatesBack) {
+  std::string noise(2500000, '\0');
+  uint32_t seed = 7;
+  for (char& c : noise) {
+    seed = seed * 1103515245u + 12345u;
+    c = char(seed >> 23);
+  }
+  std::string text;
+  for (int i = 0; i < 120000; ++i) text += "<c r=\"B" + std::to_string(i) + "\"><v>1</v></c>";
+  const std::string whole = text + noise + "tail";
+
+  const fs::path spoolPath = fs::path(testsupport::PrivateHome()) / "spool.bin";
+  TSafeFile spoolFile(spoolPath.string());
+  TZipWriter spool(spoolFile);
+  spool.BeginEntry("rows");
+  spool.Write(noise.data(), 1500000);
+  spool.EndEntry(false);
+  const TZipWriter::TEntryData spooled = spool.LastEntryData();
+
+  const fs::path path = WriteArchive("kinds.zip", [&](TZipWriter& zip) {
+    zip.BeginEntry("a.bin");
+    zip.Write(whole);
+    zip.EndEntry();
+    zip.BeginEntry("joined.bin");
+    zip.Write(text);
+    zip.WriteDeflated(spooled, spoolFile);
+    zip.Write("end");
+    zip.EndEntry();
+  });
+  const std::string bytes = ReadAll(path);
+  // The first entry's data follow its 30-byte header and name.
+  const uint32_t size = U32(bytes, 18);
+  EXPECT_EQ(U32(bytes, 22), whole.size());
+  EXPECT_EQ(U32(bytes, 14),
+            uint32_t(crc32_z(0, reinterpret_cast<const uint8_t*>(whole.data()), whole.size())));
+  EXPECT_EQ(Inflate(bytes.substr(30 + 5, size), whole.size()), whole);
+  const size_t second = 30 + 5 + size;
+  const std::string joined = text + noise.substr(0, 1500000) + "end";
+  EXPECT_EQ(U32(bytes, second + 22), joined.size());
+  EXPECT_EQ(U32(bytes, second + 14),
+            uint32_t(crc32_z(0, reinterpret_cast<const uint8_t*>(joined.data()), joined.size())));
+  EXPECT_EQ(Inflate(bytes.substr(second + 30 + 10, U32(bytes, second + 18)), joined.size()),
+            joined);
+}
