@@ -213,6 +213,10 @@ TEST(TZipWriter, EveryKindOfDataInflatesBack) {
     zip.WriteDeflated(spooled, spoolFile);
     zip.Write("end");
     zip.EndEntry();
+    // Exactly one piece: the final piece holds no bytes.
+    zip.BeginEntry("piece.bin");
+    zip.Write(whole.data(), 1 << 20);
+    zip.EndEntry();
   });
   const std::string bytes = ReadAll(path);
   // The first entry's data follow its 30-byte header and name.
@@ -228,4 +232,8 @@ TEST(TZipWriter, EveryKindOfDataInflatesBack) {
             uint32_t(crc32_z(0, reinterpret_cast<const uint8_t*>(joined.data()), joined.size())));
   EXPECT_EQ(Inflate(bytes.substr(second + 30 + 10, U32(bytes, second + 18)), joined.size()),
             joined);
+  const size_t third = second + 30 + 10 + U32(bytes, second + 18);
+  EXPECT_EQ(U32(bytes, third + 22), 1u << 20);
+  EXPECT_EQ(Inflate(bytes.substr(third + 30 + 9, U32(bytes, third + 18)), 1 << 20),
+            whole.substr(0, 1 << 20));
 }
