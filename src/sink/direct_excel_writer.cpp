@@ -65,6 +65,23 @@ void TDirectExcelWriter::ExpectRecords(int count) {
   sst.Reserve(uint32_t(std::min<uint64_t>(entries, UINT32_MAX)));
 }
 
+void TDirectExcelWriter::PrepareRecord(const QString* texts, const TValueClass* classes,
+                                       int count) {
+  if (!FWorkbook) return;
+  // The shared-string lookups of the row's texts are what waits for memory
+  // most (a table of many distinct texts outgrows the caches): started
+  // together, they overlap.
+  const workbook::TXc12DataSST& sst = FWorkbook->SST();
+  for (int i = 0; i < count; ++i) {
+    const TValueClass valueClass = classes[i];
+    const bool text =
+        valueClass == TValueClass::Text || (valueClass == TValueClass::ByType &&
+                                            (!FHasFieldTypes || size_t(i) >= FColumnKinds.size() ||
+                                             FColumnKinds[size_t(i)] == TColumnKind::Text));
+    if (text && !texts[i].isEmpty()) sst.Prefetch(View(texts[i]));
+  }
+}
+
 void TDirectExcelWriter::RefreshColumnKinds() {
   FHasFieldTypes = !FFieldTypes.isEmpty();
   FColumnKinds.assign(size_t(FSourceColumnNames.size()), TColumnKind::Text);

@@ -89,6 +89,7 @@ class TDirectExcelWriter : public TExcelWriter {
   QString TakeDataNotes() override;
   // Sizes the shared-string table for the text cells of count rows.
   void ExpectRecords(int count) override;
+  void PrepareRecord(const QString* texts, const TValueClass* classes, int count) override;
 
   // The workbook between BeforeWork and AfterWork; null otherwise.
   workbook::TXLSWorkbook* Workbook() const { return FWorkbook.get(); }

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -47,15 +51,12 @@ void CopyToBackup(const QString& from, const QString& to) {
                     QStringLiteral("\": can not read \"") + from + QStringLiteral("\": ") +
                     source.errorString());
   workbook::TSafeFile backup(QFile::encodeName(to).toStdString());
-  QByteArray buffer(1 << 20, Qt::Uninitialized);
-  for (;;) {
-    const qint64 n = source.read(buffer.data(), buffer.size());
-    if (n < 0)
-      throw Exception(QStringLiteral("Can not make the backup \"") + to +
-                      QStringLiteral("\": can not read \"") + from + QStringLiteral("\": ") +
-                      source.errorString());
-    if (n == 0) break;
-    backup.Write(buffer.constData(), size_t(n));
+  // Copied by the system, without passing through the program.
+  if (backup.AppendFrom(source.handle(), 0, UINT64_MAX) < 0) {
+    const int error = errno;
+    throw Exception(QStringLiteral("Can not make the backup \"") + to +
+                    QStringLiteral("\": can not read \"") + from + QStringLiteral("\": ") +
+                    QString::fromLocal8Bit(std::strerror(error)));
   }
   // The copy may be read by whoever may read the workbook, nobody else.
   struct stat st;

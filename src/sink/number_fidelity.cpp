@@ -1,6 +1,7 @@
 #include "sink/number_fidelity.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -134,6 +135,9 @@ bool HoldsWhole(double value, const std::string& digits, long exponentOfDigits) 
 }
 
 bool IsNonFiniteText(const QString& text) {
+  // Most texts are numbers: their first character settles it.
+  if (text.isEmpty() || (text.front() != u'N' && text.front() != u'I' && text.front() != u'-'))
+    return false;
   switch (text.size()) {
     case 3:
       return text == QLatin1String("NaN");
@@ -144,6 +148,52 @@ bool IsNonFiniteText(const QString& text) {
     default:
       return false;
   }
+}
+
+// Powers of ten a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A decimal of at most 15 digits in all and a power of ten a double holds
+// exactly (123.45, -0.5, 2.5e-3): both the digits and the power are exact
+// doubles, so one multiplication or division gives the correctly rounded
+// value, the very double from_chars would read. Sets value and returns true
+// for such a text only.
+bool FewDigitsDecimal(const TDecimal& d, const char* begin, const char* end, double& value) {
+  const bool negative = *begin == '-';
+  const char* p = begin + (negative || *begin == '+' ? 1 : 0);
+  const char* digitsEnd = d.Ascii.data() + d.MantissaEnd;
+  uint64_t mantissa = 0;
+  int digits = 0;
+  long fraction = 0;
+  bool seenPoint = false;
+  for (; p < digitsEnd; ++p) {
+    if (*p == '.') {
+      seenPoint = true;
+      continue;
+    }
+    if (++digits > 15) return false;
+    mantissa = mantissa * 10 + uint64_t(*p - '0');
+    if (seenPoint) ++fraction;
+  }
+  long exponent = -fraction;
+  if (p < end) {  // 'e', an optional sign, digits
+    ++p;
+    const bool negativeExponent = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    long e = 0;
+    for (; p < end; ++p) {
+      e = e * 10 + (*p - '0');
+      if (e > 100) return false;
+    }
+    exponent += negativeExponent ? -e : e;
+  }
+  if (exponent < -22 || exponent > 22) return false;
+  const double magnitude = exponent < 0 ? double(mantissa) / kExactPowers[-exponent]
+                                        : double(mantissa) * kExactPowers[exponent];
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 }  // namespace
@@ -159,12 +209,31 @@ TNumberFate NumberFateOf(const QString& text, const TLocaleNumberParser& parser,
   const char* begin = d.Ascii.data();
   const char* end = begin + d.Ascii.size();
   if (*begin == '+') ++begin;  // from_chars takes no plus sign
+  if (d.PlainInteger && d.IntegerDigits <= 15 && end - begin <= 18) {
+    // A whole number of at most 15 digits (leading zeros aside): a double
+    // holds it exactly, so it is the number its digits make.
+    const bool negative = *begin == '-';
+    uint64_t whole = 0;
+    for (const char* p = begin + (negative ? 1 : 0); p < end; ++p) whole = whole * 10 + (*p - '0');
+    value = negative ? -double(whole) : double(whole);
+    return TNumberFate::Number;
+  }
+  if (FewDigitsDecimal(d, begin, end, value)) return TNumberFate::Number;
   const auto [stop, error] = std::from_chars(begin, end, value);
   if (error != std::errc() || stop != end) return TNumberFate::KeptAsText;
   if (d.Significant == 0) return TNumberFate::Number;
   const bool longInteger = d.PlainInteger && d.IntegerDigits > 15;
   if (!longInteger && d.Significant <= 15) return TNumberFate::Number;
   if (longInteger && longNumbersAsText) return TNumberFate::KeptAsText;
+  if (!longInteger) {
+    // The shortest text of the double itself, as the sources write floating
+    // values: it reads back as exactly these digits.
+    char shortest[32];
+    const auto written = std::to_chars(shortest, shortest + sizeof shortest, value);
+    if (written.ec == std::errc() && std::string_view(shortest, size_t(written.ptr - shortest)) ==
+                                         std::string_view(begin, size_t(end - begin)))
+      return TNumberFate::Number;
+  }
   thread_local std::string digits;
   d.Digits(digits);
   if (!longInteger) {

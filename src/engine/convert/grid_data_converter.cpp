@@ -182,9 +182,16 @@ QString TGridDataConverter::WriteErrorText() {
 
 void TGridDataConverter::ConvertOneRecord() {
   FDataWriter->BeginRecord();
+  // The whole row is read first: a value that cannot be read rejects the row
+  // before any of its cells is set.
+  if (FValues.size() != size_t(FColumnCount)) {
+    FValues.assign(size_t(FColumnCount), QString());
+    FClasses.assign(size_t(FColumnCount), TValueClass::ByType);
+  }
   for (int i = 0; i < FColumnCount; ++i) {
     try {
-      FDataReader->GetFilteredValue(i, FValue);
+      FDataReader->GetFilteredValue(i, FValues[size_t(i)]);
+      FClasses[size_t(i)] = FDataReader->GetValueClass(i);
     } catch (const std::exception& error) {
       Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(%1)")
                 .arg(i));
@@ -192,13 +199,16 @@ void TGridDataConverter::ConvertOneRecord() {
                 false);
       return;
     }
+  }
+  FDataWriter->PrepareRecord(FValues.data(), FClasses.data(), FColumnCount);
+  for (int i = 0; i < FColumnCount; ++i) {
     try {
-      FDataWriter->SetValueOfClass(i, FValue, FDataReader->GetValueClass(i));
+      FDataWriter->SetValueOfClass(i, FValues[size_t(i)], FClasses[size_t(i)]);
     } catch (const std::exception& error) {
       Debug(QStringLiteral("TGridDataConverter.ConvertOneRecord DataWriter.SetValue(%1)").arg(i));
       RejectRow(QStringLiteral("Set Value Error, at ") + FDataReader->GetPositionText() +
                     QStringLiteral(", Col: %1 [").arg(i) + FDataReader->GetColumnName(i) +
-                    QStringLiteral("], Value: ") + FValue,
+                    QStringLiteral("], Value: ") + FValues[size_t(i)],
                 error, true);
       return;
     }

@@ -14,8 +14,10 @@
 // Only then are HasNext and Next timed, and not for a reader reading ahead,
 // whose thread measures itself.
 #include <chrono>
+#include <vector>
 
 #include "engine/convert/iterative_converter.h"
+#include "engine/io/value_class.h"
 
 class TConvertItem;
 class TDataReader;
@@ -63,6 +65,9 @@ class TGridDataConverter : public TIterativeConverter {
   TBadFileCreator* FBadFileCreator = nullptr;
   int FColumnCount = 0;
   QString FValue;
+  // The current row's values, read before any of them is set.
+  std::vector<QString> FValues;
+  std::vector<TValueClass> FClasses;
   // Phase times: Init, the loop, HasNext and Next within it, AfterWork.
   bool FPhaseTimes = false;
   // HasNext and Next are timed (phase times of a reader on the loop's thread).

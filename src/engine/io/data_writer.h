@@ -24,6 +24,10 @@ class TDataWriter {
   // it; called after BeforeWork, once per source. Only a hint for sizing.
   virtual void ExpectRecords(int count) {}
   virtual void BeginRecord() {}
+  // The values of the row about to be set (SetValueOfClass follows for each
+  // column): a sink may start fetching what it will need for them. Only a
+  // hint; the values it is given are the ones then set.
+  virtual void PrepareRecord(const QString* texts, const TValueClass* classes, int count) {}
   // Zero-based column.
   virtual void SetValue(int column, const QString& text) {}
   // SetValue with what the value is beside its text (value_class.h); the row

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "workbook/base/workbook_error.h"
 
@@ -140,6 +142,49 @@ void TSafeFile::ReadAt(uint64_t offset, void* data, size_t size) const {
     p += n;
     size -= static_cast<size_t>(n);
     offset += static_cast<uint64_t>(n);
+  }
+}
+
+int64_t TSafeFile::AppendFrom(int fd, uint64_t offset, uint64_t size) {
+  uint64_t done = 0;
+  bool system = true;
+  std::unique_ptr<char[]> buffer;
+  constexpr size_t kBuffer = 1 << 20;
+  while (done < size) {
+    const size_t chunk = size_t(std::min<uint64_t>(size - done, 1u << 30));
+    if (system) {
+      loff_t in = static_cast<loff_t>(offset + done);
+      const ssize_t n = ::copy_file_range(fd, &in, FFd, nullptr, chunk, 0);
+      if (n > 0) {
+        done += uint64_t(n);
+        FPosition += uint64_t(n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      // Not between these files (another file system, an old kernel, a
+      // special file that reads as empty): read and write, which also finds
+      // the file's true end. Any other failure is found, and told by its
+      // side, the same way.
+      system = false;
+    }
+    if (!buffer) buffer = std::make_unique<char[]>(kBuffer);
+    const ssize_t n = ::pread(fd, buffer.get(), std::min<uint64_t>(chunk, kBuffer),
+                              static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    Write(buffer.get(), size_t(n));
+    done += uint64_t(n);
+  }
+  return int64_t(done);
+}
+
+void TSafeFile::AppendFrom(const TSafeFile& source, uint64_t offset, uint64_t size) {
+  const int64_t n = AppendFrom(source.FFd, offset, size);
+  if (n < 0) source.Fail("Can not read file");
+  if (uint64_t(n) != size) {
+    errno = EIO;
+    source.Fail("Can not read file");
   }
 }
 

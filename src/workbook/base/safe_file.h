@@ -45,6 +45,15 @@ class TSafeFile {
   uint64_t Position() const { return FPosition; }
   // Reads bytes already written back; a short file raises like a failed read.
   void ReadAt(uint64_t offset, void* data, size_t size) const;
+  // Appends up to size bytes of the file open as fd, from offset on, copied by
+  // the system (copy_file_range) where it can, without passing through this
+  // process, and read and written where it cannot. Returns the bytes appended,
+  // fewer at the end of fd's file; a failed write raises as Write does, a
+  // failed read returns -1 with errno set. fd's own position does not move.
+  int64_t AppendFrom(int fd, uint64_t offset, uint64_t size);
+  // The same from bytes another TSafeFile holds; a failed read raises as
+  // ReadAt does.
+  void AppendFrom(const TSafeFile& source, uint64_t offset, uint64_t size);
   // Closes the temporary file and renames it over the target.
   void Commit();
 

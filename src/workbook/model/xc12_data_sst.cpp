@@ -259,6 +259,17 @@ int64_t TXc12DataSST::Find(std::u16string_view text) const {
   return Lookup(h, stored.data(), static_cast<uint32_t>(text.size()), wide).Found;
 }
 
+void TXc12DataSST::Prefetch(std::u16string_view text) const {
+  // Long texts cost more to hash than a wait for memory.
+  constexpr size_t kMaxPrefetched = 64;
+  if (text.size() > kMaxPrefetched) return;
+  uint8_t stored[2 * kMaxPrefetched];
+  bool underscore;
+  const bool wide = EncodeStored(text, stored, &underscore);
+  const uint64_t h = HashStored(stored, wide ? 2 * text.size() : text.size(), wide);
+  FIndex->Prefetch(FIndex->Home(h));
+}
+
 TXc12DataSST::TLookup TXc12DataSST::Lookup(uint64_t h, const uint8_t* chars, uint32_t length,
                                            bool wide) const {
   const uint8_t tag = TagOf(h);

@@ -76,6 +76,10 @@ class TXc12DataSST {
   TSSTText Text(uint32_t position) const;
   // Position of the entry holding exactly text (already escaped), or -1.
   int64_t Find(std::u16string_view text) const;
+  // Starts fetching the part of the index where Add(text) will look, so that
+  // the lookups of several texts (the text cells of one row) overlap instead
+  // of waiting for memory one after the other. Only a hint: nothing changes.
+  void Prefetch(std::u16string_view text) const;
 
   void Clear();
   size_t MemoryBytes() const;

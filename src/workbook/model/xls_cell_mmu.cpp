@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "workbook/base/workbook_error.h"
 
@@ -404,6 +405,13 @@ size_t TXLSCellMMU::MemoryBytes() const {
     if (block->Attributes) bytes += kBlockRows * sizeof(TRowAttributes) + kBlockRows / 8;
   }
   return bytes;
+}
+
+void TXLSCellMMU::Swap(TXLSCellMMU& other) noexcept {
+  FBlocks.swap(other.FBlocks);
+  std::swap(FCellCount, other.FCellCount);
+  std::swap(FLastRow, other.FLastRow);
+  std::swap(FLastCol, other.FLastCol);
 }
 
 void TXLSCellMMU::Clear() {

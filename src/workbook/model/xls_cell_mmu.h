@@ -163,6 +163,8 @@ class TXLSCellMMU {
   // Bytes held by the store (buffers, offsets, block table).
   size_t MemoryBytes() const;
   void Clear();
+  // Exchanges the contents of two stores (rows handed to another thread).
+  void Swap(TXLSCellMMU& other) noexcept;
 
   // Calls f(const TRowView&) for every row that holds cells or settings, in
   // ascending row order.

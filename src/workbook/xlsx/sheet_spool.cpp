@@ -14,9 +14,52 @@ namespace workbook {
 TXlsxSheetSpool::TXlsxSheetSpool(std::string targetPath) : FTargetPath(std::move(targetPath)) {}
 
 TXlsxSheetSpool::~TXlsxSheetSpool() {
+  StopWorker();
   // The writer's helpers stop before the file goes.
   FZip.reset();
   FFile.reset();
+}
+
+void TXlsxSheetSpool::StopWorker() {
+  if (!FWorker.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(FMutex);
+    FStop = true;
+  }
+  FChanged.notify_all();
+  FWorker.join();
+}
+
+void TXlsxSheetSpool::Work() {
+  std::unique_lock<std::mutex> lock(FMutex);
+  for (;;) {
+    FChanged.wait(lock, [this] { return FStop || !FQueue.empty(); });
+    if (FStop) return;
+    TTaken taken = std::move(FQueue.front());
+    FQueue.pop_front();
+    FWriting = true;
+    const bool skip = static_cast<bool>(FError);
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      if (!skip) WriteTaken(taken.Sheet, *taken.Cells);
+      taken.Cells->Clear();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (error && !FError) FError = error;
+    FSpare.push_back(std::move(taken.Cells));
+    FWriting = false;
+    FChanged.notify_all();
+  }
+}
+
+void TXlsxSheetSpool::Drain() {
+  if (!FWorker.joinable()) return;
+  std::unique_lock<std::mutex> lock(FMutex);
+  FChanged.wait(lock, [this] { return FQueue.empty() && !FWriting; });
+  if (FError) std::rethrow_exception(FError);
 }
 
 TXlsxSheetSpool::TSheet* TXlsxSheetSpool::Find(const TXLSWorksheet& sheet) const {
@@ -43,7 +86,6 @@ void TXlsxSheetSpool::Take(TXLSWorksheet& sheet) {
     s = FSheets.back().get();
     s->Sheet = &sheet;
   }
-  if (FOpen && FOpen != s) CloseSegment();
 
   const TXLSDimension d = cells.ComputeDimension(true);
   if (!d.IsEmpty()) {
@@ -59,6 +101,25 @@ void TXlsxSheetSpool::Take(TXLSWorksheet& sheet) {
   }
   s->HasRows = true;
 
+  if (!FWorker.joinable()) FWorker = std::thread([this] { Work(); });
+  std::unique_lock<std::mutex> lock(FMutex);
+  FChanged.wait(lock, [this] { return FQueue.size() < kQueuedTakes || FError; });
+  if (FError) std::rethrow_exception(FError);
+  TTaken taken{s, nullptr};
+  if (!FSpare.empty()) {
+    taken.Cells = std::move(FSpare.back());
+    FSpare.pop_back();
+  } else {
+    taken.Cells = std::make_unique<TXLSCellMMU>();
+  }
+  // The sheet goes on with an empty store; its rows go to the thread.
+  taken.Cells->Swap(cells);
+  FQueue.push_back(std::move(taken));
+  FChanged.notify_all();
+}
+
+void TXlsxSheetSpool::WriteTaken(TSheet* s, const TXLSCellMMU& cells) {
+  if (FOpen && FOpen != s) CloseSegment();
   if (!FXml)
     FXml = std::make_unique<TXmlWriter>([this](const char* data, size_t size) {
       if (FOut)
@@ -67,7 +128,7 @@ void TXlsxSheetSpool::Take(TXLSWorksheet& sheet) {
         FZip->Write(data, size);
     });
   FOut = FOpen == s ? nullptr : &s->Memory;
-  WriteSheetRows(*FXml, sheet, 0, {});
+  WriteCellRows(*FXml, cells);
   FXml->Flush();
   if (FOpen != s && s->Memory.size() >= kMemoryLimit) {
     if (!FFile) FFile = std::make_unique<TSafeFile>(FTargetPath);
@@ -78,10 +139,10 @@ void TXlsxSheetSpool::Take(TXLSWorksheet& sheet) {
     std::string().swap(s->Memory);
     FOpen = s;
   }
-  cells.Clear();
 }
 
 void TXlsxSheetSpool::Forget(const TXLSWorksheet& sheet) {
+  Drain();
   TSheet* s = Find(sheet);
   if (!s) return;
   if (FOpen == s) CloseSegment();
@@ -90,6 +151,9 @@ void TXlsxSheetSpool::Forget(const TXLSWorksheet& sheet) {
 }
 
 void TXlsxSheetSpool::Finish() {
+  Drain();
+  StopWorker();
+  FSpare.clear();
   CloseSegment();
   // Its helpers and buffers are not needed to read the file back.
   FZip.reset();
@@ -113,14 +177,13 @@ void TXlsxSheetSpool::WriteRows(TZipWriter& zip, TXmlWriter& xml,
                                 const TXLSWorksheet& sheet) const {
   const TSheet* s = Find(sheet);
   if (!s) return;
-  // Rows left in the cell store would be lost between the halves.
-  if (!sheet.Cells().IsEmpty() || FOpen == s)
+  // Rows left in the cell store, or still being written, would be lost
+  // between the halves.
+  if (!sheet.Cells().IsEmpty() || FOpen == s || FWorker.joinable())
     throw TWorkbookError("Sheet rows not taken before the package is written");
   xml.Flush();
   for (const TSegment& segment : s->Segments)
-    zip.WriteDeflated(
-        {segment.Offset, segment.Size, segment.Crc, segment.Uncompressed},
-        [this](uint64_t offset, uint8_t* data, size_t size) { FFile->ReadAt(offset, data, size); });
+    zip.WriteDeflated({segment.Offset, segment.Size, segment.Crc, segment.Uncompressed}, *FFile);
   if (!s->Memory.empty()) zip.Write(s->Memory.data(), s->Memory.size());
 }
 

@@ -6,6 +6,12 @@
 // workbook's shared strings and styles), not the cells. A sheet's rows must
 // reach Take in ascending order, each Take after the rows of the one before.
 //
+// The XML is written on a thread of the spool's own: Take hands the taken
+// rows over (the cell store's contents, swapped for an empty store) and
+// returns, so the row loop fills the next rows meanwhile; at most
+// kQueuedTakes wait. A failure there is raised by the next call. Every other
+// call waits until the rows handed over are written.
+//
 // A sheet's XML collects in memory up to kMemoryLimit bytes; past that it is
 // deflated, on the ZIP writer's helper threads, into a temporary file beside
 // the target (named like TSafeFile's temporary files, so what a killed run left
@@ -15,10 +21,14 @@
 // deflate data copied as they are, what stayed in memory deflated) and
 // writes the rest; a sheet that stayed in memory gives the very bytes the
 // cell store would.
+#include <condition_variable>
 #include <cstdint>
-#include <functional>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "workbook/model/xls_dimension.h"
@@ -26,6 +36,7 @@
 namespace workbook {
 
 class TSafeFile;
+class TXLSCellMMU;
 class TXLSWorksheet;
 class TXmlWriter;
 class TZipWriter;
@@ -33,6 +44,7 @@ class TZipWriter;
 class TXlsxSheetSpool {
  public:
   static constexpr size_t kMemoryLimit = 4u << 20;
+  static constexpr size_t kQueuedTakes = 2;
 
   // targetPath: the package's file; the temporary file goes beside it.
   explicit TXlsxSheetSpool(std::string targetPath);
@@ -70,8 +82,20 @@ class TXlsxSheetSpool {
     std::string Memory;              // the XML after the segments
   };
 
+  struct TTaken {
+    TSheet* Sheet = nullptr;
+    std::unique_ptr<TXLSCellMMU> Cells;
+  };
+
   TSheet* Find(const TXLSWorksheet& sheet) const;
   void CloseSegment();
+  // Writes taken rows as XML (the writing thread's work).
+  void WriteTaken(TSheet* s, const TXLSCellMMU& cells);
+  void Work();
+  // Waits until every take handed over is written; raises a failure of the
+  // writing thread.
+  void Drain();
+  void StopWorker();
 
   std::string FTargetPath;
   std::vector<std::unique_ptr<TSheet>> FSheets;
@@ -82,6 +106,17 @@ class TXlsxSheetSpool {
   std::string* FOut = nullptr;
   TSheet* FOpen = nullptr;  // the sheet whose XML goes to the open part
   uint64_t FParts = 0;
+
+  // The writing thread; FXml, FOut, FZip, FFile, FOpen and the sheets'
+  // segments and memory are its own while takes are queued or written.
+  std::thread FWorker;
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  std::deque<TTaken> FQueue;
+  std::vector<std::unique_ptr<TXLSCellMMU>> FSpare;  // emptied stores
+  bool FWriting = false;
+  bool FStop = false;
+  std::exception_ptr FError;
 };
 
 }  // namespace workbook

@@ -262,6 +262,10 @@ void WriteSheetRows(TXmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
   WriteRowElements(xml, sheet.Cells(), firstRow, options);
 }
 
+void WriteCellRows(TXmlWriter& xml, const TXLSCellMMU& cells) {
+  WriteRowElements(xml, cells, 0, {});
+}
+
 void WriteSheet(TXmlWriter& xml, const TXLSWorksheet& sheet) {
   WriteSheet(xml, sheet, TSheetWriteOptions{});
 }

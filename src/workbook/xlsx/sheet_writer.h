@@ -23,6 +23,8 @@ struct TSheetWriteOptions {
 void WriteSheet(TXmlWriter& xml, const TXLSWorksheet& sheet, const TSheetWriteOptions& options);
 // Only the row elements from row firstRow (0-based) on, as they stand inside
 // sheetData.
+// The row elements of a cell store taken from a sheet (TXlsxSheetSpool).
+void WriteCellRows(TXmlWriter& xml, const TXLSCellMMU& cells);
 void WriteSheetRows(TXmlWriter& xml, const TXLSWorksheet& sheet, int firstRow,
                     const TSheetWriteOptions& options);
 // The part in two halves around row elements written apart from the cell

@@ -2,12 +2,17 @@
 
 #include <zlib.h>
 
+#ifdef TARVELO_WITH_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "workbook/base/safe_file.h"
 #include "workbook/base/workbook_error.h"
+#include "workbook/zip/zip_crc.h"
 
 namespace workbook {
 namespace {
@@ -44,6 +49,52 @@ uint32_t Checked32(uint64_t v) {
   return static_cast<uint32_t>(v);
 }
 
+#ifdef TARVELO_WITH_ISAL
+
+// One raw deflate stream per helper, started afresh for every piece: ISA-L's
+// level 1 (several times faster than zlib's level 1, and its files are no
+// larger).
+class TDeflater {
+ public:
+  TDeflater() : FLevelBuffer(ISAL_DEF_LVL1_DEFAULT) {}
+
+  // Deflates input into output and returns the bytes used; the piece ends
+  // with a sync flush, or with the final block when last is set. The output
+  // buffer only grows, so it is not cleared for every piece.
+  size_t Piece(const std::vector<uint8_t>& input, bool last, std::vector<uint8_t>& output) {
+    isal_deflate_init(&FStream);
+    FStream.level = 1;
+    FStream.level_buf = FLevelBuffer.data();
+    FStream.level_buf_size = static_cast<uint32_t>(FLevelBuffer.size());
+    FStream.gzip_flag = IGZIP_DEFLATE;
+    FStream.flush = last ? NO_FLUSH : SYNC_FLUSH;
+    FStream.end_of_stream = last ? 1 : 0;
+    // Stored blocks bound what data that do not compress take.
+    const size_t bound = input.size() + input.size() / 16 + 1024;
+    if (output.size() < bound) output.resize(bound);
+    FStream.next_in = const_cast<uint8_t*>(input.data());
+    FStream.avail_in = static_cast<uint32_t>(input.size());
+    size_t used = 0;
+    for (;;) {
+      FStream.next_out = output.data() + used;
+      FStream.avail_out = static_cast<uint32_t>(output.size() - used);
+      if (isal_deflate(&FStream) != COMP_OK) throw TWorkbookError("Deflate failed");
+      used = output.size() - FStream.avail_out;
+      if (last ? FStream.internal_state.state == ZSTATE_END
+               : (FStream.avail_in == 0 && FStream.avail_out > 0))
+        break;
+      output.resize(output.size() * 2);
+    }
+    return used;
+  }
+
+ private:
+  isal_zstream FStream{};
+  std::vector<uint8_t> FLevelBuffer;
+};
+
+#else
+
 // One raw deflate stream per helper, reset for every piece.
 class TDeflater {
  public:
@@ -78,6 +129,8 @@ class TDeflater {
  private:
   z_stream FStream{};
 };
+
+#endif
 
 }  // namespace
 
@@ -120,7 +173,7 @@ void TZipWriter::Work() {
       if (!skip) {
         if (!deflater) deflater = std::make_unique<TDeflater>();
         used = deflater->Piece(job.Input, job.Last, output);
-        crc = static_cast<uint32_t>(crc32_z(0, job.Input.data(), job.Input.size()));
+        crc = ZipCrc32(0, job.Input.data(), job.Input.size());
       }
     } catch (...) {
       error = std::current_exception();
@@ -250,20 +303,13 @@ TZipWriter::TEntryData TZipWriter::LastEntryData() const {
   return {e.Offset + 30 + e.Name.size(), e.Compressed, e.Crc, e.Uncompressed};
 }
 
-void TZipWriter::WriteDeflated(const TEntryData& data,
-                               const std::function<void(uint64_t, uint8_t*, size_t)>& read) {
+void TZipWriter::WriteDeflated(const TEntryData& data, const TSafeFile& source) {
   if (!FInEntry) throw TWorkbookError("Zip entry not open");
   // What is pending ends with a sync flush, so the joined data follow it on a
   // byte boundary.
   if (!FPending.empty()) Submit(false);
   WaitIdle();
-  std::vector<uint8_t> buffer(size_t(std::min<uint64_t>(data.Size, kPieceSize)));
-  for (uint64_t done = 0; done < data.Size;) {
-    const size_t n = size_t(std::min<uint64_t>(data.Size - done, buffer.size()));
-    read(data.Offset + done, buffer.data(), n);
-    FFile.Write(buffer.data(), n);
-    done += n;
-  }
+  FFile.AppendFrom(source, data.Offset, data.Size);
   std::lock_guard<std::mutex> lock(FMutex);
   TEntry& entry = FEntries.back();
   entry.Crc = static_cast<uint32_t>(crc32_combine(entry.Crc, data.Crc, z_off_t(data.Uncompressed)));

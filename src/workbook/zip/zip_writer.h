@@ -1,6 +1,7 @@
 #pragma once
-// ZIP container writer of the xlsx package. Entries are raw-deflated (zlib
-// level 1, window bits -15, memory level 8) as they are written; each local
+// ZIP container writer of the xlsx package. Entries are raw-deflated as they
+// are written (ISA-L's level 1 where the build has ISA-L, else zlib level 1,
+// window bits -15, memory level 8); each local
 // header is first written with CRC and sizes 0 and rewritten once its entry
 // is complete, so no data descriptors are needed. An entry that receives no
 // bytes is stored (method 0) with sizes 0. Finish writes the central
@@ -61,9 +62,9 @@ class TZipWriter {
   TEntryData LastEntryData() const;
   // Joins deflate data that end with a sync flush (an entry another writer
   // ended with EndEntry(false)) into the open entry, after what was written so
-  // far; read(offset, buffer, count) supplies its bytes.
-  void WriteDeflated(const TEntryData& data,
-                     const std::function<void(uint64_t, uint8_t*, size_t)>& read);
+  // far; source holds them where data says (copied file to file by the
+  // system, see TSafeFile::AppendFrom).
+  void WriteDeflated(const TEntryData& data, const TSafeFile& source);
   void AddEntry(const std::string& name, std::string_view data);
   // Writes an entry of another archive as it is stored there: its compressed
   // bytes, method, CRC and sizes unchanged, under its own name (the UTF-8 name

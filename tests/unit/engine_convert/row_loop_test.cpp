@@ -145,8 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ErrorLimit,
 
 TEST_F(RowLoopTest, RejectedRowsFileHoldsRawValuesQuoted) {
   SetTable({{"1", "plain"}, {"2", "say \"hi\""}, {"3", "two\r\nlines"}, {"4", "ok"}, {"5", "x"}});
-  testsupport::WriterSetup() = [](TMemWriter& writer) {
-    writer.RejectValue = [](int column, const QString& text) {
+  QStringList set;  // every value handed to the writer
+  testsupport::WriterSetup() = [&set](TMemWriter& writer) {
+    writer.RejectValue = [&set](int column, const QString& text) {
+      set << text;
       return column == 1 && text == "plain";
     };
     writer.RejectRow = [](const QStringList& row) { return row.at(0) == "2" || row.at(0) == "3"; };
@@ -171,6 +173,9 @@ TEST_F(RowLoopTest, RejectedRowsFileHoldsRawValuesQuoted) {
             "Write Data Error, at:  Row 2\r\nCol: 0  Value: 2  Length: 1\r\n"
             "Col: 1  Value: say \"hi\"  Length: 8\r\n\r\nbad row");
   EXPECT_EQ(errors.at(3), "Read Data Error, at:  Row 5\r\ncannot read");
+  // The row whose value could not be read is rejected before any of its
+  // values reaches the writer.
+  EXPECT_EQ(set, (QStringList{"1", "plain", "2", "say \"hi\"", "3", "two\r\nlines", "4", "ok"}));
   EXPECT_EQ(errors.at(4), "On record index 6, Please see the Bad File: " + BadFile() + ".");
   EXPECT_TRUE(
       log.Debug().contains("TGridDataConverter.ConvertOneRecord DataReader.FilteredValue(1)"));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -145,4 +149,34 @@ TEST(TSafeFile, ALinkIsWrittenThroughToTheFileItLeadsTo) {
   fs::create_symlink("loop-b", folder / "loop-a");
   fs::create_symlink("loop-a", folder / "loop-b");
   EXPECT_THROW(TSafeFile((folder / "loop-a").string()), TWorkbookError);
+}
+
+TEST(TSafeFile, AppendsBytesOfAnotherFile) {
+  const fs::path folder = Folder("safe-append");
+  const fs::path source = folder / "source.bin";
+  std::string bytes;
+  for (int i = 0; i < 300000; ++i) bytes += char('a' + i % 26);
+  std::ofstream(source, std::ios::binary) << bytes;
+  const fs::path target = folder / "copy.bin";
+  TSafeFile file(target.string());
+  file.Write("head:", 5);
+  const int fd = ::open(source.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  // A region, then the rest to the file's end (fewer bytes than asked).
+  EXPECT_EQ(file.AppendFrom(fd, 7, 100), 100);
+  EXPECT_EQ(file.AppendFrom(fd, 250000, UINT64_MAX), 50000);
+  EXPECT_EQ(file.Position(), 5u + 100 + 50000);
+  ::close(fd);
+  // Between two files being written, as the sheet spool joins its parts.
+  TSafeFile other((folder / "other.bin").string());
+  other.AppendFrom(file, 5, 100);
+  EXPECT_THROW(other.AppendFrom(file, 50000, 200000), TWorkbookError);
+  file.Commit();
+  EXPECT_EQ(ReadAll(target), "head:" + bytes.substr(7, 100) + bytes.substr(250000));
+  // A file that cannot be read: -1 with the reason in errno.
+  const int writeOnly = ::open((folder / "w.bin").c_str(), O_WRONLY | O_CREAT, 0600);
+  errno = 0;
+  EXPECT_EQ(other.AppendFrom(writeOnly, 0, 10), -1);
+  EXPECT_EQ(errno, EBADF);
+  ::close(writeOnly);
 }

@@ -10,6 +10,7 @@
 #include "package_reader.h"
 #include "private_home.h"
 #include "workbook/base/safe_file.h"
+#include "workbook/base/workbook_error.h"
 #include "workbook/model/xls_workbook.h"
 #include "workbook/model/xls_worksheet.h"
 #include "workbook/xlsx/sheet_spool.h"
@@ -193,4 +194,30 @@ TEST(SheetSpool, RowsLeftInTheCellStoreStopTheWrite) {
   spool.Finish();
   EXPECT_THROW(WritePackage(book, (folder / "book.xlsx").string(), &spool), std::exception);
   EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// The rows are written on the spool's thread: a failure there (its temporary
+// file cannot be made) is raised by a later call, and no rows are lost
+// silently.
+TEST(SheetSpool, AFailureOfTheWritingThreadReachesTheCaller) {
+  const fs::path folder = Folder("spool-failure");
+  TXLSWorkbook book;
+  TXlsxSheetSpool spool((folder / "book.xlsx").string());
+  fs::remove_all(folder);
+  bool raised = false;
+  int row = 0;
+  try {
+    for (; row < 60000; ++row) {
+      FillRow(book.Sheet(0), row);
+      if ((row + 1) % 256 == 0) spool.Take(book.Sheet(0));
+    }
+    spool.Finish();
+  } catch (const TWorkbookError& e) {
+    raised = true;
+    EXPECT_NE(std::string(e.what()).find("Can not create file"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(raised);
+  EXPECT_LT(row, 60000);  // by a Take, while rows were still coming
+  // Every later call says so too.
+  EXPECT_THROW(spool.Finish(), TWorkbookError);
 }

@@ -11,6 +11,7 @@
 #include "workbook/base/little_endian.h"
 #include "workbook/base/safe_file.h"
 #include "workbook/base/workbook_error.h"
+#include "workbook/zip/zip_crc.h"
 #include "workbook/zip/zip_writer.h"
 
 using namespace workbook;
@@ -160,4 +161,79 @@ TEST(TZipWriter, DuplicateNamesAreRefusedIgnoringCase) {
   } catch (const TWorkbookError& e) {
     EXPECT_STREQ(e.what(), "Duplicate file \"XL/workbook.xml\" in Zip");
   }
+}
+
+// The folded CRC is zlib's for every length, alignment and starting value.
+TEST(ZipCrc32, IsZlibsCrc32) {
+  std::string bytes(5000, '\0');
+  uint32_t seed = 12345;
+  for (char& c : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = char(seed >> 24);
+  }
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (size_t offset : {0, 1, 3, 8, 15})
+    for (size_t size : {0, 1, 15, 16, 63, 64, 65, 79, 80, 127, 128, 129, 1000, 4096, 4985})
+      for (uint32_t start : {0u, 0xFFFFFFFFu, 0x12345678u}) {
+        SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(size) + " " +
+                     std::to_string(start));
+        EXPECT_EQ(ZipCrc32(start, data + offset, size),
+                  uint32_t(crc32_z(start, data + offset, size)));
+      }
+}
+
+// Data that do not compress, pieces of every kind (text, noise, a final piece
+// of a few bytes) and a part joined from another archive's sync-flushed data
+// inflate to what was written.
+TEST(TZipWriter, EveryKindOfDataInflatesBack) {
+  std::string noise(2500000, '\0');
+  uint32_t seed = 7;
+  for (char& c : noise) {
+    seed = seed * 1103515245u + 12345u;
+    c = char(seed >> 23);
+  }
+  std::string text;
+  for (int i = 0; i < 120000; ++i) text += "<c r=\"B" + std::to_string(i) + "\"><v>1</v></c>";
+  const std::string whole = text + noise + "tail";
+
+  const fs::path spoolPath = fs::path(testsupport::PrivateHome()) / "spool.bin";
+  TSafeFile spoolFile(spoolPath.string());
+  TZipWriter spool(spoolFile);
+  spool.BeginEntry("rows");
+  spool.Write(noise.data(), 1500000);
+  spool.EndEntry(false);
+  const TZipWriter::TEntryData spooled = spool.LastEntryData();
+
+  const fs::path path = WriteArchive("kinds.zip", [&](TZipWriter& zip) {
+    zip.BeginEntry("a.bin");
+    zip.Write(whole);
+    zip.EndEntry();
+    zip.BeginEntry("joined.bin");
+    zip.Write(text);
+    zip.WriteDeflated(spooled, spoolFile);
+    zip.Write("end");
+    zip.EndEntry();
+    // Exactly one piece: the final piece holds no bytes.
+    zip.BeginEntry("piece.bin");
+    zip.Write(whole.data(), 1 << 20);
+    zip.EndEntry();
+  });
+  const std::string bytes = ReadAll(path);
+  // The first entry's data follow its 30-byte header and name.
+  const uint32_t size = U32(bytes, 18);
+  EXPECT_EQ(U32(bytes, 22), whole.size());
+  EXPECT_EQ(U32(bytes, 14),
+            uint32_t(crc32_z(0, reinterpret_cast<const uint8_t*>(whole.data()), whole.size())));
+  EXPECT_EQ(Inflate(bytes.substr(30 + 5, size), whole.size()), whole);
+  const size_t second = 30 + 5 + size;
+  const std::string joined = text + noise.substr(0, 1500000) + "end";
+  EXPECT_EQ(U32(bytes, second + 22), joined.size());
+  EXPECT_EQ(U32(bytes, second + 14),
+            uint32_t(crc32_z(0, reinterpret_cast<const uint8_t*>(joined.data()), joined.size())));
+  EXPECT_EQ(Inflate(bytes.substr(second + 30 + 10, U32(bytes, second + 18)), joined.size()),
+            joined);
+  const size_t third = second + 30 + 10 + U32(bytes, second + 18);
+  EXPECT_EQ(U32(bytes, third + 22), 1u << 20);
+  EXPECT_EQ(Inflate(bytes.substr(third + 30 + 9, U32(bytes, third + 18)), 1 << 20),
+            whole.substr(0, 1 << 20));
 }
