@@ -104,8 +104,7 @@ const TXLSDimension& TXLSWorksheet::CalculateDimension() {
 }
 
 const TXLSDimension& TXLSWorksheet::CalculateDimensionForWrite() {
-  FDimension = FCells.ComputeDimension(true);
-  if (FDimension.LastCol >= 16384 || FDimension.LastRow >= 1048576) FDimension = {0, 0, 0, 0};
+  FDimension = FCells.ComputeDimension(true).Bounded();
   return FDimension;
 }
 

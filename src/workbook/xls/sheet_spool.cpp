@@ -95,18 +95,7 @@ void TXlsSheetSpool::Take(TXLSWorksheet& sheet) {
   }
   FLast = s;
 
-  const TXLSDimension d = cells.ComputeDimension(true);
-  if (!d.IsEmpty()) {
-    TXLSDimension& all = s->Dimension;
-    if (all.IsEmpty()) {
-      all = d;
-    } else {
-      all.FirstRow = std::min(all.FirstRow, d.FirstRow);
-      all.LastRow = std::max(all.LastRow, d.LastRow);
-      all.FirstCol = std::min(all.FirstCol, d.FirstCol);
-      all.LastCol = std::max(all.LastCol, d.LastCol);
-    }
-  }
+  s->Dimension.Include(cells.ComputeDimension(true));
   const uint64_t before = s->Rows.Position() + s->Cells.Position();
   WriteRowRecords(s->Rows, cells, 0);
   WriteCellRecords(s->Cells, cells);
@@ -129,10 +118,7 @@ void TXlsSheetSpool::Finish() {
 
 TXLSDimension TXlsSheetSpool::Dimension(const TXLSWorksheet& sheet) const {
   const TSheet* s = Find(sheet);
-  if (!s) return {};
-  TXLSDimension d = s->Dimension;
-  if (d.LastCol >= 16384 || d.LastRow >= 1048576) d = {0, 0, 0, 0};
-  return d;
+  return s ? s->Dimension.Bounded() : TXLSDimension{};
 }
 
 uint64_t TXlsSheetSpool::CellGroupSize(const TXLSWorksheet& sheet) const {

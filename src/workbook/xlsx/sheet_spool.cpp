@@ -87,18 +87,7 @@ void TXlsxSheetSpool::Take(TXLSWorksheet& sheet) {
     s->Sheet = &sheet;
   }
 
-  const TXLSDimension d = cells.ComputeDimension(true);
-  if (!d.IsEmpty()) {
-    TXLSDimension& all = s->Dimension;
-    if (all.IsEmpty()) {
-      all = d;
-    } else {
-      all.FirstRow = std::min(all.FirstRow, d.FirstRow);
-      all.LastRow = std::max(all.LastRow, d.LastRow);
-      all.FirstCol = std::min(all.FirstCol, d.FirstCol);
-      all.LastCol = std::max(all.LastCol, d.LastCol);
-    }
-  }
+  s->Dimension.Include(cells.ComputeDimension(true));
   s->HasRows = true;
 
   if (!FWorker.joinable()) FWorker = std::thread([this] { Work(); });
@@ -162,10 +151,7 @@ void TXlsxSheetSpool::Finish() {
 
 TXLSDimension TXlsxSheetSpool::Dimension(const TXLSWorksheet& sheet) const {
   const TSheet* s = Find(sheet);
-  if (!s) return {};
-  TXLSDimension d = s->Dimension;
-  if (d.LastCol >= 16384 || d.LastRow >= 1048576) d = {0, 0, 0, 0};
-  return d;
+  return s ? s->Dimension.Bounded() : TXLSDimension{};
 }
 
 bool TXlsxSheetSpool::HasRows(const TXLSWorksheet& sheet) const {
