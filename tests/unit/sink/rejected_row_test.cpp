@@ -5,6 +5,7 @@
 // with and without typed cells, and across the hand-overs of a streamed sheet.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QSet>
 
 #include "base/exception.h"
@@ -47,6 +48,8 @@ struct TRejectCase {
   QString RealRefusal = {};
   // The rows go below the row of an existing sheet (kept in memory, not spooled).
   bool Append = false;
+  // Rows a sheet holds, the header included; 0: all the format holds.
+  int RecordLimit = 0;
 };
 
 struct TRejectParam {
@@ -106,6 +109,9 @@ const TRejectCase kCases[] = {
     // Rows 255 to 258 (257 not finished) meet at the sheet's row 255, whose
     // end hands the rows so far to the spool, as do 514 to 516 at row 511.
     {"AroundStreamedHandOvers", 700, {255, 256, 259, 514, 700}, {257, 515}},
+    // Three rows a sheet: row 4 opens Data_2 and is left out, row 12 is left
+    // out at the last row of Data_3.
+    {"AtTheEndsOfFullSheets", 19, {4, 5, 12, 19}, {8}, {}, false, 4},
 };
 
 std::vector<TRejectParam> Params() {
@@ -148,6 +154,7 @@ TEST_P(RejectedRows, LeaveNothingInTheWorkbook) {
   writer->SetFileName(file);
   writer->SetSheetName(QStringLiteral("Data"));
   writer->SetSaveType(c.Append ? QStringLiteral("Append") : QStringLiteral("Replace"));
+  writer->SetRecordLimit(c.RecordLimit);
   TWorkbookPresentation presentation;
   presentation.TypedCells = p.TypedCells;
   writer->SetPresentation(presentation);
@@ -186,7 +193,18 @@ TEST_P(RejectedRows, LeaveNothingInTheWorkbook) {
   // The rejected rows' texts in the number column are no data notes: they
   // were never written.
   EXPECT_EQ(writer->TakeDataNotes(), "");
-  const Rows cells = SheetCells(ReadSheets(file), "Data");
-  ASSERT_EQ(cells.size(), expected.size());
-  for (qsizetype r = 0; r < cells.size(); ++r) ASSERT_EQ(cells[r], expected[r]) << "row " << r;
+  const QJsonArray sheets = ReadSheets(file);
+  const qsizetype perSheet = c.RecordLimit > 0 ? c.RecordLimit - 1 : expected.size();
+  QStringList names;
+  for (qsizetype next = 1; next < expected.size(); next += perSheet) {
+    const QString name =
+        names.isEmpty() ? QStringLiteral("Data") : QStringLiteral("Data_%1").arg(names.size() + 1);
+    names.append(name);
+    const Rows want = Rows{expected[0]} + expected.mid(next, perSheet);
+    const Rows cells = SheetCells(sheets, name);
+    ASSERT_EQ(cells.size(), want.size()) << name.toStdString();
+    for (qsizetype r = 0; r < cells.size(); ++r)
+      ASSERT_EQ(cells[r], want[r]) << name.toStdString() << " row " << r;
+  }
+  EXPECT_EQ(SheetNames(sheets), names);
 }
