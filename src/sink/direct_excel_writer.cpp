@@ -132,6 +132,7 @@ void TDirectExcelWriter::OpenWorkbook() {
   FAppendedSheets.clear();
   FWidths.assign(size_t(FColumnNames.size()), 0);
   FMeasuredRows = 0;
+  FRowNotes = {};
   RefreshColumnKinds();
 }
 
@@ -305,8 +306,23 @@ void TDirectExcelWriter::WriteHeader() {
 }
 
 void TDirectExcelWriter::EndRow() {
-  if (FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows) ++FMeasuredRows;
+  // Only complete rows reach the spool: a row whose cells are being set is
+  // handed over no earlier than here, and one that was not written is
+  // removed (DiscardRow) before another row is set or the sheet is spooled.
   if ((FSpool || FXlsSpool) && (FRowIndex + 1) % kSpoolRows == 0) SpoolRows();
+  if (FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows) ++FMeasuredRows;
+  FNotes.CutTexts += FRowNotes.CutTexts;
+  FNotes.NumbersAsText += FRowNotes.NumbersAsText;
+  FNotes.RoundedNumbers += FRowNotes.RoundedNumbers;
+  FNotes.TextsInNumberColumns += FRowNotes.TextsInNumberColumns;
+  FNotes.NonFinite += FRowNotes.NonFinite;
+  FRowNotes = {};
+}
+
+void TDirectExcelWriter::DiscardRow() {
+  // The widths measured on the row stay: a column at most a little wider.
+  if (FSheet) FSheet->ClearRow(FRowIndex);
+  FRowNotes = {};
 }
 
 void TDirectExcelWriter::Measure(int column, int characters) {
@@ -332,7 +348,7 @@ void TDirectExcelWriter::WriteCell(int column, const QString& text, TValueClass 
     return;
   }
   if (kind == TColumnKind::Number) {
-    ++FNotes.TextsInNumberColumns;
+    ++FRowNotes.TextsInNumberColumns;
   } else if (kind != TColumnKind::Text && WriteTypedCell(column, text, kind)) {
     return;
   }
@@ -345,7 +361,7 @@ void TDirectExcelWriter::WriteNumberCell(int column, const QString& text) {
   double value = 0;
   switch (NumberFateOf(text, FNumberParser, FPresentation.LongNumbersAsText, value)) {
     case TNumberFate::Rounded:
-      ++FNotes.RoundedNumbers;
+      ++FRowNotes.RoundedNumbers;
       [[fallthrough]];
     case TNumberFate::Number:
       FSheet->SetNumber(column, FRowIndex, value);
@@ -353,20 +369,20 @@ void TDirectExcelWriter::WriteNumberCell(int column, const QString& text) {
         Measure(column, CharacterCount(text));
       return;
     case TNumberFate::KeptAsText:
-      ++FNotes.NumbersAsText;
+      ++FRowNotes.NumbersAsText;
       break;
     case TNumberFate::NonFinite:
-      ++FNotes.NonFinite;
+      ++FRowNotes.NonFinite;
       break;
     case TNumberFate::NotANumber:
-      ++FNotes.TextsInNumberColumns;
+      ++FRowNotes.TextsInNumberColumns;
       break;
   }
   WriteTextCell(column, text);
 }
 
 void TDirectExcelWriter::WriteTextCell(int column, const QString& text) {
-  if (size_t(text.size()) > workbook::TXLSWorksheet::kMaxTextLength) ++FNotes.CutTexts;
+  if (size_t(text.size()) > workbook::TXLSWorksheet::kMaxTextLength) ++FRowNotes.CutTexts;
   FSheet->SetText(column, FRowIndex, View(text));
   if (FPresentation.ColumnWidths && FMeasuredRows < kMeasuredRows)
     Measure(column, CharacterCount(text));

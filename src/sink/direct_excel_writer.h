@@ -24,7 +24,8 @@
 // empty. The header row (the output column names) is text.
 // A text longer than a cell holds (32,767 characters) is cut.
 //
-// Data notes (TakeDataNotes), per item: how many texts were cut, numbers kept
+// Data notes (TakeDataNotes), per item, of the rows written (a rejected row
+// leaves no cell and no note): how many texts were cut, numbers kept
 // as text, numbers rounded to the nearest double, texts in number columns and
 // infinities or NaNs written as text, and the sheet name when the sheet name
 // rules changed it, as one line:
@@ -104,6 +105,7 @@ class TDirectExcelWriter : public TExcelWriter {
   void SelectSheet() override;
   void WriteCell(int column, const QString& text, TValueClass valueClass) override;
   void EndRow() override;
+  void DiscardRow() override;
   void OpenWorkbook() override;
   void CloseWorkbook() override;
   int SheetCount() override;
@@ -151,13 +153,16 @@ class TDirectExcelWriter : public TExcelWriter {
   // Longest text per output column so far, and the data rows measured.
   std::vector<int> FWidths;
   int FMeasuredRows = 0;
-  // What the data notes count, since they were last taken.
+  // What the data notes count: of the rows written since they were last
+  // taken, and of the row being set, added to them when it is written.
   struct TNoteCounts {
     qint64 CutTexts = 0;
     qint64 NumbersAsText = 0;
     qint64 RoundedNumbers = 0;
     qint64 TextsInNumberColumns = 0;
     qint64 NonFinite = 0;
-  } FNotes;
+  };
+  TNoteCounts FNotes;
+  TNoteCounts FRowNotes;
   TLocaleNumberParser FNumberParser;
 };

@@ -80,6 +80,7 @@ void TExcelWriter::BackupExistingFile(bool replace) {
 void TExcelWriter::BeforeWork() {
   ForceFileFolder();
   FNeedNewSheet = true;
+  FRowStarted = false;
   CheckColumnCount();
   ApplyDefaultRecordLimit();
   LockTarget();
@@ -109,6 +110,7 @@ void TExcelWriter::BeforeWork() {
 
 void TExcelWriter::AfterWork() {
   try {
+    DropUnwrittenRow();
     CloseWorkbook();
   } catch (...) {
     FLock.reset();
@@ -149,16 +151,28 @@ void TExcelWriter::SetValue(int column, const QString& text) {
   SetValueOfClass(column, text, TValueClass::ByType);
 }
 
+void TExcelWriter::BeginRecord() {
+  DropUnwrittenRow();
+}
+
+void TExcelWriter::DropUnwrittenRow() {
+  if (!FRowStarted) return;
+  DiscardRow();
+  FRowStarted = false;
+}
+
 void TExcelWriter::SetValueOfClass(int column, const QString& text, TValueClass valueClass) {
   if (FNeedNewSheet) {
     StartContinuationSheet();
     FNeedNewSheet = false;
   }
+  FRowStarted = true;
   WriteCell(column, text, valueClass);
 }
 
 void TExcelWriter::Write() {
   EndRow();
+  FRowStarted = false;
   ++FRowIndex;
   if (FRowIndex == FRecordLimit) FNeedNewSheet = true;
 }

@@ -2,9 +2,9 @@
 // TExcelWriter: the workbook row sink's sheet logic, independent of how cells
 // are stored. The workbook destination options configure it (SetSheetName,
 // SetRecordLimit, SetSaveType, BackupExistingFile, SetTableStruct) and the row
-// loop drives it: BeforeWork, per row SetValue for every column and Write, then
-// AfterWork, which writes the whole workbook. Nothing reaches the target file
-// before AfterWork.
+// loop drives it: BeforeWork, per row BeginRecord, SetValue for every column
+// and Write, then AfterWork, which writes the whole workbook. Nothing reaches
+// the target file before AfterWork.
 //
 // Sheets: the first sheet carries the configured name (made legal and cut to
 // 28 characters, see sheet_name_rules.h; a blank name becomes "Sheet" + the
@@ -55,6 +55,11 @@ class TExcelWriter : public TFileWriter {
   void BeforeWork() override;
   void AfterWork() override;
   void SetValue(int column, const QString& text) override;
+  // A row whose cells were set but that was not written (a value or its end
+  // failed, and the row loop rejected it) is removed here, before the next
+  // row takes its place, and in AfterWork when it was the last one: a
+  // rejected row leaves nothing in the workbook.
+  void BeginRecord() override;
   void SetValueOfClass(int column, const QString& text, TValueClass valueClass) override;
   void Write() override;
 
@@ -90,6 +95,8 @@ class TExcelWriter : public TFileWriter {
   virtual void SelectSheet() = 0;
   virtual void WriteCell(int column, const QString& text, TValueClass valueClass) = 0;
   virtual void EndRow() = 0;
+  // Removes what the cells of the unwritten row at FRowIndex stored.
+  virtual void DiscardRow() = 0;
   virtual void OpenWorkbook() = 0;
   virtual void CloseWorkbook() = 0;
   // Sheets of the open workbook, and whether one has the name (any letter case).
@@ -102,6 +109,8 @@ class TExcelWriter : public TFileWriter {
   void PrepareWorkbook();
   void StartContinuationSheet();
   bool IsReplaceSaveType() const;
+  // DiscardRow when cells of a row were set and the row was not written.
+  void DropUnwrittenRow();
   // Waits for the target's lock; checks that the target may be replaced.
   void LockTarget();
   // A blank configured name: "Sheet" + the position the sheet takes, the
@@ -120,6 +129,8 @@ class TExcelWriter : public TFileWriter {
   bool FNeedNewSheet = false;
   bool FHasFieldTypes = false;
   int FRowIndex = 0;
+  // Cells of the row at FRowIndex were set and the row is not written yet.
+  bool FRowStarted = false;
   std::unique_ptr<workbook::TTargetLock> FLock;
 };
 

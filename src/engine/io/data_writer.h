@@ -2,7 +2,9 @@
 // The row sink contract. The row loop calls BeforeWork once before the first
 // row of an output, then per row BeginRecord, SetValue for every column and
 // Write, and AfterWork once after the last row. SetValue and Write may raise for
-// a value or a row the sink cannot take; the loop counts that row as rejected.
+// a value or a row the sink cannot take; the loop counts that row as rejected
+// and goes on with BeginRecord (or AfterWork): a rejected row leaves nothing in
+// the output, so the sink drops there whatever of it it took.
 // Values arrive as text; the sink must not keep references to them.
 #include <QList>
 #include <QString>

@@ -345,6 +345,40 @@ bool TXLSCellMMU::Get(int col, int row, TCell& cell) const {
   return false;
 }
 
+TRowView TXLSCellMMU::Row(int row) const {
+  TRowView view;
+  view.Row = row;
+  if (row < 0) return view;
+  const size_t b = static_cast<size_t>(row) / kBlockRows;
+  if (b >= FBlocks.size() || !FBlocks[b]) return view;
+  const TBlock& block = *FBlocks[b];
+  const int r = row % kBlockRows;
+  view.Begin = block.Data.data() + block.RowBegin(r);
+  view.End = block.Data.data() + block.RowEnd(r);
+  view.Attributes = block.HasAttributes(r) ? &block.Attributes[r] : nullptr;
+  return view;
+}
+
+void TXLSCellMMU::ClearRow(int row) {
+  if (row < 0) return;
+  const size_t b = static_cast<size_t>(row) / kBlockRows;
+  if (b >= FBlocks.size() || !FBlocks[b]) return;
+  TBlock& block = *FBlocks[b];
+  const int r = row % kBlockRows;
+  const uint32_t begin = block.RowBegin(r);
+  const uint32_t end = block.RowEnd(r);
+  if (begin == end) return;
+  int64_t cells = 0;
+  for (uint32_t pos = begin; pos < end;
+       pos += static_cast<uint32_t>(CellSize(block.Data.data() + pos)))
+    ++cells;
+  const uint8_t none = 0;
+  Splice(block, r, begin, end - begin, &none, 0);
+  FCellCount -= cells;
+  // The row written last is empty again: appending to it starts at column 0.
+  if (row == FLastRow) FLastCol = -1;
+}
+
 void TXLSCellMMU::SetRowAttributes(int row, const TRowAttributes& attributes) {
   CheckPlace(0, row);
   const bool isDefault = attributes == TRowAttributes{};

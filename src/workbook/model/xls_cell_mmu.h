@@ -151,6 +151,11 @@ class TXLSCellMMU {
   bool Store(int col, int row, const TEncodedCell& value, TCell* previous = nullptr);
   // Decodes the cell at (col, row); false when the place is empty.
   bool Get(int col, int row, TCell& cell) const;
+  // The cells of one row (no cells for a row outside the store or empty).
+  TRowView Row(int row) const;
+  // Removes every cell of a row; the later rows of its block move up in
+  // place, and the row's settings stay.
+  void ClearRow(int row);
 
   void SetRowAttributes(int row, const TRowAttributes& attributes);
   // nullptr when the row keeps the defaults.

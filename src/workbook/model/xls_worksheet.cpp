@@ -72,6 +72,19 @@ void TXLSWorksheet::SetBlank(int col, int row, int format) {
   Store(col, row, EncodeBlank(format));
 }
 
+void TXLSWorksheet::ClearRow(int row) {
+  const TRowView view = FCells.Row(row);
+  if (!view.HasCells()) return;
+  NoteChange(row);
+  std::vector<uint32_t> texts;
+  TRowReader cells = view.Cells();
+  TCell cell;
+  while (cells.Next(cell))
+    if (cell.Kind() == TCellKind::Text) texts.push_back(cell.SSTIndex());
+  FCells.ClearRow(row);
+  for (const uint32_t text : texts) FOwner.SST().Release(text);
+}
+
 std::u16string TXLSWorksheet::GetAsText(int col, int row, char16_t decimalSeparator) const {
   TCell cell;
   if (!FCells.Get(col, row, cell)) return {};

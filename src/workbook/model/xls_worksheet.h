@@ -64,6 +64,8 @@ class TXLSWorksheet {
   void SetBoolean(int col, int row, bool value, int format = -1);
   void SetError(int col, int row, uint8_t error, int format = -1);
   void SetBlank(int col, int row, int format);
+  // Removes every cell of a row, releasing the shared strings of its texts.
+  void ClearRow(int row);
 
   // Text of a cell: text cells their text, numbers in the general form with
   // decimalSeparator, booleans "TRUE"/"FALSE", errors their error text, an

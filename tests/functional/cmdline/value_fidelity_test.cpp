@@ -107,3 +107,29 @@ TEST_P(ValueFidelity, NothingIsSaidWhenNothingChanged) {
 INSTANTIATE_TEST_SUITE_P(Formats, ValueFidelity, ::testing::Values("xlsx", "xls"));
 
 }  // namespace
+
+// A row whose value the workbook cannot take (a text whose xlsx escaped form
+// outgrows a shared string) is left out whole: the rows after it are exactly
+// their own, even where they leave cells empty, the last row left out leaves
+// nothing either, and its values go to the bad file.
+TEST(RejectedRows, LeaveNothingInTheWorkbook) {
+  testsupport::TempFolder folder;
+  const QString database = folder.file("rows.db");
+  Sqlite(database,
+         "create table r(id integer, amount real, name text, note text);"
+         "insert into r values (1, 1.5, 'a', 'n1');"
+         "insert into r values (2, 'n/a', 'b', replace(hex(zeroblob(10000)), '00', '_x'));"
+         "insert into r values (3, null, 'c', 'n3');"
+         "insert into r values (4, 4.5, 'd', replace(hex(zeroblob(10000)), '00', '_x'));");
+  const QString book = folder.file("rows.xlsx");
+  const TRunResult run =
+      RunTarvelo({"dbtype=sqlite", "database=" + database, "table=r", "file=" + book, "sheet=Rows",
+                  "quiet=1", "logfile=" + folder.file("run.log")});
+  EXPECT_NE(run.ExitCode, 0) << run.StdErr.toStdString();
+  EXPECT_TRUE(run.StdErr.contains("Please see the Bad File")) << run.StdErr.toStdString();
+  EXPECT_EQ(
+      SheetCells(ReadSheets(book), "Rows"),
+      (Rows{{"id", "amount", "name", "note"}, {"#1", "#1.5", "a", "n1"}, {"#3", "~", "c", "n3"}}));
+  // The text in the number column was on a row left out: nothing to say.
+  EXPECT_FALSE(run.StdErr.contains("Data notes")) << run.StdErr.toStdString();
+}

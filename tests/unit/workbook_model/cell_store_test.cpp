@@ -110,13 +110,24 @@ TEST(CellStore, UnknownCodeIsAnInternalError) {
 
 // Cells written in any order, replaced with values of other sizes, in rows of
 // several blocks: the store must agree with a plain map at every step.
-TEST(CellStore, AnyWriteOrderMatchesAReferenceMap) {
+TEST(CellStore, AnyWriteOrderAndClearedRowsMatchAReferenceMap) {
   std::mt19937 random(12345);
   TXLSCellMMU cells;
   std::map<std::pair<int, int>, double> expected;  // (row, col) -> value
   const double values[] = {1, 300, 70000, 0.5, 3.14159, 1e300, -2};
+  int lastRow = 0;
   for (int step = 0; step < 20000; ++step) {
-    const int row = static_cast<int>(random() % 700);
+    // Now and then a row is removed: the last one written (its next cell
+    // appends again) or any other.
+    if (step % 97 == 0) {
+      const int cleared = step % 2 ? lastRow : static_cast<int>(random() % 700);
+      cells.ClearRow(cleared);
+      expected.erase(expected.lower_bound({cleared, 0}), expected.lower_bound({cleared + 1, 0}));
+      ASSERT_FALSE(cells.Row(cleared).HasCells());
+      continue;
+    }
+    const int row = step % 3 ? lastRow : static_cast<int>(random() % 700);
+    lastRow = row;
     const int col = static_cast<int>(random() % 40);
     const double value = values[random() % 7];
     TCell previous;

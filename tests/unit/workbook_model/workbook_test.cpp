@@ -147,6 +147,15 @@ TEST(Worksheet, TextCellsHoldSharedStringReferences) {
   EXPECT_EQ(wb.SST().Count(), 2u);
   EXPECT_EQ(sheet.GetAsText(0, 1), u"alpha");
 
+  // Clearing a row releases its texts; the other rows keep theirs.
+  sheet.SetText(3, 1, u"gamma");
+  sheet.ClearRow(1);
+  EXPECT_EQ(sheet.GetAsText(0, 1), u"");
+  EXPECT_TRUE(wb.SST().IsFreed(0));
+  EXPECT_TRUE(wb.SST().IsFreed(2));
+  EXPECT_EQ(sheet.GetAsText(0, 0), u"beta");
+  EXPECT_EQ(sheet.GetAsText(1, 0), u"5");
+
   // Deleting a sheet releases its texts.
   wb.InsertSheets(1, 1);
   wb.Sheet(1).SetText(0, 0, u"gamma");
