@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <ostream>
 #include <vector>
 
 #include "cmdline_support.h"
@@ -82,6 +83,10 @@ struct TFormatCase {
   const char* ReadBack;
   int KilledRows;
 };
+
+void PrintTo(const TFormatCase& c, std::ostream* out) {
+  *out << c.Extension;
+}
 
 class ExportMemory : public testing::TestWithParam<TFormatCase> {};
 

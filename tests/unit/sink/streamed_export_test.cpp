@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,10 @@ struct TStreamCase {
   int RecordLimit;
   std::vector<std::pair<const char*, int>> Sheets;  // name, rows with the heading
 };
+
+void PrintTo(const TStreamCase& c, std::ostream* out) {
+  *out << c.Extension;
+}
 
 class StreamedExport : public testing::TestWithParam<TStreamCase> {};
 
