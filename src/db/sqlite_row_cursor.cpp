@@ -12,36 +12,13 @@
 #include "db/db_error.h"
 #include "db/db_provider.h"
 #include "db/field_value_text.h"
+#include "db/row_text.h"
 
 namespace {
 
 // Numbers that may carry a decimal separator in their text.
 bool IsDecimalFieldType(TFieldType type) {
   return IsNumericFieldType(type) || type == ftFMTBcd || type == ftExtended || type == ftSingle;
-}
-
-void AppendAscii(const char* text, size_t length, std::u16string& to) {
-  const size_t at = to.size();
-  to.resize(at + length);
-  char16_t* out = to.data() + at;
-  for (size_t i = 0; i < length; ++i) out[i] = char16_t(static_cast<unsigned char>(text[i]));
-}
-
-void LocalizeFrom(size_t at, char16_t separator, std::u16string& to) {
-  if (separator == u'.') return;
-  for (size_t i = at; i < to.size(); ++i)
-    if (to[i] == u'.') to[i] = separator;
-}
-
-void AppendHex(const unsigned char* bytes, size_t length, std::u16string& to) {
-  static const char16_t kDigits[] = u"0123456789ABCDEF";
-  const size_t at = to.size();
-  to.resize(at + 2 * length);
-  char16_t* out = to.data() + at;
-  for (size_t i = 0; i < length; ++i) {
-    out[2 * i] = kDigits[bytes[i] >> 4];
-    out[2 * i + 1] = kDigits[bytes[i] & 0x0F];
-  }
 }
 
 // The payload bits of a lead byte from 0xC0 on, as SQLite keeps them.

@@ -11,6 +11,9 @@ std::string ToUtf8(std::u16string_view text);
 // Invalid sequences become U+FFFD.
 std::u16string FromUtf8(std::string_view text);
 
+// The text with its ASCII letters in lower case (names in packages).
+std::string AsciiLower(std::string_view text);
+
 // Equal when they differ at most in the letter case of ASCII letters.
 bool SameTextIgnoreCase(std::u16string_view a, std::u16string_view b);
 

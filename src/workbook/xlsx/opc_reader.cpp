@@ -2,16 +2,11 @@
 
 #include <cctype>
 
+#include "workbook/base/text_util.h"
 #include "workbook/xlsx/xml_reader.h"
 
 namespace workbook {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string StripSlash(std::string_view name) {
   while (!name.empty() && name.front() == '/') name.remove_prefix(1);
@@ -54,10 +49,10 @@ class TContentTypesHandler : public TXmlHandler {
     if (!type) return;
     if (local == "Override") {
       if (const char* part = attributes.Find("PartName"))
-        FOverrides.emplace(Lower(StripSlash(PercentDecode(part))), type);
+        FOverrides.emplace(AsciiLower(StripSlash(PercentDecode(part))), type);
     } else if (local == "Default") {
       if (const char* extension = attributes.Find("Extension"))
-        FDefaults.emplace(Lower(extension), type);
+        FDefaults.emplace(AsciiLower(extension), type);
     }
   }
   void EndElement(std::string_view, std::string_view) override {}
@@ -130,7 +125,7 @@ TOpcReader::TOpcReader(const TZipReader& zip) : FZip(zip) {
 }
 
 std::string TOpcReader::ContentType(std::string_view partName) const {
-  const std::string key = Lower(StripSlash(partName));
+  const std::string key = AsciiLower(StripSlash(partName));
   if (auto it = FOverrides.find(key); it != FOverrides.end()) return it->second;
   const size_t slash = key.rfind('/');
   const size_t dot = key.rfind('.');

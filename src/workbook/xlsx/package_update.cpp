@@ -27,15 +27,9 @@ namespace {
 constexpr std::string_view kCtPivotCache =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string PartKey(std::string_view name) {
   while (!name.empty() && name.front() == '/') name.remove_prefix(1);
-  return Lower(name);
+  return AsciiLower(name);
 }
 
 // ---- relationships and content types, kept entry for entry ----
@@ -450,7 +444,7 @@ void WritePackageUpdate(TZipWriter& zip, const TXLSWorkbook& workbook,
 
   std::set<std::string> writtenNames;
   for (const TOutSheet& o : out)
-    if (o.Mode != TSheetMode::Copy) writtenNames.insert(Lower(o.Name));
+    if (o.Mode != TSheetMode::Copy) writtenNames.insert(AsciiLower(o.Name));
   const TXc12DataSST& sst = workbook.SST();
   TSheetWriteOptions options;
   options.InlineStrings = &sst;

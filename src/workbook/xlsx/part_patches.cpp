@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "workbook/base/text_util.h"
 #include "workbook/base/workbook_error.h"
 #include "workbook/model/xc12_data_sst.h"
 #include "workbook/model/xc12_data_style_sheet.h"
@@ -15,15 +16,7 @@
 #include "workbook/xlsx/xml_spans.h"
 
 namespace workbook {
-namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 
@@ -354,7 +347,7 @@ bool PatchPivotCache(std::string& text, const std::string& part,
   ScanXmlSpans(text, part, scan);
   if (!scan.HasSource) return false;
   // A source given by a name or a table may lie on any sheet.
-  if (!scan.Sheet.empty() && !writtenSheets.count(Lower(scan.Sheet))) return false;
+  if (!scan.Sheet.empty() && !writtenSheets.count(AsciiLower(scan.Sheet))) return false;
   TTextSplices splices;
   splices.Replace(scan.Root.Begin, scan.Root.StartEnd,
                   SetTagAttribute(std::string_view(text).substr(

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "workbook/base/text_util.h"
 #include "workbook/base/workbook_error.h"
 
 namespace workbook {
@@ -14,12 +15,6 @@ namespace {
 // Deflate's largest expansion is 258 bytes out of 2 bits, about 1032:1; a
 // declared size beyond that cannot come from the entry's bytes.
 constexpr uint64_t kMaxRatio = 1032;
-
-std::string Lower(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 [[noreturn]] void BadData(const TZipEntry& entry) {
   throw TWorkbookError("Bad data of file " + entry.Name + " in ZIP");
@@ -39,7 +34,7 @@ TZipReader::TZipReader(TOwned, std::vector<uint8_t> owned)
 
 void TZipReader::BuildIndex() {
   FIndex.reserve(FEntries.size());
-  for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(Lower(FEntries[i].Name), i);
+  for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(AsciiLower(FEntries[i].Name), i);
 }
 
 TZipReader TZipReader::OpenFile(const std::string& path) {
@@ -57,7 +52,7 @@ TZipReader TZipReader::OpenFile(const std::string& path) {
 }
 
 const TZipEntry* TZipReader::Find(std::string_view name) const {
-  const auto it = FIndex.find(Lower(name));
+  const auto it = FIndex.find(AsciiLower(name));
   return it == FIndex.end() ? nullptr : &FEntries[it->second];
 }
 

@@ -6,12 +6,8 @@
 #include <QStringList>
 #include <ostream>
 
+#include "qt_test_support.h"
 #include "workbook_json.h"
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace cmdlinetest {
 

@@ -18,9 +18,6 @@
 #include "qt_test_support.h"
 #include "tds_test_server.h"
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
 // QString texts in failure messages.
 inline std::ostream& operator<<(std::ostream& out, const QString& text) {
   return out << text.toStdString();

@@ -47,10 +47,6 @@
 namespace uitest {
 namespace {
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-
 const QRegularExpression kSeconds(QStringLiteral("^\\d+([.,]\\d+)?$"));
 
 // "N Affected" and the seconds line of a run that gave no rows.

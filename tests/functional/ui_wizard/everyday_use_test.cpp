@@ -34,25 +34,9 @@
 #include "wizard_support.h"
 
 using uitest::Click;
+using uitest::TOpenWizard;
 
 namespace {
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-
-// A wizard whose pages are shown and clicked without its modal run.
-template <class TWizard>
-struct TOpenWizard {
-  TOpenWizard(uitest::TBench& bench, const QString& convertType)
-      : Type(TConvertTypeOptions::CreateForConvertType(convertType)),
-        Wizard(TakeAs<TWizard>(bench.SessionFactory().NewWizard(*Type), "TObject")) {
-    Wizard->Window()->show();
-  }
-  ~TOpenWizard() { Wizard->Window()->hide(); }
-  std::unique_ptr<TConvertTypeOptions> Type;
-  std::unique_ptr<TWizard> Wizard;
-};
 
 QStringList Checked(QTableWidget* list) {
   QStringList names;
@@ -291,8 +275,6 @@ TEST(EverydayUse, SimilarTablesMustShareTheColumnsOfTheFirstChosen) {
     }
   }
 }
-
-namespace {}  // namespace
 
 // On every page of every wizard an Alt letter leads to one control only, a
 // caption with an Alt letter names the field it leads to, and Back and Next

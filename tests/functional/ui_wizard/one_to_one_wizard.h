@@ -15,11 +15,6 @@
 #include "ui/wizard/convert_wizard.h"
 #include "wizard_support.h"
 
-// Texts in gtest's messages as quoted strings.
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-
 namespace uitest {
 
 template <class TSourcePage>

@@ -42,10 +42,6 @@ using uitest::Later;
 
 namespace {
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-
 QStringList Column(QTableWidget* grid, int column) {
   QStringList texts;
   for (int row = 0; row < grid->rowCount(); ++row)

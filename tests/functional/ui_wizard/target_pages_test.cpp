@@ -39,27 +39,7 @@
 #include "wizard_support.h"
 
 using uitest::Click;
-
-namespace {
-
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-
-// A wizard whose pages are shown and clicked without its modal run.
-template <class TWizard>
-struct TOpenWizard {
-  TOpenWizard(uitest::TBench& bench, const QString& convertType)
-      : Type(TConvertTypeOptions::CreateForConvertType(convertType)),
-        Wizard(TakeAs<TWizard>(bench.SessionFactory().NewWizard(*Type), "TObject")) {
-    Wizard->Window()->show();
-  }
-  ~TOpenWizard() { Wizard->Window()->hide(); }
-  std::unique_ptr<TConvertTypeOptions> Type;
-  std::unique_ptr<TWizard> Wizard;
-};
-
-}  // namespace
+using uitest::TOpenWizard;
 
 TEST(TargetPage, ProposalsSheetsOfAnExistingWorkbookAndTheChecks) {
   uitest::TBench bench(

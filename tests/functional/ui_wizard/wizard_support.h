@@ -8,14 +8,16 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "base/owned.h"
+#include "engine/factory/convert_session_object_factory.h"
+#include "engine/models/convert_type_options.h"
 #include "qt_test_support.h"
 #include "ui/framework/user_dialogs.h"
 
 class TDBObjectFactory;
 class TDBConvertObjectFactory;
-class TConvertSessionObjectFactory;
 class QWidget;
 
 namespace uitest {
@@ -83,5 +85,18 @@ void Click(QWidget* button);
 
 // The built tarvelo binary with the arguments; its exit code.
 int RunTarvelo(const QStringList& arguments);
+
+// A wizard whose pages are shown and clicked without its modal run.
+template <class TWizard>
+struct TOpenWizard {
+  TOpenWizard(TBench& bench, const QString& convertType)
+      : Type(TConvertTypeOptions::CreateForConvertType(convertType)),
+        Wizard(TakeAs<TWizard>(bench.SessionFactory().NewWizard(*Type), "TObject")) {
+    Wizard->Window()->show();
+  }
+  ~TOpenWizard() { Wizard->Window()->hide(); }
+  std::unique_ptr<TConvertTypeOptions> Type;
+  std::unique_ptr<TWizard> Wizard;
+};
 
 }  // namespace uitest

@@ -3,8 +3,14 @@
 // a failed action, the Alt letter of a caption.
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "base/exception.h"
+
+// Texts in gtest's messages as quoted strings.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 

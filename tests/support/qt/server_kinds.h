@@ -30,9 +30,6 @@
 class TDBObjectFactory;
 class TServerDBLogonOption;
 
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
 inline std::ostream& operator<<(std::ostream& out, const QString& text) {
   return out << text.toStdString();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 
+#include "qt_test_support.h"
 #include "workbook_json.h"
 
 #include "engine/io/field_type.h"
@@ -17,11 +18,6 @@
 
 class TFileDestOptions;
 class TConvertSessionObjectFactory;
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
 
 namespace sinktest {
 
