@@ -71,6 +71,13 @@ void TExcelWriter::BackupExistingFile(bool replace) {
   // Copied even when the file is to be replaced: the new workbook takes its
   // place only when it is complete, so a failed run leaves the file as it was.
   // A backup that cannot be made stops the export before the file is touched.
+  // A target that may not be replaced is refused before its backup is made,
+  // so a run that cannot write leaves no backup behind either.
+  try {
+    workbook::CheckReplaceable(QFile::encodeName(FFileName).toStdString());
+  } catch (const std::exception& error) {
+    throw Exception(QString::fromUtf8(error.what()));
+  }
   const QString backup = FFileName + QStringLiteral(".bak");
   CopyToBackup(FFileName, backup);
   FBackupFileName = backup;

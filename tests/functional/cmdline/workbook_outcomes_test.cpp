@@ -186,6 +186,8 @@ TEST_F(WorkbookOutcomes, AReadOnlyTargetFailsAndALinkedOneIsWrittenThrough) {
       << refused.StdErr.toStdString();
   EXPECT_EQ(ReadText(book).toLatin1(), former);
   EXPECT_EQ(QFileInfo(book).permissions() & QFileDevice::WriteOwner, 0);
+  // Nothing was written, so no backup either.
+  EXPECT_FALSE(QFile::exists(book + ".bak"));
 
   ::chmod(QFile::encodeName(book).constData(), 0644);
   const QString link = Path("linked.xlsx");
