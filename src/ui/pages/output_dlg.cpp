@@ -60,10 +60,11 @@ void TOutputDlg::AddOutputMemo() {
 TOutputAllDlg::TOutputAllDlg(QWidget* parent) : TOutputDlg(parent, false) {
   setObjectName(QStringLiteral("OutputAllDlg"));
   QVBoxLayout* work = WorkLayout();
-  // The item message sits beside its percent, so the four-line message shrinks.
+  // The item message sits beside its percent, so the four-line message shrinks
+  // to three: room for a target's folder and file name at the smallest width.
   work->removeWidget(lblPercent);
   work->removeWidget(lblMessage);
-  lblMessage->setFixedHeight(lblMessage->fontMetrics().lineSpacing() * 2 + 2);
+  lblMessage->setFixedHeight(lblMessage->fontMetrics().lineSpacing() * 3 + 2);
   lblPercent->setFixedWidth(48);
   auto* itemRow = new QHBoxLayout();
   itemRow->addWidget(lblPercent);
